@@ -1,0 +1,179 @@
+#include "gofstat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Q table of z-scores given in age order, every observation at its own age unless
+// ncnt says otherwise. Column 1 is preset to a marker that must survive.
+struct QTable {
+    std::vector<double> q;
+    double at(int row, int k) const { return q[static_cast<std::size_t>(4 * (k - 1) + row - 1)]; }
+};
+
+constexpr double Marker = -12345.5;
+
+QTable qTests(const std::vector<double>& z, const std::vector<double>& w, int kmax,
+              std::vector<std::int32_t> ncnt = {})
+{
+    std::vector<std::int32_t> idx(z.size());
+    std::iota(idx.begin(), idx.end(), 1);
+    if (ncnt.empty())
+        ncnt.assign(z.size(), 1);
+    QTable t{std::vector<double>(static_cast<std::size_t>(4 * kmax), Marker)};
+    gofstat::qTests(w, z, idx, ncnt, t.q, kmax);
+    return t;
+}
+
+// The four statistics of one group from their textbook definitions: two-pass
+// moments of unweighted z-scores, the Wilson-Hilferty cube root of the sample
+// variance, D'Agostino's skewness and Anscombe and Glynn's kurtosis transforms.
+std::array<double, 4> textbookTerms(const std::vector<double>& z)
+{
+    const double n = static_cast<double>(z.size());
+    double mean = 0;
+    for (const double v : z)
+        mean += v;
+    mean /= n;
+    double m2 = 0, m3 = 0, m4 = 0;
+    for (const double v : z) {
+        const double d = v - mean;
+        m2 += d * d;
+        m3 += d * d * d;
+        m4 += d * d * d * d;
+    }
+    m2 /= n;
+    m3 /= n;
+    m4 /= n;
+
+    const double sampleVariance = m2 * n / (n - 1);
+    const double a = 2.0 / (9.0 * (n - 1));
+    const double wh = (std::cbrt(sampleVariance) - (1 - a)) / std::sqrt(a);
+
+    const double b1 = m3 / std::pow(m2, 1.5);
+    const double y = b1 * std::sqrt((n + 1) * (n + 3) / (6 * (n - 2)));
+    const double beta2 = 3 * (n * n + 27 * n - 70) * (n + 1) * (n + 3) /
+                         ((n - 2) * (n + 5) * (n + 7) * (n + 9));
+    const double w2 = -1 + std::sqrt(2 * (beta2 - 1));
+    const double delta = 1 / std::sqrt(0.5 * std::log(w2));
+    const double alpha = std::sqrt(2 / (w2 - 1));
+    const double zSkew = delta * std::asinh(y / alpha);
+
+    const double b2 = m4 / (m2 * m2);
+    const double e = 3 * (n - 1) / (n + 1);
+    const double var = 24 * n * (n - 2) * (n - 3) / ((n + 1) * (n + 1) * (n + 3) * (n + 5));
+    const double x = (b2 - e) / std::sqrt(var);
+    const double sqrtBeta1 = 6 * (n * n - 5 * n + 2) / ((n + 7) * (n + 9)) *
+                             std::sqrt(6 * (n + 3) * (n + 5) / (n * (n - 2) * (n - 3)));
+    const double aa = 6 + 8 / sqrtBeta1 * (2 / sqrtBeta1 + std::sqrt(1 + 4 / (sqrtBeta1 * sqrtBeta1)));
+    const double zKurt = ((1 - 2 / (9 * aa)) - std::cbrt((1 - 2 / aa) / (1 + x * std::sqrt(2 / (aa - 4))))) /
+                         std::sqrt(2 / (9 * aa));
+
+    return {n * mean * mean, wh * wh, zSkew * zSkew, zKurt * zKurt};
+}
+
+}  // namespace
+
+TEST(GofStat, GroupsAreCutBySortedPosition)
+{
+    // N = 20: K = 2 gives 10 + 10, K = 3 gives 7 + 7 + 6. Constant z within the
+    // blocks 1-7, 8-14, 15-20 makes each group mean show which block it took.
+    std::vector<double> z(20);
+    for (int i = 0; i < 20; ++i)
+        z[i] = i < 7 ? 1.0 : i < 14 ? -1.0 : 2.0;
+    const QTable t = qTests(z, std::vector<double>(20, 1.0), 3);
+    EXPECT_DOUBLE_EQ(t.at(1, 3), 7 * 1.0 + 7 * 1.0 + 6 * 4.0);
+    // K = 2: means (7 - 3) / 10 and (-4 + 12) / 10.
+    EXPECT_DOUBLE_EQ(t.at(1, 2), 10 * 0.4 * 0.4 + 10 * 0.8 * 0.8);
+    for (int row = 1; row <= 4; ++row)
+        EXPECT_EQ(t.at(row, 1), Marker) << "column 1 is never written";
+}
+
+TEST(GofStat, ObservationsSharingAnAgeMaySplitBetweenGroups)
+{
+    // Positions 7 and 8 share an age (one distinct age with two observations);
+    // with K = 3 they still land in groups 1 and 2.
+    std::vector<double> z(20);
+    for (int i = 0; i < 20; ++i)
+        z[i] = i < 7 ? 1.0 : i < 14 ? -1.0 : 2.0;
+    std::vector<std::int32_t> ncnt(19, 1);
+    ncnt[6] = 2;
+    const QTable t = qTests(z, std::vector<double>(20, 1.0), 3, ncnt);
+    EXPECT_DOUBLE_EQ(t.at(1, 3), 38.0);
+}
+
+TEST(GofStat, SmallGroupsGiveFiniteTotals)
+{
+    // With N = 20 and K = 3 every group has 7 or 6 observations, for which the
+    // skewness transform is undefined: those groups add nothing.
+    std::mt19937 rng(20);
+    std::normal_distribution<double> normal;
+    std::vector<double> z(20);
+    for (double& v : z)
+        v = normal(rng);
+    const QTable t = qTests(z, std::vector<double>(20, 1.0), 3);
+    for (int k = 2; k <= 3; ++k)
+        for (int row = 1; row <= 4; ++row)
+            EXPECT_TRUE(std::isfinite(t.at(row, k))) << row << "," << k;
+    EXPECT_EQ(t.at(3, 3), 0.0);
+    EXPECT_GT(t.at(3, 2), 0.0);  // groups of 10 have a skewness statistic
+
+    // Groups with all z-scores equal (sizes 14, 13, 13) have no variance: skewness
+    // and kurtosis are undefined and add nothing, while the variance statistic of a
+    // zero sample variance is (1 - a)^2 / a with a = 2 / (9 (n - 1)).
+    const QTable flat = qTests(std::vector<double>(40, 0.5), std::vector<double>(40, 1.0), 3);
+    double varianceTerms = 0;
+    for (const double n : {14.0, 13.0, 13.0}) {
+        const double a = 2.0 / (9.0 * (n - 1));
+        varianceTerms += (1 - a) * (1 - a) / a;
+    }
+    EXPECT_NEAR(flat.at(2, 3), varianceTerms, 1e-6 * varianceTerms);
+    EXPECT_EQ(flat.at(3, 3), 0.0);
+    EXPECT_EQ(flat.at(4, 3), 0.0);
+}
+
+TEST(GofStat, AgreesWithTextbookStatistics)
+{
+    std::mt19937 rng(60);
+    std::normal_distribution<double> normal(0.1, 1.2);
+    std::vector<double> z(60);
+    for (double& v : z)
+        v = normal(rng);
+    const int kmax = 5;  // Int(60^0.4)
+    const QTable t = qTests(z, std::vector<double>(60, 1.0), kmax);
+    for (int k = 2; k <= kmax; ++k) {
+        std::array<double, 4> want{};
+        for (int j = 0; j < k; ++j) {
+            const std::vector<double> group(z.begin() + 60 * j / k, z.begin() + 60 * (j + 1) / k);
+            const auto terms = textbookTerms(group);
+            for (int r = 0; r < 4; ++r)
+                want[r] += terms[r];
+        }
+        // The library keeps 2/9 and 1/3 in single precision: about 1e-8 relative.
+        for (int r = 0; r < 4; ++r)
+            EXPECT_NEAR(t.at(r + 1, k), want[r], 1e-6 * (1 + want[r])) << "row " << r + 1 << " K " << k;
+    }
+}
+
+TEST(GofStat, ScalingTheWeightsChangesNothing)
+{
+    std::mt19937 rng(3);
+    std::normal_distribution<double> normal;
+    std::uniform_real_distribution<double> weight(0.5, 2.0);
+    std::vector<double> z(50), w(50), w2(50);
+    for (int i = 0; i < 50; ++i) {
+        z[i] = normal(rng);
+        w[i] = weight(rng);
+        w2[i] = 2 * w[i];
+    }
+    const QTable a = qTests(z, w, 4);
+    const QTable b = qTests(z, w2, 4);
+    for (int k = 2; k <= 4; ++k)
+        for (int row = 1; row <= 4; ++row)
+            EXPECT_NEAR(a.at(row, k), b.at(row, k), 1e-12 * (1 + std::fabs(a.at(row, k))));
+}
