@@ -1,14 +1,47 @@
 #pragma once
 // The working data set and the two work arrays of the numerical libraries.
-// The work arrays are allocated once, at their largest size, and live for the run.
+// Rebuilt by ExtractFitData and its companions; read by the fit, the statistics and
+// the charts. All arrays are allocated once, at their largest size, and live for the run.
+
+#include "data/shared_types.h"
 
 #include <lms/worklayout.h>
+
+#include <QString>
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
 struct WorkState {
+    // The records that enter a fit, in record order: elements 1..WorkCount of
+    // indexes 0..MaxRecords; element 0 unused.
+    std::vector<double> WorkAge = std::vector<double>(RecordSlots);      // X
+    std::vector<double> WorkMeasure = std::vector<double>(RecordSlots);  // Y, always > 0
+    std::vector<double> WorkRawWeight = std::vector<double>(RecordSlots);  // DataWeight as read
+    std::vector<double> WorkWeight = std::vector<double>(RecordSlots);     // W, by WorkWeightMode
+    std::vector<std::int32_t> WorkRowNo = std::vector<std::int32_t>(RecordSlots);  // record number
+    std::vector<QString> WorkSelector = std::vector<QString>(RecordSlots);
+    std::int32_t WorkCount = 0;     // N
+    std::int32_t WorkAgeCount = 0;  // NG, distinct ages
+
+    // 0 every fitting weight 1, 1 the weights as read, 2 rescaled to sum to N.
+    std::int16_t WorkWeightMode = 0;
+
+    // Ranges of the working set.
+    double WorkAgeMin = 0.0;
+    double WorkAgeMax = 0.0;
+    double WorkMeasureMin = 0.0;
+    double WorkMeasureMax = 0.0;
+
+    // Age and measurement limits, both ends inclusive; they apply while the flag is 1.
+    double WorkAgeLow = 0.0;
+    double WorkAgeHigh = 0.0;
+    double WorkMeasureLow = 0.0;
+    double WorkMeasureHigh = 0.0;
+    std::int16_t WorkAgeLimited = 0;
+    std::int16_t WorkMeasureLimited = 0;
+
     // WORK and IWORK of the libraries: element 0 unused, the libraries see 1..478000
     // and 1..300000. Never resized, so a library never writes outside them.
     std::vector<double> WorkRealArea = std::vector<double>(work::RealSize + 1, 0.0);

@@ -1,0 +1,27 @@
+#pragma once
+// The one way logic and windows show a message or ask a question. The windows answer
+// with message boxes; tests with a recorder that keeps what was shown.
+
+#include <QString>
+
+// Titles the program names. An empty title shows the application's own title.
+inline const QString ProgramTitle = QStringLiteral("LMStavoli");
+inline const QString TextEditorTitle = QStringLiteral("Text Editor");
+
+class Messages {
+public:
+    enum class Icon { Exclamation, None };
+    enum class Buttons { OkCancel, YesNo, YesNoCancel };
+    enum class Answer { Ok, Cancel, Yes, No };
+
+    virtual ~Messages() = default;
+
+    // A failure, a refused input or a notice, with one OK button. Almost all carry the
+    // exclamation icon; an unexpected run-time error in the Fit button shows none.
+    virtual void show(const QString& text, const QString& title = {},
+                      Icon icon = Icon::Exclamation) = 0;
+
+    // A question, without icon; the answer is the button pressed. A box closed without
+    // a button answers Cancel, or No where it has no Cancel.
+    virtual Answer ask(const QString& text, Buttons buttons, const QString& title = ProgramTitle) = 0;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// The model history: one fixed-column line per fit, its sorted view in the monitor,
+// and the deviance-by-edf series of the last edf loop. Written by the fit run, the
+// monitor and the deviance window; read by the model dialog's comparison table.
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// Lines the model history keeps; the oldest is dropped beyond that.
+inline constexpr std::int32_t MaxMonLines = 1000;
+
+struct MonState {
+    // Lines 1..MonCount in fit order; element 0 unused.
+    std::array<QString, MaxMonLines + 1> MonLines{};
+    std::int32_t MonCount = 0;
+    QString MonLineLast;  // line of the current fit; empty after the history is cleared
+    QString MonLinePrev;  // line of the fit before it
+    // 0 "P.Deviance", 1 "SBC", 2 "GAIC(3)", 3 "AIC", 4 "G.Deviance".
+    std::int16_t MonCriterion = 0;
+
+    // Sorted view of the monitor (1 = sorted by the criterion): per shown row, the
+    // criterion text and value and the line's number in MonLines; element 0 unused.
+    std::int16_t MonSorted = 0;
+    std::array<QString, MaxMonLines + 1> MonSortText{};
+    std::array<double, MaxMonLines + 1> MonSortValue{};
+    std::array<std::int16_t, MaxMonLines + 1> MonSortTag{};
+
+    // Deviance by edf: the edfs picked in the deviance window, and one series per curve
+    // of (edf, criterion) points 1..count, resized; element 0 unused.
+    std::int16_t MonPlotFixL = 0;
+    std::int16_t MonPlotFixM = 0;
+    std::int16_t MonPlotFixS = 0;
+    std::vector<std::int16_t> MonPlotEdfL = std::vector<std::int16_t>(1);
+    std::vector<std::int16_t> MonPlotEdfM = std::vector<std::int16_t>(1);
+    std::vector<std::int16_t> MonPlotEdfS = std::vector<std::int16_t>(1);
+    std::vector<double> MonPlotCritL = std::vector<double>(1);
+    std::vector<double> MonPlotCritM = std::vector<double>(1);
+    std::vector<double> MonPlotCritS = std::vector<double>(1);
+    std::int16_t MonPlotNotConv = 0;  // not-converged runs among the plotted points
+};

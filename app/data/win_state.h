@@ -1,0 +1,62 @@
+#pragma once
+// Open flags and presentation toggles of the windows, and the window layout.
+// Written by the windows as they load and unload, the Window menu and "\winuse";
+// read by whoever must know whether a window is open.
+
+#include "data/shared_types.h"
+
+#include <array>
+#include <cstdint>
+
+// The window objects themselves are kept by the window registry of the windows layer;
+// this holds only their flags.
+struct WinState {
+    std::int16_t WinDataOpen = 0;      // 1 while the data window is loaded
+    std::int16_t WinModelOpen = 0;     // 1 while the model dialog is open
+    std::int32_t WinMonitorOpen = 0;   // 1 while the monitor window is loaded
+    std::int16_t WinDevOpen = 0;       // 1 while the deviance-by-edf window is loaded
+    std::int16_t WinWarningShown = 0;  // 1 while the fit warning window is shown
+
+    // Registry slot of every result window; always 0.
+    std::int32_t WinInstanceIndex = 0;
+    // 1 from the opening of a result window until its unload.
+    std::int32_t WinDataPlotOpen = 0;
+    std::int32_t WinZScoresOpen = 0;
+    std::int32_t WinDetrendedQQOpen = 0;
+    std::int32_t WinQTestsOpen = 0;
+    std::int32_t WinLCurveOpen = 0;
+    std::int32_t WinMCurveOpen = 0;
+    std::int32_t WinSCurveOpen = 0;
+    std::int32_t WinCentilesOpen = 0;
+    std::int32_t WinMVelocityOpen = 0;
+    std::int32_t WinMAccelerationOpen = 0;
+
+    // Second presentation of a window, toggled by its chart: the Data Plot also draws
+    // the centile curves, the Z Scores chart a line at each centile's z, and each
+    // overlay flag draws the previous fit with the current one.
+    std::int16_t WinDataPlotCentiles = 0;
+    std::int16_t WinZScoresLines = 0;
+    std::int16_t WinLCurveOverlay = 0;
+    std::int16_t WinMCurveOverlay = 0;
+    std::int16_t WinSCurveOverlay = 0;
+    std::int16_t WinCentilesOverlay = 0;
+    std::int16_t WinMVelocityOverlay = 0;
+    std::int16_t WinMAccelerationOverlay = 0;
+
+    // Point number of the last hit in each point window.
+    std::int32_t WinDataPlotHit = 0;
+    std::int32_t WinZScoresHit = 0;
+    std::int32_t WinDetrendedQQHit = 0;
+
+    // Layout: 0 stacked, 1 built-in places, 2 saved places; 0 at every start.
+    std::int16_t WinLayoutMode = 0;
+    std::int16_t WinUseSaved = 0;      // 1 = the customised layout uses the saved places
+    std::int16_t WinOptionChoice = 0;  // last answer: 2 "Save Current", 0 "Revert to Default", 1 "Cancel"
+    // 1 = the window of that WinCode belongs to the saved layout.
+    std::array<std::int16_t, WinCount> WinUseShown{};
+    // Saved rectangle of each WinSlot, in twips.
+    std::array<float, WinCount> WinLeft{};
+    std::array<float, WinCount> WinTop{};
+    std::array<float, WinCount> WinWidth{};
+    std::array<float, WinCount> WinHeight{};
+};
