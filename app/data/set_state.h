@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 // Recent files the File menu lists.
@@ -12,4 +13,7 @@ inline constexpr std::int32_t MaxRecentFiles = 9;
 struct SetState {
     std::int32_t SetRecentCount = 0;  // 0..MaxRecentFiles
     QString SetFileListPath;          // the program folder and "\filelist"
+    // Paths of the recent files 1..SetRecentCount, newest first, as the File menu's
+    // recent-file items show them; element 0 unused.
+    std::array<QString, MaxRecentFiles + 1> SetRecentPaths{};
 };

@@ -1,0 +1,45 @@
+#pragma once
+// The text data file reader: the preview of a file's first lines with the detection
+// of its field separator, the reader of every record by the layout the data-type
+// dialog stored, and the folder of the current data set.
+// Called by the File menu's text data road; writes the record columns of a DataStore.
+
+#include "data/data_store.h"
+#include "data/messages.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <cstdint>
+
+// Reads up to MaxPreviewLines lines of the file into DataPreview and detects the
+// separator (DataSeparator, DataDecimalComma) on the last line read that holds more
+// than blanks. DataFormat := 0. A file that cannot be read: "Error encountered in
+// opening file." titled "Text Editor", DataLoadError := 1.
+void ReadTextPreview(DataStore& data, const QString& path, Messages& messages);
+
+// The SeparatorCode of a line (TAB before semicolon before blank; comma only when
+// none of them is usable) and the decimal-comma flag it implies.
+void DetectSeparator(DataStore& data, const QString& line, std::int16_t& separator);
+
+// Reads every record of the file by the stored layout into records 1..DataRowCount,
+// at most MaxRecords (" Files not loaded completely." when more follow). On success
+// DataPath := DataOpenPath; the caller adds the file to the recent-file list. A file
+// that cannot be read, or that yields no record, is reported and sets DataLoadError.
+void ReadTextDataFile(DataStore& data, const QString& path, Messages& messages);
+
+// Parse one line into record i; a line without age and measurement is no record and
+// takes i back by one. Numbers are read in the given locale (the user's by default).
+void ReadRecordSpace(DataStore& data, const QString& line, std::int32_t& i, const QLocale& locale = {});
+void ReadRecordTab(DataStore& data, const QString& line, std::int32_t& i, const QLocale& locale = {});
+void ReadRecordComma(DataStore& data, const QString& line, std::int32_t& i, const QLocale& locale = {});
+void ReadRecordSemicolon(DataStore& data, const QString& line, std::int32_t& i, const QLocale& locale = {});
+void ReadRecordFixed(DataStore& data, const QString& line, std::int32_t& i, const QLocale& locale = {});
+
+// DataFolder := the folder part of DataPath (cut at its first "." and then its first
+// "_", kept up to its last folder separator after the third character), so that a new
+// data set is placed beside the last one. Both "\" and "/" separate folders.
+void DeriveDataFolder(DataStore& data);
+
+// A text that the locale reads as a number (blanks around it allowed), into value.
+bool ReadLocaleNumber(const QLocale& locale, QStringView text, double& value);

@@ -1,0 +1,70 @@
+#pragma once
+// The common file dialog: a filter of "description|pattern" pairs, a preselected
+// entry numbered from 1, a title and a file name that carries over from one dialog to
+// the next. Cancelling is reported to the caller. The dialogs themselves are behind
+// FileDialogs, so that a test can choose the files.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+namespace platform {
+
+// What one open or save dialog is shown with.
+struct FileDialogRequest {
+    QStringList nameFilters;  // "Text Files (*.txt)", ... in the filter's order
+    int filterIndex = 0;      // 0-based entry preselected
+    QString title;
+    QString fileName;         // initial name, with or without a folder
+};
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<QString> getOpenFileName(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> getSaveFileName(const FileDialogRequest& request) = 0;
+};
+
+// The desktop's own file dialogs, owned by a parent window.
+class DesktopFileDialogs : public FileDialogs {
+public:
+    explicit DesktopFileDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget* parent) { m_parent = parent; }
+    std::optional<QString> getOpenFileName(const FileDialogRequest& request) override;
+    std::optional<QString> getSaveFileName(const FileDialogRequest& request) override;
+
+private:
+    QWidget* m_parent;
+};
+
+// "Text Files (*.txt)|*.txt|All Files (*.*)|*.*" as the dialog's name filters. A
+// description that does not show its pattern gets it in brackets; several patterns
+// separated by ";" become one entry.
+QStringList nameFiltersOf(const QString& filter);
+
+// The settings of one file dialog control; only DialogFileName carries over from one
+// dialog to the next, the filter, index and title are set anew before each.
+class CommonDialog {
+public:
+    explicit CommonDialog(FileDialogs& dialogs) : m_dialogs(dialogs) {}
+
+    QString DialogFilter;        // "description|pattern|description|pattern..."
+    int DialogFilterIndex = 1;   // preselected entry, from 1
+    QString DialogTitle;
+    QString DialogFileName;      // initial name in, chosen path out
+
+    // True with DialogFileName set to the chosen path; false when cancelled, leaving
+    // DialogFileName as it was.
+    bool DialogShowOpen();
+    bool DialogShowSave();
+
+private:
+    FileDialogRequest request() const;
+    FileDialogs& m_dialogs;
+};
+
+}  // namespace platform

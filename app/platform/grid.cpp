@@ -1,0 +1,349 @@
+#include "platform/grid.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace platform {
+
+// The table under the grid: it hands keys, presses and focus changes to the grid's
+// notifications before (keys) or after (mouse) its own handling.
+class GridTable : public QTableWidget {
+public:
+    explicit GridTable(Grid* grid) : QTableWidget(grid), m_grid(grid) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        GridKey key{event->key(), event->modifiers(), false};
+        emit m_grid->keyDown(key);
+        if (key.handled) {
+            event->accept();
+            return;
+        }
+        const QString text = event->text();
+        if (!text.isEmpty() && text[0].isPrint()) {
+            emit m_grid->keyPress(text[0]);
+            event->accept();
+            return;
+        }
+        QTableWidget::keyPressEvent(event);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        QTableWidget::mousePressEvent(event);
+        emit m_grid->mouseDown(false, false);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QTableWidget::mouseReleaseEvent(event);
+        emit m_grid->clicked();
+    }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QTableWidget::focusInEvent(event);
+        emit m_grid->gotFocus();
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QTableWidget::focusOutEvent(event);
+        emit m_grid->lostFocus();
+    }
+
+private:
+    Grid* m_grid;
+};
+
+Grid::Grid(QWidget* parent) : QWidget(parent), m_table(new GridTable(this)), m_corner(new QLabel)
+{
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    m_table->setTabKeyNavigation(false);
+    m_table->setWordWrap(false);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->verticalHeader()->setHighlightSections(false);
+    m_table->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_table->horizontalHeader()->viewport()->installEventFilter(this);
+    m_table->verticalHeader()->viewport()->installEventFilter(this);
+    setFocusProxy(m_table);
+
+    // The header row's first cell sits in the table's corner.
+    if (auto* const corner = m_table->findChild<QAbstractButton*>()) {
+        auto* const layout = new QHBoxLayout(corner);
+        layout->setContentsMargins(3, 0, 3, 0);
+        layout->addWidget(m_corner);
+    }
+    setRowCount(2);
+    setColCount(2);
+}
+
+Grid::~Grid() = default;
+
+QTableWidget* Grid::table() const { return m_table; }
+
+void Grid::resizeEvent(QResizeEvent*) { m_table->setGeometry(rect()); }
+
+bool Grid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == m_table->horizontalHeader()->viewport())
+            emit mouseDown(true, false);
+        else if (watched == m_table->verticalHeader()->viewport())
+            emit mouseDown(false, true);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+int Grid::rowCount() const { return m_table->rowCount() + m_fixedRows; }
+int Grid::colCount() const { return m_table->columnCount() + m_fixedCols; }
+
+void Grid::setRowCount(int rows)
+{
+    m_table->setRowCount(std::max(0, rows - m_fixedRows));
+}
+
+void Grid::setColCount(int cols)
+{
+    m_table->setColumnCount(std::max(0, cols - m_fixedCols));
+}
+
+void Grid::setFixedRows(int fixed)
+{
+    const int rows = rowCount();
+    m_fixedRows = fixed > 0 ? 1 : 0;
+    m_table->horizontalHeader()->setVisible(m_fixedRows == 1);
+    setRowCount(rows);
+}
+
+void Grid::setFixedCols(int fixed)
+{
+    const int cols = colCount();
+    m_fixedCols = fixed > 0 ? 1 : 0;
+    m_table->verticalHeader()->setVisible(m_fixedCols == 1);
+    setColCount(cols);
+}
+
+int Grid::row() const { return std::max(m_table->currentRow(), 0) + m_fixedRows; }
+int Grid::col() const { return std::max(m_table->currentColumn(), 0) + m_fixedCols; }
+
+void Grid::setCurrentCell(int row, int col)
+{
+    const int r = std::clamp(row - m_fixedRows, 0, std::max(0, m_table->rowCount() - 1));
+    const int c = std::clamp(col - m_fixedCols, 0, std::max(0, m_table->columnCount() - 1));
+    m_table->setCurrentCell(r, c, QItemSelectionModel::ClearAndSelect);
+}
+
+QString Grid::text(int row, int col) const
+{
+    const QTableWidgetItem* item = nullptr;
+    if (row < m_fixedRows && col < m_fixedCols)
+        return m_cornerText;
+    if (row < m_fixedRows)
+        item = m_table->horizontalHeaderItem(col - m_fixedCols);
+    else if (col < m_fixedCols)
+        item = m_table->verticalHeaderItem(row - m_fixedRows);
+    else
+        item = m_table->item(row - m_fixedRows, col - m_fixedCols);
+    return item != nullptr ? item->text() : QString();
+}
+
+void Grid::setText(int row, int col, const QString& text)
+{
+    if (row < 0 || col < 0 || row >= rowCount() || col >= colCount())
+        return;
+    if (row < m_fixedRows && col < m_fixedCols) {
+        m_cornerText = text;
+        m_corner->setText(text);
+        return;
+    }
+    if (row < m_fixedRows) {
+        auto* item = m_table->horizontalHeaderItem(col - m_fixedCols);
+        if (item == nullptr)
+            m_table->setHorizontalHeaderItem(col - m_fixedCols, item = new QTableWidgetItem);
+        item->setText(text);
+    } else if (col < m_fixedCols) {
+        auto* item = m_table->verticalHeaderItem(row - m_fixedRows);
+        if (item == nullptr)
+            m_table->setVerticalHeaderItem(row - m_fixedRows, item = new QTableWidgetItem);
+        item->setText(text);
+    } else {
+        auto* item = m_table->item(row - m_fixedRows, col - m_fixedCols);
+        if (item == nullptr) {
+            if (text.isEmpty())
+                return;
+            m_table->setItem(row - m_fixedRows, col - m_fixedCols, item = new QTableWidgetItem);
+        }
+        item->setText(text);
+    }
+}
+
+int Grid::colWidth(int col) const
+{
+    if (col < m_fixedCols)
+        return m_table->verticalHeader()->width();
+    return m_table->columnWidth(col - m_fixedCols);
+}
+
+void Grid::setColWidth(int col, int width)
+{
+    if (col < m_fixedCols)
+        m_table->verticalHeader()->setFixedWidth(width);
+    else
+        m_table->setColumnWidth(col - m_fixedCols, width);
+}
+
+int Grid::rowHeight(int row) const
+{
+    if (row < m_fixedRows)
+        return m_table->horizontalHeader()->height();
+    return m_table->rowHeight(row - m_fixedRows);
+}
+
+void Grid::setRowHeight(int row, int height)
+{
+    if (row < m_fixedRows)
+        m_table->horizontalHeader()->setFixedHeight(height);
+    else
+        m_table->setRowHeight(row - m_fixedRows, height);
+}
+
+int Grid::colPos(int col) const
+{
+    const int frame = m_table->frameWidth();
+    const int header = m_fixedCols == 1 ? m_table->verticalHeader()->width() : 0;
+    if (col < m_fixedCols)
+        return frame;
+    return frame + header + m_table->columnViewportPosition(col - m_fixedCols);
+}
+
+int Grid::rowPos(int row) const
+{
+    const int frame = m_table->frameWidth();
+    const int header = m_fixedRows == 1 ? m_table->horizontalHeader()->height() : 0;
+    if (row < m_fixedRows)
+        return frame;
+    return frame + header + m_table->rowViewportPosition(row - m_fixedRows);
+}
+
+QRect Grid::cellRect(int row, int col) const
+{
+    return {colPos(col), rowPos(row), colWidth(col), rowHeight(row)};
+}
+
+int Grid::selStartRow() const
+{
+    const auto ranges = m_table->selectedRanges();
+    return (ranges.isEmpty() ? m_table->currentRow() : ranges.first().topRow()) + m_fixedRows;
+}
+
+int Grid::selEndRow() const
+{
+    const auto ranges = m_table->selectedRanges();
+    return (ranges.isEmpty() ? m_table->currentRow() : ranges.first().bottomRow()) + m_fixedRows;
+}
+
+int Grid::selStartCol() const
+{
+    const auto ranges = m_table->selectedRanges();
+    return (ranges.isEmpty() ? m_table->currentColumn() : ranges.first().leftColumn()) + m_fixedCols;
+}
+
+int Grid::selEndCol() const
+{
+    const auto ranges = m_table->selectedRanges();
+    return (ranges.isEmpty() ? m_table->currentColumn() : ranges.first().rightColumn()) + m_fixedCols;
+}
+
+void Grid::setSelection(int startRow, int startCol, int endRow, int endCol)
+{
+    const int lastRow = m_table->rowCount() - 1;
+    const int lastCol = m_table->columnCount() - 1;
+    const int top = std::clamp(std::min(startRow, endRow) - m_fixedRows, 0, std::max(0, lastRow));
+    const int bottom = std::clamp(std::max(startRow, endRow) - m_fixedRows, 0, std::max(0, lastRow));
+    const int left = std::clamp(std::min(startCol, endCol) - m_fixedCols, 0, std::max(0, lastCol));
+    const int right = std::clamp(std::max(startCol, endCol) - m_fixedCols, 0, std::max(0, lastCol));
+    m_table->clearSelection();
+    if (lastRow < 0 || lastCol < 0)
+        return;
+    m_table->setRangeSelected(QTableWidgetSelectionRange(top, left, bottom, right), true);
+}
+
+QString Grid::clipText() const
+{
+    QString text;
+    for (int r = selStartRow(); r <= selEndRow(); ++r) {
+        if (r > selStartRow())
+            text += u'\r';
+        for (int c = selStartCol(); c <= selEndCol(); ++c) {
+            if (c > selStartCol())
+                text += u'\t';
+            text += this->text(r, c);
+        }
+    }
+    return text;
+}
+
+void Grid::setClipText(const QString& text)
+{
+    const int top = selStartRow();
+    const int bottom = selEndRow();
+    const int left = selStartCol();
+    const int right = selEndCol();
+    if (text.isEmpty()) {
+        for (int r = top; r <= bottom; ++r)
+            for (int c = left; c <= right; ++c)
+                setText(r, c, QString());
+        return;
+    }
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = text.split(lineEnd);
+    for (qsizetype i = 0; i < lines.size() && top + i <= bottom; ++i) {
+        const QStringList fields = lines[i].split(u'\t');
+        for (qsizetype j = 0; j < fields.size() && left + j <= right; ++j)
+            setText(top + static_cast<int>(i), left + static_cast<int>(j), fields[j]);
+    }
+}
+
+void Grid::setHighlight(bool on)
+{
+    m_highlight = on;
+    applyHighlight();
+}
+
+void Grid::applyHighlight()
+{
+    QPalette palette = m_table->palette();
+    const QPalette standard = m_table->style() != nullptr ? m_table->style()->standardPalette() : palette;
+    if (m_highlight) {
+        palette.setColor(QPalette::Highlight, standard.color(QPalette::Highlight));
+        palette.setColor(QPalette::HighlightedText, standard.color(QPalette::HighlightedText));
+    } else {
+        palette.setColor(QPalette::Highlight, palette.color(QPalette::Base));
+        palette.setColor(QPalette::HighlightedText, palette.color(QPalette::Text));
+    }
+    m_table->setPalette(palette);
+}
+
+void Grid::clearCells()
+{
+    for (int r = 0; r < m_table->rowCount(); ++r)
+        for (int c = 0; c < m_table->columnCount(); ++c)
+            if (auto* item = m_table->item(r, c))
+                item->setText(QString());
+}
+
+}  // namespace platform

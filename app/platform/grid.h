@@ -1,0 +1,110 @@
+#pragma once
+// The grid control: rows and columns of text cells, at most one fixed header row
+// (row 0) and one fixed header column (column 0) that never scroll, a current cell,
+// a rectangular selection and its text, column widths and row heights in pixels, and
+// the key, mouse and focus notifications of a grid window. Cells are addressed by
+// their row and column counted with the header, as the windows number them.
+// The grid never edits a cell itself: windows lay their own editor over a cell.
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QTableWidget;
+
+namespace platform {
+
+class GridTable;
+
+// A key as the grid sees it; a handler that consumes the key sets handled, so that
+// nothing else acts on it.
+struct GridKey {
+    int key = 0;
+    Qt::KeyboardModifiers modifiers;
+    bool handled = false;
+};
+
+class Grid : public QWidget {
+    Q_OBJECT
+public:
+    explicit Grid(QWidget* parent = nullptr);
+    ~Grid() override;
+
+    int rowCount() const;
+    void setRowCount(int rows);
+    int colCount() const;
+    void setColCount(int cols);
+    int fixedRows() const { return m_fixedRows; }
+    void setFixedRows(int fixed);  // 0 or 1
+    int fixedCols() const { return m_fixedCols; }
+    void setFixedCols(int fixed);  // 0 or 1
+
+    // The current cell; it never lies in the header row or column.
+    int row() const;
+    int col() const;
+    void setCurrentCell(int row, int col);
+
+    QString text(int row, int col) const;
+    void setText(int row, int col, const QString& text);
+    QString currentText() const { return text(row(), col()); }
+
+    int colWidth(int col) const;
+    void setColWidth(int col, int width);
+    int rowHeight(int row) const;
+    void setRowHeight(int row, int height);
+    // Left of a column and top of a row in the grid's own coordinates, to lay a
+    // text box exactly over a cell.
+    int colPos(int col) const;
+    int rowPos(int row) const;
+    // The cell's rectangle in the grid's coordinates.
+    QRect cellRect(int row, int col) const;
+
+    // The selection: one rectangle of body cells, inclusive bounds.
+    int selStartRow() const;
+    int selEndRow() const;
+    int selStartCol() const;
+    int selEndCol() const;
+    void setSelection(int startRow, int startCol, int endRow, int endCol);
+    // Text of the selection, TAB between fields and CR between rows.
+    QString clipText() const;
+    // Writes text (TAB between fields, CR or CR LF between rows) into the selection
+    // from its top-left cell on; an empty text empties every selected cell.
+    void setClipText(const QString& text);
+
+    // Whether the selected cells are marked.
+    void setHighlight(bool on);
+    bool highlight() const { return m_highlight; }
+
+    // Empties every body cell.
+    void clearCells();
+
+    // The table underneath, for the windows' tests to click and type into.
+    QTableWidget* table() const;
+
+signals:
+    void keyDown(platform::GridKey& key);
+    void keyPress(QChar character);
+    // A mouse press, after the current cell and the selection followed it; the flags
+    // tell a press on the header row or the header column.
+    void mouseDown(bool inHeaderRow, bool inHeaderCol);
+    void clicked();
+    void gotFocus();
+    void lostFocus();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class GridTable;
+    void applyHighlight();
+
+    GridTable* m_table;
+    QLabel* m_corner;
+    QString m_cornerText;
+    int m_fixedRows = 1;
+    int m_fixedCols = 1;
+    bool m_highlight = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#include "platform/modal.h"
+
+#include <QDialog>
+
+#include <utility>
+
+namespace platform {
+
+namespace {
+ModalHandler& installedHandler()
+{
+    static ModalHandler handler;
+    return handler;
+}
+}  // namespace
+
+ModalHandler setModalHandler(ModalHandler handler)
+{
+    return std::exchange(installedHandler(), std::move(handler));
+}
+
+int showModal(QDialog& dialog)
+{
+    // Copied, so that a handler that installs another one for a nested dialog does
+    // not destroy itself while it runs.
+    const ModalHandler handler = installedHandler();
+    if (!handler)
+        return dialog.exec();
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    handler(dialog);
+    if (dialog.isVisible())
+        dialog.reject();
+    return dialog.result();
+}
+
+}  // namespace platform

@@ -1,0 +1,464 @@
+#include "windows/frmData.h"
+
+#include "data/interim_store.h"
+#include "data/text_reader.h"
+#include "platform/grid.h"
+#include "platform/modal.h"
+#include "platform/twips.h"
+#include "windows/frmGo.h"
+#include "windows/frmMain.h"
+#include "windows/grid_editing.h"
+#include "windows/window_layout.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int GridRows = frmData::RecordsPerPage + 1;  // the header row and one page
+constexpr int GridCols = 5;                            // number, age, measure, weight, selector
+// The Page Down key pages on while the page's first record is at most this one,
+// that is up to page 1100, whatever the record count.
+constexpr std::int32_t PageDownKeyLimit = 21980;
+// The data window is this much wider than the rectangle of its layout, in twips.
+constexpr double ExtraWidthTwips = 10.0;
+
+QString formatValue(double value)
+{
+    if (isMissing(value))
+        return {};
+    // "###0.00#": at least two decimals, a third only when it is not 0.
+    QString text = QLocale().toString(value, 'f', 3);
+    if (text.endsWith(u'0'))
+        text.chop(1);
+    return text;
+}
+
+}  // namespace
+
+frmData::frmData(frmMain& main, Desktop& desktop)
+    : m_main(main), m_desktop(desktop), m_app(desktop.app)
+{
+    setObjectName(QStringLiteral("frmData"));
+    setWindowTitle(QStringLiteral("Data"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    PicTop = new QWidget(this);
+    Label1 = new QLabel(QStringLiteral(" Value :"), PicTop);
+    txtValue = new QLineEdit(PicTop);
+    txtValue->setObjectName(QStringLiteral("txtValue"));
+    GrdData = new platform::Grid(this);
+    GrdData->setObjectName(QStringLiteral("GrdData"));
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->hide();
+
+    PicBotton = new QWidget(this);
+    const auto button = [this](const char* caption) {
+        auto* const b = new QPushButton(QString::fromLatin1(caption), PicBotton);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdSelect = button("Select");
+    cmdClose = button("Close");
+    cmdRename = button("Rename");
+    cmdSum = button("Summary");
+    cmdGo = button("Go to");
+    cmdPgUp = button("PgUp");
+    cmdPgDn = button("PgDn");
+    cmdHome = button("Home");
+    cmdEnd = button("End");
+    // Selection, renaming and the summary open dialogs of their own; they stay
+    // unavailable until those dialogs are part of the program.
+    for (QPushButton* const b : {cmdSelect, cmdRename, cmdSum})
+        b->setEnabled(false);
+
+    connect(cmdClose, &QPushButton::clicked, this, &frmData::cmdClose_Click);
+    connect(cmdHome, &QPushButton::clicked, this, &frmData::cmdHome_Click);
+    connect(cmdEnd, &QPushButton::clicked, this, &frmData::cmdEnd_Click);
+    connect(cmdPgUp, &QPushButton::clicked, this, &frmData::cmdPgUp_Click);
+    connect(cmdPgDn, &QPushButton::clicked, this, &frmData::cmdPgDn_Click);
+    connect(cmdGo, &QPushButton::clicked, this, &frmData::cmdGo_Click);
+    connect(GrdData, &platform::Grid::keyDown, this, &frmData::GrdData_KeyDown);
+    connect(GrdData, &platform::Grid::keyPress, this, &frmData::GrdData_KeyPress);
+    connect(GrdData, &platform::Grid::mouseDown, this, &frmData::GrdData_MouseDown);
+    connect(GrdData, &platform::Grid::clicked, this, &frmData::GrdData_Click);
+    connect(GrdData, &platform::Grid::gotFocus, this, [this] { GrdData->setHighlight(true); });
+    connect(GrdData, &platform::Grid::lostFocus, this, [this] { GrdData->setHighlight(false); });
+    connect(Text1, &QLineEdit::textChanged, this, &frmData::Text1_Change);
+    connect(txtValue, &QLineEdit::textChanged, this, &frmData::txtValue_Change);
+    Text1->installEventFilter(this);
+    txtValue->installEventFilter(this);
+}
+
+void frmData::Form_Load()
+{
+    const WinState& win = m_app.Win;
+    QRectF place = layoutRect(win, CodeDataWindow);
+    place.setWidth(place.width() + ExtraWidthTwips);
+    if (auto* const window = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        window->setGeometry(platform::twipsToPixels(place));
+    GrdData->setColCount(GridCols);
+    GrdData->setRowCount(GridRows);
+    InitGrdData();
+    FillDataPage();
+    SelectCurrentCell(*GrdData);
+    m_app.Win.WinDataOpen = 1;
+    m_main.mnuGraph->menuAction()->setEnabled(true);
+    m_main.mnuGraphItem[KindDataPlot - 1]->setEnabled(true);
+    m_main.mnuModel->setEnabled(true);
+    m_main.mnuFileItem[2]->setEnabled(true);
+}
+
+void frmData::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void frmData::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    DataStore& data = m_app.Data;
+    data.DataFromSysFile = 0;
+    m_app.Win.WinDataOpen = 0;
+    m_main.mnuFileItem[2]->setEnabled(false);
+    m_main.DisableSaveItems();
+    m_main.mnuGraph->menuAction()->setEnabled(false);
+    m_main.mnuModel->setEnabled(false);
+    if (m_app.Win.WinModelOpen == 1 && m_main.hooks.CloseModelDialog)
+        m_main.hooks.CloseModelDialog();
+    data.DataPath.clear();
+    if (m_main.hooks.CloseAllResultWindows)
+        m_main.hooks.CloseAllResultWindows();
+    for (QAction* const item : m_main.mnuGraphItem)
+        item->setEnabled(false);
+}
+
+void frmData::InitGrdData()
+{
+    const QFontMetrics metrics(font());
+    const int h = static_cast<int>(std::lround(metrics.height() * 1.9));
+    PicTop->setFixedHeight(h);
+    txtValue->setFixedHeight(h);
+    Label1->setFixedHeight(h);
+    const int labelWidth = metrics.horizontalAdvance(QStringLiteral(" value:  "));
+    Label1->setGeometry(0, 0, labelWidth, h);
+    txtValue->setGeometry(static_cast<int>(std::lround(labelWidth * 1.05)), 0,
+                          metrics.horizontalAdvance(QStringLiteral("000000000000000000")), h);
+    GrdData->setFont(font());
+    txtValue->setFont(font());
+    Label1->setFont(font());
+    // Cell text needs a margin on either side beyond the characters it is sized for.
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 6;
+    GrdData->setColWidth(0, metrics.horizontalAdvance(QStringLiteral("0000000")) + margin);
+    for (int c = 1; c < GridCols; ++c)
+        GrdData->setColWidth(c, metrics.horizontalAdvance(QStringLiteral("000000000")) + margin);
+    const DataStore& data = m_app.Data;
+    GrdData->setText(0, 0, QStringLiteral("No."));
+    GrdData->setText(0, 1, data.DataNameAge);
+    GrdData->setText(0, 2, data.DataNameMeasure);
+    GrdData->setText(0, 3, data.DataNameWeight);
+    GrdData->setText(0, 4, data.DataNameSelector);
+    GrdData->setCurrentCell(1, 1);
+    layOut();
+}
+
+void frmData::FillDataPage()
+{
+    DataStore& data = m_app.Data;
+    if (data.DataPage < 1)
+        data.DataPage = 1;
+    const std::int32_t base = (data.DataPage - 1) * RecordsPerPage;
+    const std::int32_t n = std::min(data.DataRowCount - base, RecordsPerPage);
+    GrdData->clearCells();
+    for (std::int32_t r = 1; r <= n; ++r) {
+        const std::int32_t k = base + r;
+        GrdData->setText(r, 1, formatValue(data.DataAge[k]));
+        GrdData->setText(r, 2, formatValue(data.DataMeasure[k]));
+        GrdData->setText(r, 3, formatValue(data.DataWeight[k]));
+        GrdData->setText(r, 4, data.DataSelector[k]);
+    }
+    for (int r = 1; r <= RecordsPerPage; ++r)
+        GrdData->setText(r, 0, QString::number(base + r));
+    GrdData->setCurrentCell(1, 1);
+}
+
+void frmData::resizeEvent(QResizeEvent*) { layOut(); }
+
+void frmData::layOut()
+{
+    const int t = PicTop->height();
+    const int buttonHeight = cmdClose->sizeHint().height();
+    const int bottom = 2 * buttonHeight + 6;
+    const int w = width();
+    const int h = height() - t - bottom;
+    PicTop->setGeometry(0, 0, w, t);
+    if (w > 0 && h > 0)
+        GrdData->setGeometry(0, t, w, h);
+    PicBotton->setGeometry(0, height() - bottom, w, bottom);
+    const auto row = [&](std::initializer_list<QPushButton*> buttons, int top) {
+        const int count = static_cast<int>(buttons.size());
+        const int each = count > 0 ? std::max(1, (w - 4) / count) : 0;
+        int left = 2;
+        for (QPushButton* const b : buttons) {
+            b->setGeometry(left, top, each - 2, buttonHeight);
+            left += each;
+        }
+    };
+    row({cmdSelect, cmdClose, cmdRename, cmdSum}, 2);
+    row({cmdGo, cmdPgUp, cmdPgDn, cmdHome, cmdEnd}, buttonHeight + 4);
+}
+
+// ---- Buttons ----------------------------------------------------------------------
+
+void frmData::cmdClose_Click()
+{
+    if (auto* const window = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        window->close();
+    else
+        close();
+}
+
+void frmData::cmdHome_Click()
+{
+    m_app.Data.DataGotoRow = 1;
+    m_app.Data.DataPage = 1;
+    FillDataPage();
+    GrdData->setFocus();
+}
+
+void frmData::cmdEnd_Click()
+{
+    DataStore& data = m_app.Data;
+    if (data.DataRowCount <= 0)
+        return;
+    data.DataGotoRow = data.DataRowCount;
+    GotoDataRow(data.DataGotoRow);
+    GrdData->setFocus();
+}
+
+void frmData::cmdPgUp_Click()
+{
+    if (m_app.Data.DataPage > 1) {
+        --m_app.Data.DataPage;
+        FillDataPage();
+    }
+}
+
+void frmData::cmdPgDn_Click()
+{
+    // On past a completely filled last page, to add records at the end.
+    if (m_app.Data.DataPage * RecordsPerPage <= m_app.Data.DataRowCount) {
+        ++m_app.Data.DataPage;
+        FillDataPage();
+    }
+}
+
+void frmData::cmdGo_Click()
+{
+    {
+        frmGo dialog(*this, m_app.Data, m_desktop.messages);
+        platform::showModal(dialog);
+    }
+    GrdData->setFocus();
+}
+
+// ---- Going to a record --------------------------------------------------------------
+
+void frmData::showRecord(std::int32_t n, int lastColumn)
+{
+    DataStore& data = m_app.Data;
+    data.DataPage = (n + RecordsPerPage - 1) / RecordsPerPage;
+    FillDataPage();
+    const int r = n - (data.DataPage - 1) * RecordsPerPage;
+    GrdData->setCurrentCell(r, 1);
+    GrdData->setSelection(r, 1, r, lastColumn);
+}
+
+void frmData::GotoDataRow(std::int32_t n) { showRecord(n, 2); }
+
+void frmData::ShowPointDataRow(std::int32_t n)
+{
+    showRecord(n, 4);
+    m_app.Data.DataSelRow = static_cast<std::int16_t>(GrdData->row());
+    m_app.Data.DataSelCol = 1;
+}
+
+// ---- Grid events --------------------------------------------------------------------
+
+void frmData::moveCursorByKey(int key)
+{
+    MoveGridCursor(*GrdData, key);
+    SelectCurrentCell(*GrdData);
+    GrdData->setFocus();  // an editor box that loses the focus commits its edit
+    LastRow = static_cast<std::int16_t>(GrdData->row());
+    LastCol = static_cast<std::int16_t>(GrdData->col());
+    Updating = true;
+    txtValue->setText(GrdData->currentText());
+    Updating = false;
+}
+
+void frmData::GrdData_KeyDown(platform::GridKey& key)
+{
+    switch (key.key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        moveCursorByKey(key.key);
+        key.handled = true;
+        break;
+    case Qt::Key_PageUp:
+        if (m_app.Data.DataPage >= 2) {
+            --m_app.Data.DataPage;
+            FillDataPage();
+        }
+        key.handled = true;
+        break;
+    case Qt::Key_PageDown:
+        if (m_app.Data.DataPage * RecordsPerPage <= PageDownKeyLimit) {
+            ++m_app.Data.DataPage;
+            FillDataPage();
+        }
+        key.handled = true;
+        break;
+    default: break;
+    }
+}
+
+void frmData::GrdData_KeyPress(QChar character)
+{
+    BeginCellEdit(*GrdData, *Text1, m_app.Data.DataEditRow, m_app.Data.DataEditCol, character);
+    Updating = true;
+    txtValue->setText(Text1->text());
+    Updating = false;
+}
+
+void frmData::GrdData_MouseDown(bool inHeaderRow, bool inHeaderCol)
+{
+    DataStore& data = m_app.Data;
+    data.DataSelRow = static_cast<std::int16_t>(inHeaderRow ? 0 : GrdData->selStartRow());
+    data.DataSelCol = static_cast<std::int16_t>(inHeaderCol ? 0 : GrdData->selStartCol());
+    LastRow = static_cast<std::int16_t>(GrdData->row());
+    LastCol = static_cast<std::int16_t>(GrdData->col());
+}
+
+void frmData::GrdData_Click()
+{
+    Updating = true;
+    txtValue->setText(GrdData->currentText());
+    Updating = false;
+}
+
+// ---- Typing -------------------------------------------------------------------------
+
+void frmData::Text1_Change()
+{
+    Updating = true;
+    m_app.Data.DataState = 2;
+    m_main.DisableGraphItems();
+    txtValue->setText(Text1->text());
+    m_app.Data.DataSaved = 0;
+    Updating = false;
+}
+
+void frmData::txtValue_Change()
+{
+    if (Updating)
+        return;
+    DataStore& data = m_app.Data;
+    data.DataEditRow = LastRow;
+    data.DataEditCol = LastCol;
+    Text1->setText(txtValue->text());
+    GrdData->setText(GrdData->row(), GrdData->col(), txtValue->text());
+    data.DataState = 2;
+    m_main.DisableGraphItems();
+    data.DataSaved = 0;
+}
+
+bool frmData::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Text1 || watched == txtValue) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            switch (key) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+                moveCursorByKey(key);
+                return true;
+            default: break;
+            }
+        } else if (event->type() == QEvent::FocusOut && m_app.Data.DataState == 2) {
+            CommitDataCellEdit();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmData::CommitDataCellEdit()
+{
+    // The refit warning is a message box, which takes the focus from the editor box
+    // whose focus loss brought us here: one commit at a time.
+    if (m_committing)
+        return;
+    m_committing = true;
+    DataStore& data = m_app.Data;
+    EndDataCellEdit(data.DataEditRow, data.DataEditCol);
+    if (m_app.Fit.FitDone == 1) {
+        m_desktop.messages.show(QStringLiteral("Click Fit to update model after editing."), ProgramTitle);
+        m_app.Fit.FitDone = 0;
+    }
+    m_main.DisableSaveItems();
+    PrepareFitData(m_app, data.DataEditCol == 4 ? 1 : 0);
+    m_main.RefreshAfterDataChange();
+    m_committing = false;
+}
+
+void frmData::EndDataCellEdit(std::int16_t row, std::int16_t col)
+{
+    EndCellEdit(*GrdData, *Text1, row, col);
+    DataStore& data = m_app.Data;
+    const std::int32_t k = (data.DataPage - 1) * RecordsPerPage + row;
+    // The page after a full data set can be shown, but holds no record slots.
+    if (row < 1 || k < 1 || k > MaxRecords)
+        return;
+    const QString text = Text1->text();
+    std::vector<double>* column = nullptr;
+    switch (col) {
+    case 1: column = &data.DataAge; break;
+    case 2: column = &data.DataMeasure; break;
+    case 3: column = &data.DataWeight; break;
+    case 4:
+        data.DataSelector[k] = text;
+        data.DataRowCount = std::max(data.DataRowCount, k);
+        return;
+    default: return;
+    }
+    double value = 0.0;
+    if (!text.isEmpty() && ReadLocaleNumber(QLocale(), text, value)) {
+        (*column)[k] = value;
+        data.DataRowCount = std::max(data.DataRowCount, k);
+    } else {
+        (*column)[k] = MissingValue;
+    }
+}

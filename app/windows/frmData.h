@@ -1,0 +1,91 @@
+#pragma once
+// The data window: the records in pages of 20 in a grid, paging, typing over cells
+// (an overlay editor over the cell, or the value box above the grid), and the way to
+// one record. Loaded by the File menu; closing it ends the data set's windows.
+
+#include "windows/desktop.h"
+
+#include <QWidget>
+
+#include <cstdint>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class frmMain;
+namespace platform { class Grid; struct GridKey; }
+
+class frmData : public QWidget {
+    Q_OBJECT
+public:
+    // Records a page of the grid shows.
+    static constexpr std::int32_t RecordsPerPage = 20;
+
+    frmData(frmMain& main, Desktop& desktop);
+
+    // Placing, grid set-up, first page, and the main window's menus for a data set.
+    void Form_Load();
+
+    void FillDataPage();
+    void InitGrdData();
+    // Shows record n's page and selects its age and measurement cells (whole row for
+    // a point hit, which also becomes the Edit commands' selection).
+    void GotoDataRow(std::int32_t n);
+    void ShowPointDataRow(std::int32_t n);
+    // Commits the value being typed: stored, the working set rebuilt, the result
+    // windows told.
+    void CommitDataCellEdit();
+    void EndDataCellEdit(std::int16_t row, std::int16_t col);
+
+    void cmdClose_Click();
+    void cmdHome_Click();
+    void cmdEnd_Click();
+    void cmdPgUp_Click();
+    void cmdPgDn_Click();
+    void cmdGo_Click();
+
+    QWidget* PicTop;
+    QLabel* Label1;
+    QLineEdit* txtValue;
+    QLineEdit* Text1;
+    platform::Grid* GrdData;
+    QWidget* PicBotton;
+    QPushButton* cmdSelect;
+    QPushButton* cmdClose;
+    QPushButton* cmdRename;
+    QPushButton* cmdSum;
+    QPushButton* cmdGo;
+    QPushButton* cmdPgUp;
+    QPushButton* cmdPgDn;
+    QPushButton* cmdHome;
+    QPushButton* cmdEnd;
+
+    std::int16_t LastRow = 1;
+    std::int16_t LastCol = 1;
+    bool Updating = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Unload();
+    void GrdData_KeyDown(platform::GridKey& key);
+    void GrdData_KeyPress(QChar character);
+    void GrdData_MouseDown(bool inHeaderRow, bool inHeaderCol);
+    void GrdData_Click();
+    void Text1_Change();
+    void txtValue_Change();
+    // Enter and the arrows in the grid or either editor box: move, select, back to
+    // the grid, show the new cell's text.
+    void moveCursorByKey(int key);
+    void showRecord(std::int32_t n, int lastColumn);
+    void layOut();
+
+    frmMain& m_main;
+    Desktop& m_desktop;
+    AppState& m_app;
+    bool m_committing = false;
+    bool m_unloaded = false;
+};

@@ -1,0 +1,610 @@
+#include "windows/frmMain.h"
+
+#include "data/interim_store.h"
+#include "data/text_reader.h"
+#include "platform/grid.h"
+#include "platform/help_viewer.h"
+#include "platform/modal.h"
+#include "platform/twips.h"
+#include "platform/wait_cursor.h"
+#include "windows/frmAbout.h"
+#include "windows/frmData.h"
+#include "windows/frmOption.h"
+#include "windows/frmType.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+
+namespace {
+
+const QString OverwriteQuestion = QStringLiteral("Overwrite existing data?");
+const QString ExitQuestion = QStringLiteral("Exit without saving the data?");
+const QString OpenFilter =
+    QStringLiteral("Text Files (*.txt)|*.txt|System Files (*.lms)|*.lms|All Files (*.*)|*.*");
+
+// A path whose last three characters are exactly "lms" or "LMS" is a System File,
+// with or without a dot before them; a mixed-case ending is text data.
+bool isSystemFilePath(const QString& path)
+{
+    const QString last = path.right(3);
+    return last == QStringLiteral("lms") || last == QStringLiteral("LMS");
+}
+
+QAction* separator(QMenu* menu)
+{
+    QAction* const action = menu->addSeparator();
+    return action;
+}
+
+}  // namespace
+
+frmMain::frmMain(Desktop& desktop, QWidget* parent)
+    : QMainWindow(parent), CMDialog1(desktop.fileDialogs), m_desktop(desktop), m_app(desktop.app)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("LMStavoli"));
+    mdiArea = new QMdiArea(this);
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdiArea);
+    buildMenus();
+}
+
+frmMain::~frmMain()
+{
+    // The children go with the frame; none of their unloading may reach back into a
+    // frame that is half destroyed.
+    m_ending = true;
+    for (auto& child : m_children)
+        if (child)
+            child->removeEventFilter(this);
+}
+
+void frmMain::buildMenus()
+{
+    QMenuBar* const bar = menuBar();
+
+    mnuFile = bar->addMenu(QStringLiteral("&File"));
+    const char* const fileCaptions[] = {"&New", "&Open", "&Close", "&Save", "Save &As",
+                                        "Expo&rt", "&Print Active Window"};
+    for (int i = 0; i < 7; ++i) {
+        mnuFileItem[i] = mnuFile->addAction(QString::fromLatin1(fileCaptions[i]));
+        connect(mnuFileItem[i], &QAction::triggered, this, [this, i] { mnuFileItem_Click(i); });
+    }
+    for (const int i : {2, 3, 4, 5})
+        mnuFileItem[i]->setEnabled(false);
+    mnuFileArray[0] = separator(mnuFile);
+    mnuFileArray[0]->setVisible(false);
+    for (int i = 1; i <= MaxRecentFiles; ++i) {
+        mnuFileArray[i] = mnuFile->addAction(QString());
+        mnuFileArray[i]->setVisible(false);
+        connect(mnuFileArray[i], &QAction::triggered, this, [this, i] { mnuFileArray_Click(i); });
+    }
+    mnuExitItem[0] = separator(mnuFile);
+    mnuExitItem[1] = mnuFile->addAction(QStringLiteral("E&xit"));
+    connect(mnuExitItem[1], &QAction::triggered, this, [this] { mnuExitItem_Click(1); });
+
+    mnuEdit = bar->addMenu(QStringLiteral("&Edit"));
+    const char* const editCaptions[] = {"C&ut", "&Copy", "&Paste", "Clea&r", "Se&lect All", "&Graph"};
+    const QKeySequence editKeys[] = {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_C),
+                                     QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(),
+                                     QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence()};
+    for (int i = 0; i < 6; ++i) {
+        mnuEditItem[i] = mnuEdit->addAction(QString::fromLatin1(editCaptions[i]));
+        mnuEditItem[i]->setShortcut(editKeys[i]);
+        mnuEditItem[i]->setEnabled(false);
+    }
+    mnuEditItem[6] = separator(mnuEdit);
+    mnuEditP = mnuEdit->addMenu(QStringLiteral("Prefere&nces"));
+    mnuEditItem[7] = mnuEditP->menuAction();
+    const char* const preferenceCaptions[] = {"Cen&tiles", "&Graph", "Li&mits", "&Link", "&Weighting"};
+    for (int i = 0; i < 5; ++i)
+        mnuEditPItem[i] = mnuEditP->addAction(QString::fromLatin1(preferenceCaptions[i]));
+    mnuEditPItem[4]->setEnabled(false);
+    connect(mnuEdit, &QMenu::aboutToShow, this, &frmMain::mnuEdit_Click);
+
+    mnuModel = bar->addAction(QStringLiteral("&Model"));
+    mnuModel->setEnabled(false);
+
+    mnuGraph = bar->addMenu(QStringLiteral("&Graph"));
+    const char* const graphCaptions[] = {"Data Plot", "Z Scores", "Detrended Q-Q Plot",
+                                         "Q Tests for Fit", "L Curve", "M Curve", "S Curve",
+                                         "Centiles", "M Curve Velocity", "M Curve Acceleration"};
+    for (int i = 0; i < GraphKindCount; ++i) {
+        mnuGraphItem[i] = mnuGraph->addAction(QString::fromLatin1(graphCaptions[i]));
+        mnuGraphItem[i]->setEnabled(false);
+    }
+    mnuGraph->menuAction()->setEnabled(false);
+
+    mnuHelp = bar->addMenu(QStringLiteral("&Help"));
+    HContents = mnuHelp->addAction(QStringLiteral("&Contents and Index"));
+    HLine = separator(mnuHelp);
+    HAbout = mnuHelp->addAction(QStringLiteral("&About LMStavoli..."));
+    connect(HContents, &QAction::triggered, this, &frmMain::HContents_Click);
+    connect(HAbout, &QAction::triggered, this, &frmMain::HAbout_Click);
+
+    mnuWindow = bar->addMenu(QStringLiteral("&Window"));
+    mnuWindowItem[0] = mnuWindow->addAction(QStringLiteral("&Stacked"));
+    mnuWindowItem[1] = mnuWindow->addAction(QStringLiteral("&Customised"));
+    mnuWindowItem[2] = separator(mnuWindow);
+    mnuWindowItem[3] = mnuWindow->addAction(QStringLiteral("&Customise"));
+    for (const int i : {0, 1, 3})
+        connect(mnuWindowItem[i], &QAction::triggered, this, [this, i] { mnuWindowItem_Click(i); });
+    connect(mnuWindow, &QMenu::aboutToShow, this, &frmMain::fillWindowList);
+}
+
+void frmMain::MDIForm_Load()
+{
+    HelpFile = m_desktop.programFolder + QStringLiteral("/LMS.html");
+    // The fitting library writes its status file into the current folder, and the
+    // model side reads it from the program's folder: the two must be one.
+    QDir::setCurrent(m_desktop.programFolder);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    SetDefaultLimits(m_app);
+    SetDefaultLayout(m_app);
+    SetDefaultCentiles(m_app);
+    SetDefaultUnits(m_app);
+    SetDefaultModel(m_app);
+    SetDefaultFixedValues(m_app);
+    SetDefaultLinks(m_app);
+    ReadLimitsFile(m_app, m_desktop.programFolder);
+    ReadWinuseFile(m_app, m_desktop.programFolder);
+    ReadPrefsdsFile(m_app, m_desktop.programFolder);
+    ReadFileList(m_app, m_desktop.programFolder);
+    RefreshRecentFileItems();
+    AppTitle = AppTitleText;
+    // The saved places come back from "winuse", the mode they were used in does not.
+    m_app.Win.WinLayoutMode = 0;
+}
+
+void frmMain::RefreshRecentFileItems()
+{
+    const int count = m_app.Set.SetRecentCount;
+    for (int i = 1; i <= MaxRecentFiles; ++i) {
+        mnuFileArray[i]->setVisible(i <= count);
+        mnuFileArray[i]->setText(i <= count ? m_app.Set.SetRecentPaths[i] : QString());
+    }
+    mnuFileArray[0]->setVisible(count > 0);
+}
+
+// ---- File menu ----------------------------------------------------------------
+
+void frmMain::mnuFileItem_Click(int index)
+{
+    switch (index) {
+    case 0: FileNew(); break;
+    case 1: FileOpen(); break;
+    case 2: FileClose(); break;
+    default: break;  // Save, Save As, Export and printing belong to their own windows
+    }
+}
+
+void frmMain::endRoad()
+{
+    m_app.Data.DataOpenPath.clear();
+    platform::restoreDefaultCursor();
+}
+
+bool frmMain::confirmOverwrite()
+{
+    if (m_app.Win.WinDataOpen != 1 || m_app.Data.DataRowCount <= 0 || m_app.Data.DataSaved != 0)
+        return true;
+    return m_desktop.messages.ask(OverwriteQuestion, Messages::Buttons::OkCancel, ProgramTitle)
+           == Messages::Answer::Ok;
+}
+
+void frmMain::closeDataWindow()
+{
+    if (QMdiSubWindow* const window = child(CodeDataWindow)) {
+        window->close();
+        // Gone now, not at the next turn of the event loop, so that nothing of the old
+        // data set's window is left when the new one opens.
+        delete window;
+    }
+}
+
+void frmMain::openDataWindow()
+{
+    if (child(CodeDataWindow) != nullptr)
+        return;
+    auto* const form = new frmData(*this, m_desktop);
+    QMdiSubWindow* const window = addChild(CodeDataWindow, form);
+    form->Form_Load();
+    window->show();
+    form->GrdData->setFocus();
+}
+
+void frmMain::FileNew()
+{
+    DataStore& data = m_app.Data;
+    DeriveDataFolder(data);
+    if (!confirmOverwrite())
+        return endRoad();
+    closeDataWindow();
+    data.DataOpenPath.clear();
+    data.DataPath = data.DataFolder + QStringLiteral("new");
+    data.DataSourceName = QStringLiteral("new");
+    ClearData(m_app);
+    ResetModelInputFlags(m_app);
+    ResetGraphTitleFlags(m_app);
+    ResetGraphScaleFlags(m_app);
+    SetDefaultColumnNames(m_app);
+    ResetDataLayout(m_app);
+    data.DataState = 2;
+    data.DataFromSysFile = 0;
+    data.DataFormat = 0;
+    data.DataSaved = 0;
+    DisableSaveItems();
+    openDataWindow();
+    endRoad();
+}
+
+void frmMain::FileOpen()
+{
+    DataStore& data = m_app.Data;
+    const QString remembered = data.DataPath;
+    // The question comes first, but the data set it asks about stays loaded until a
+    // new one has been read: a cancelled dialog or a failed read leaves it as it was.
+    if (!confirmOverwrite())
+        return endRoad();
+    CMDialog1.DialogFilter = OpenFilter;
+    CMDialog1.DialogFilterIndex = 1;
+    CMDialog1.DialogTitle = QStringLiteral("Open");
+    if (!remembered.isEmpty())
+        CMDialog1.DialogFileName = remembered;
+    data.DataOpenPath.clear();
+    if (!CMDialog1.DialogShowOpen())
+        return endRoad();
+    const QString path = CMDialog1.DialogFileName;
+    QDir::setCurrent(m_desktop.programFolder);
+    openChosenPath(path);
+    endRoad();
+}
+
+void frmMain::mnuFileArray_Click(int index)
+{
+    if (index < 1 || index > m_app.Set.SetRecentCount)
+        return;
+    if (!confirmOverwrite())
+        return endRoad();
+    openChosenPath(mnuFileArray[index]->text());
+    endRoad();
+}
+
+void frmMain::openChosenPath(const QString& path)
+{
+    m_app.Data.DataOpenPath = path;
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo::exists(path)) {
+        m_desktop.messages.show(QStringLiteral("File ") + path + QStringLiteral(" does not exist."),
+                                ProgramTitle);
+        return;
+    }
+    if (isSystemFilePath(path)) {
+        if (hooks.OpenSystemFile) {
+            closeDataWindow();
+            hooks.OpenSystemFile(path);
+        }
+        return;
+    }
+    TextDataRoad(path);
+}
+
+void frmMain::TextDataRoad(const QString& path)
+{
+    // The file is read into a copy of the module data; the current data set is
+    // replaced only once the new one has been read in full.
+    auto staged = std::make_unique<AppState>(m_app);
+    DataStore& data = staged->Data;
+    data.DataOpenPath = path;
+    ReadTextPreview(data, path, m_desktop.messages);
+    if (data.DataLoadError == 1)
+        return;
+    ClearData(*staged);
+    ResetDataLayout(*staged);
+    SetDefaultColumnNames(*staged);
+    {
+        frmType dialog(*staged, m_desktop.messages, this);
+        platform::showModal(dialog);
+    }
+    QCoreApplication::processEvents();
+    if (data.DataImportCancelled == 1)
+        return;
+    const platform::WaitCursor wait;
+    ReadTextDataFile(data, path, m_desktop.messages);
+    if (data.DataLoadError == 1)
+        return;
+
+    closeDataWindow();
+    m_app.Data = std::move(staged->Data);
+    m_app.Work = std::move(staged->Work);
+    staged.reset();
+    ResetModelInputFlags(m_app);
+    ResetGraphTitleFlags(m_app);
+    ResetGraphScaleFlags(m_app);
+    m_app.Data.DataPath = path;
+    m_app.Data.DataOpenPath = path;
+    AddRecentFile(m_app);
+    RefreshRecentFileItems();
+    m_app.Data.DataOpenPath.clear();
+    PrepareFitData(m_app, 1);
+    openDataWindow();
+    if (hooks.OpenGraphDataPlot)
+        hooks.OpenGraphDataPlot();
+    m_app.Data.DataFromSysFile = 0;
+    DisableSaveItems();
+    m_app.Data.DataSaved = 0;
+}
+
+void frmMain::FileClose()
+{
+    closeDataWindow();
+}
+
+void frmMain::DisableSaveItems()
+{
+    for (const int i : {3, 4, 5})
+        mnuFileItem[i]->setEnabled(false);
+}
+
+void frmMain::EnableSaveItems()
+{
+    for (const int i : {3, 4, 5})
+        mnuFileItem[i]->setEnabled(true);
+}
+
+void frmMain::DisableGraphItems()
+{
+    for (int i = 1; i < GraphKindCount; ++i)
+        mnuGraphItem[i]->setEnabled(false);
+}
+
+void frmMain::RefreshAfterDataChange()
+{
+    if (m_app.Data.DataRowCount < 20) {
+        if (hooks.CloseResultWindows)
+            hooks.CloseResultWindows();
+        return;
+    }
+    if (m_app.Fit.FitOutOfDate == 0 && hooks.MarkWindowsOutOfDate)
+        hooks.MarkWindowsOutOfDate();
+    m_app.Fit.FitOutOfDate = 1;
+}
+
+frmData* frmMain::dataWindow() const
+{
+    QMdiSubWindow* const window = child(CodeDataWindow);
+    return window != nullptr ? qobject_cast<frmData*>(window->widget()) : nullptr;
+}
+
+// ---- Exit and closing ---------------------------------------------------------
+
+void frmMain::mnuExitItem_Click(int index)
+{
+    if (index != 1)
+        return;
+    if (m_app.Win.WinDataOpen == 1 && m_app.Data.DataRowCount >= 1
+        && m_desktop.messages.ask(ExitQuestion, Messages::Buttons::OkCancel, ProgramTitle)
+               != Messages::Answer::Ok) {
+        platform::restoreDefaultCursor();
+        return;
+    }
+    WriteLimitsFile(m_app, m_desktop.programFolder);
+    WriteWinuseFile(m_app, m_desktop.programFolder);
+    WritePrefsdsFile(m_app, m_desktop.programFolder);
+    WriteFileList(m_app, m_desktop.programFolder);
+    endProgram();
+}
+
+bool frmMain::MDIForm_Unload()
+{
+    // Records shown in the data window are never dropped without a word, whichever
+    // way the program is left.
+    if (m_app.Win.WinDataOpen == 1 && m_app.Data.DataRowCount >= 1
+        && m_desktop.messages.ask(ExitQuestion, Messages::Buttons::OkCancel, ProgramTitle)
+               != Messages::Answer::Ok)
+        return false;
+    WriteFileList(m_app, m_desktop.programFolder);
+    return true;
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    if (m_ending) {
+        event->accept();
+        return;
+    }
+    if (!MDIForm_Unload()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    endProgram();
+}
+
+void frmMain::endProgram()
+{
+    m_ending = true;
+    if (m_desktop.endProgram)
+        m_desktop.endProgram();
+}
+
+// ---- Help ---------------------------------------------------------------------
+
+void frmMain::HContents_Click()
+{
+    // By its name in the current folder, which is the program's folder.
+    platform::showHelp(QDir::current().absoluteFilePath(QStringLiteral("LMS.html")), this);
+}
+
+void frmMain::HAbout_Click()
+{
+    frmAbout about(AppTitle, this);
+    platform::showModal(about);
+}
+
+// ---- Edit menu states -----------------------------------------------------------
+
+int frmMain::activeWinCode() const
+{
+    // The current child, not the active one: the latter is none while the program
+    // is not the active application.
+    const QMdiSubWindow* const current = mdiArea->currentSubWindow();
+    for (int code = 0; code < WinCount; ++code)
+        if (current != nullptr && m_children[code] == current)
+            return code;
+    return CodeModelDialog;
+}
+
+void frmMain::mnuEdit_Click()
+{
+    const int code = activeWinCode();
+    frmData* const data = dataWindow();
+    if (code == CodeDataWindow && m_app.Data.DataState == 2 && data != nullptr)
+        data->GrdData->setFocus();  // a value still being typed is committed first
+    const bool open = m_app.Win.WinDataOpen == 1;
+    const QMimeData* const clip = QApplication::clipboard()->mimeData();
+    const bool clipHasText = clip != nullptr && clip->hasText();
+    mnuEditItem[0]->setEnabled(open && code == 0);
+    mnuEditItem[1]->setEnabled(open && code >= 0 && code <= 11);
+    mnuEditItem[2]->setEnabled(open && code == 0 && clipHasText);
+    mnuEditItem[3]->setEnabled(open && (code == 0 || code == 11));
+    mnuEditItem[4]->setEnabled(open && (code == 0 || code == 11));
+    mnuEditItem[5]->setEnabled(open
+                               && (code == KindDataPlot
+                                   || (code >= 2 && code <= 10 && m_app.Fit.FitOutOfDate != 1)));
+    mnuEditPItem[4]->setEnabled(m_app.Data.DataColumnSet == 1 || m_app.Data.DataColumnSet == 3);
+}
+
+// ---- Window menu and layouts ------------------------------------------------------
+
+void frmMain::mnuWindowItem_Click(int index)
+{
+    if (index == 3) {
+        frmOption option(m_app.Win, this);
+        platform::showModal(option);
+    }
+    ChooseWindowLayout(m_app.Win, *this, index);
+}
+
+void frmMain::fillWindowList()
+{
+    for (QAction* const action : std::as_const(m_windowListActions)) {
+        mnuWindow->removeAction(action);
+        action->deleteLater();
+    }
+    m_windowListActions.clear();
+    const auto windows = mdiArea->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty())
+        return;
+    m_windowListActions.append(mnuWindow->addSeparator());
+    int number = 0;
+    for (QMdiSubWindow* const window : windows) {
+        QAction* const action =
+            mnuWindow->addAction(QStringLiteral("&%1 %2").arg(++number).arg(window->windowTitle()));
+        action->setCheckable(true);
+        action->setChecked(window == mdiArea->currentSubWindow());
+        connect(action, &QAction::triggered, this, [this, window = QPointer(window)] {
+            if (window)
+                mdiArea->setActiveSubWindow(window);
+        });
+        m_windowListActions.append(action);
+    }
+}
+
+QMdiSubWindow* frmMain::addChild(int code, QWidget* widget)
+{
+    QMdiSubWindow* const window = mdiArea->addSubWindow(widget);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->installEventFilter(this);
+    m_children[code] = window;
+    return window;
+}
+
+QMdiSubWindow* frmMain::child(int code) const
+{
+    return code >= 0 && code < WinCount ? m_children[code].data() : nullptr;
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // Keep each child's last normal rectangle: a maximised or minimised window has
+    // none of its own, and the saved layout wants the place it comes back to.
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        for (int code = 0; code < WinCount; ++code) {
+            QMdiSubWindow* const window = m_children[code];
+            if (window == watched && !window->isMaximized() && !window->isMinimized())
+                m_normalGeometry[code] = window->geometry();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmMain::isOpen(int code) const { return child(code) != nullptr; }
+
+void frmMain::place(int code, const QRectF& twips)
+{
+    if (QMdiSubWindow* const window = child(code)) {
+        if (window->isMaximized() || window->isMinimized())
+            window->showNormal();
+        window->setGeometry(platform::twipsToPixels(twips));
+    }
+}
+
+void frmMain::bringForward(int code)
+{
+    if (QMdiSubWindow* const window = child(code)) {
+        window->raise();
+        mdiArea->setActiveSubWindow(window);
+    }
+}
+
+void frmMain::open(int code)
+{
+    if (code == CodeDataWindow) {
+        openDataWindow();
+        return;
+    }
+    if (code >= 0 && code < WinCount && hooks.Open[code])
+        hooks.Open[code]();
+}
+
+void frmMain::close(int code)
+{
+    if (code == CodeDataWindow) {
+        closeDataWindow();
+        return;
+    }
+    if (QMdiSubWindow* const window = child(code))
+        window->close();
+}
+
+bool frmMain::graphItemEnabled(int kind) const
+{
+    return kind >= 1 && kind <= GraphKindCount && mnuGraphItem[kind - 1]->isEnabled();
+}
+
+void frmMain::prepareDetrendedQQ()
+{
+    if (hooks.PrepareDetrendedQQ)
+        hooks.PrepareDetrendedQQ();
+}
+
+QRectF frmMain::currentRect(int code) const
+{
+    const QMdiSubWindow* const window = child(code);
+    if (window == nullptr)
+        return {};
+    const QRect pixels = window->isMaximized() || window->isMinimized() ? m_normalGeometry[code]
+                                                                         : window->geometry();
+    return platform::pixelsToTwips(pixels);
+}

@@ -1,0 +1,142 @@
+#pragma once
+// The main window: the frame of every other window, its menu tree, start-up from the
+// defaults and the settings files, File > New, Open (text data) and Close, the recent
+// files, Exit, Help, About and the window layouts.
+// Built by main() and shown by the splash window; the windows of the other parts of
+// the program reach the frame through its public slots and hooks.
+
+#include "platform/file_dialog.h"
+#include "windows/desktop.h"
+#include "windows/window_layout.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QRect>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class frmData;
+
+class frmMain : public QMainWindow, private LayoutHost {
+    Q_OBJECT
+public:
+    // The program's title, set at start-up; the About box and the description blocks
+    // of the program's own files show it.
+    inline static const QString AppTitleText = QStringLiteral("LMStavoli version 2.54");
+
+    explicit frmMain(Desktop& desktop, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // Start-up, run when the splash window shows the main window.
+    void MDIForm_Load();
+
+    // Menu handlers; control arrays take the item's index.
+    void mnuFileItem_Click(int index);
+    void mnuFileArray_Click(int index);
+    void mnuExitItem_Click(int index);
+    void mnuEdit_Click();
+    void mnuWindowItem_Click(int index);
+    void HContents_Click();
+    void HAbout_Click();
+
+    // Services to the other windows.
+    frmData* dataWindow() const;
+    void DisableSaveItems();
+    void EnableSaveItems();
+    void DisableGraphItems();
+    // After the records or the weights changed: result windows closed below 20 records,
+    // otherwise marked out of date.
+    void RefreshAfterDataChange();
+    // Puts a child window into the frame under its WinCode; the layout commands and
+    // the Window menu then know it. It leaves the registry when it is destroyed.
+    QMdiSubWindow* addChild(int code, QWidget* widget);
+    QMdiSubWindow* child(int code) const;
+    // The recent-file items from SetRecentPaths.
+    void RefreshRecentFileItems();
+
+    // Windows of the other parts of the program that the File menu and the layouts
+    // open or close; an empty hook does nothing.
+    struct Hooks {
+        std::function<void()> OpenGraphDataPlot;
+        std::function<void()> CloseResultWindows;     // all but the Data Plot
+        std::function<void()> CloseAllResultWindows;
+        std::function<void()> MarkWindowsOutOfDate;
+        std::function<void()> CloseModelDialog;
+        // The System File road from its reading on, for a path chosen by File > Open
+        // or a recent-file item (the old data window is closed by then).
+        std::function<void(const QString&)> OpenSystemFile;
+        std::function<void()> PrepareDetrendedQQ;  // expected quantiles and the Q-Q band
+        std::array<std::function<void()>, WinCount> Open{};  // opener by WinCode
+    };
+    Hooks hooks;
+
+    // The menu tree, named as the handlers know it. Separators are actions too.
+    QMdiArea* mdiArea = nullptr;
+    QMenu* mnuFile = nullptr;
+    std::array<QAction*, 7> mnuFileItem{};
+    std::array<QAction*, 1 + MaxRecentFiles> mnuFileArray{};  // 0 separator, 1..9 recent files
+    std::array<QAction*, 2> mnuExitItem{};                   // 0 separator, 1 "E&xit"
+    QMenu* mnuEdit = nullptr;
+    std::array<QAction*, 8> mnuEditItem{};                   // 6 separator, 7 Preferences
+    QMenu* mnuEditP = nullptr;
+    std::array<QAction*, 5> mnuEditPItem{};
+    QAction* mnuModel = nullptr;                             // a title without items
+    QMenu* mnuGraph = nullptr;
+    std::array<QAction*, GraphKindCount> mnuGraphItem{};     // index = GraphKind - 1
+    QMenu* mnuHelp = nullptr;
+    QAction* HContents = nullptr;
+    QAction* HLine = nullptr;
+    QAction* HAbout = nullptr;
+    QMenu* mnuWindow = nullptr;
+    std::array<QAction*, 4> mnuWindowItem{};                 // 2 separator
+    platform::CommonDialog CMDialog1;
+    QString AppTitle;
+    QString HelpFile;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void fillWindowList();
+    // Closing main window: the question when records are shown, "filelist", the end.
+    bool MDIForm_Unload();
+    void endProgram();
+
+    // File roads.
+    void FileNew();
+    void FileOpen();
+    void FileClose();
+    void openChosenPath(const QString& path);
+    void TextDataRoad(const QString& path);
+    // "Overwrite existing data?" when the data window shows unsaved records; false when
+    // the user keeps them.
+    bool confirmOverwrite();
+    void closeDataWindow();
+    void openDataWindow();
+    void endRoad();
+
+    // The layout host.
+    bool isOpen(int code) const override;
+    void place(int code, const QRectF& twips) override;
+    void bringForward(int code) override;
+    void open(int code) override;
+    void close(int code) override;
+    bool graphItemEnabled(int kind) const override;
+    void prepareDetrendedQQ() override;
+    QRectF currentRect(int code) const override;
+    int activeWinCode() const;
+
+    Desktop& m_desktop;
+    AppState& m_app;
+    std::array<QPointer<QMdiSubWindow>, WinCount> m_children{};
+    std::array<QRect, WinCount> m_normalGeometry{};
+    QList<QAction*> m_windowListActions;
+    bool m_ending = false;
+};

@@ -1,0 +1,65 @@
+#include "windows/grid_editing.h"
+
+#include "platform/grid.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+bool MoveGridCursor(platform::Grid& grid, int key)
+{
+    const int row = grid.row();
+    const int col = grid.col();
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Down:
+        if (row < grid.rowCount() - 1)
+            grid.setCurrentCell(row + 1, col);
+        return true;
+    case Qt::Key_Up:
+        if (row >= 2)
+            grid.setCurrentCell(row - 1, col);
+        return true;
+    case Qt::Key_Left:
+        if (col >= 2)
+            grid.setCurrentCell(row, col - 1);
+        return true;
+    case Qt::Key_Right:
+        if (col < grid.colCount() - 1)
+            grid.setCurrentCell(row, col + 1);
+        return true;
+    default: return false;
+    }
+}
+
+void SelectCurrentCell(platform::Grid& grid)
+{
+    grid.setSelection(grid.row(), grid.col(), grid.row(), grid.col());
+}
+
+void BeginCellEdit(platform::Grid& grid, QLineEdit& editor, std::int16_t& row, std::int16_t& col,
+                   QChar character)
+{
+    row = static_cast<std::int16_t>(grid.row());
+    col = static_cast<std::int16_t>(grid.col());
+    editor.setText(QString());
+    const QRect cell = grid.cellRect(row, col);
+    editor.setGeometry(grid.x() + cell.x(), grid.y() + cell.y(), cell.width(), cell.height());
+    editor.show();
+    editor.raise();
+    editor.setFocus();
+    if (character != QChar(u'\r'))
+        QCoreApplication::postEvent(
+            &editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character)));
+}
+
+void EndCellEdit(platform::Grid& grid, QLineEdit& editor, std::int16_t row, std::int16_t col)
+{
+    const int keptRow = grid.row();
+    const int keptCol = grid.col();
+    grid.setCurrentCell(row, col);
+    grid.setText(row, col, editor.text());
+    editor.hide();
+    grid.setCurrentCell(keptRow, keptCol);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The three window layouts of the main window's children: the stacked cascade, the
+// built-in places and the places the user saved, and the commands that re-arrange the
+// open windows by one of them. Positions are twips inside the main window's client area.
+// Run by the Window menu and, after the first fit of a data set, by the fit.
+
+#include "data/app_state.h"
+
+#include <QRectF>
+
+// What the layout commands need of the main window: which windows are open, and
+// placing, raising, opening and closing one, each window named by its WinCode.
+class LayoutHost {
+public:
+    virtual ~LayoutHost() = default;
+    virtual bool isOpen(int code) const = 0;
+    // Left, top, width and height in twips in one move.
+    virtual void place(int code, const QRectF& twips) = 0;
+    // Gives the window the focus, which makes it the active child on top of the others.
+    virtual void bringForward(int code) = 0;
+    // Opens a closed window; it places itself by the current layout mode.
+    virtual void open(int code) = 0;
+    virtual void close(int code) = 0;
+    // Whether the Graph menu item of a chart kind is enabled.
+    virtual bool graphItemEnabled(int kind) const = 0;
+    // Expected quantiles and the band of the detrended Q-Q plot, before that window opens.
+    virtual void prepareDetrendedQQ() = 0;
+    // The window's current rectangle in twips (its last normal one while it is
+    // minimised or maximised).
+    virtual QRectF currentRect(int code) const = 0;
+};
+
+// The rectangle a window takes when it opens by mode 0 or 1 (the saved layout's
+// rectangles are in WinState); the data window's is the rectangle itself, without the
+// extra width it gives itself at loading.
+QRectF stackedRect(int code);
+QRectF builtInRect(int code);
+// The rectangle of WinCode code for the current WinLayoutMode.
+QRectF layoutRect(const WinState& win, int code);
+
+void ApplyStackedLayout(LayoutHost& host);
+void ApplyDefaultLayout(LayoutHost& host);
+void ApplySavedLayout(const WinState& win, LayoutHost& host);
+void SaveCurrentLayout(WinState& win, const LayoutHost& host);
+
+// The Window menu: 0 "&Stacked", 1 "&Customised", 3 "&Customise" with the answer of
+// the option dialog in WinOptionChoice (asked by the caller before).
+void ChooseWindowLayout(WinState& win, LayoutHost& host, int index);
