@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 
 namespace {
 
@@ -147,6 +148,9 @@ void frmMain::MDIForm_Load()
     // The fitting library writes its status file into the current folder, and the
     // model side reads it from the program's folder: the two must be one.
     QDir::setCurrent(m_desktop.programFolder);
+    // Maximised; without a window manager to do it, the screen's area is taken at once.
+    if (const QScreen* const screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     SetDefaultLimits(m_app);
     SetDefaultLayout(m_app);

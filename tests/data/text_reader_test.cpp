@@ -1,0 +1,262 @@
+// The text data reader: separator detection, the preview, every record format, the
+// record limit, and what a failed or empty read leaves behind.
+
+#include "data/interim_store.h"
+#include "data/text_reader.h"
+#include "data/text_scan.h"
+#include "support/recording_messages.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+class TextReader : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        app = std::make_unique<AppState>();
+        ClearData(*app);
+        ResetDataLayout(*app);
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    // Preview, then read in free format by the field numbers given.
+    void readFree(const QString& path, int age, int measure, int weight = 0, int selector = 0)
+    {
+        DataStore& d = app->Data;
+        d.DataOpenPath = path;
+        ReadTextPreview(d, path, messages);
+        d.DataFormat = 1;
+        d.DataFieldAge = age;
+        d.DataFieldMeasure = measure;
+        d.DataFieldWeight = weight;
+        d.DataFieldSelector = selector;
+        ReadTextDataFile(d, path, messages);
+    }
+
+    std::unique_ptr<AppState> app;
+    RecordingMessages messages;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(TextReader, SeparatorAndDecimalCommaFollowTheLastLine)
+{
+    const struct {
+        const char* line;
+        std::int16_t separator;
+        std::int16_t decimalComma;
+    } cases[] = {
+        {"1.5;2,3", SeparatorSemicolon, 0},  // its "." is not the last character
+        {"1,5;2,3", SeparatorSemicolon, 1},
+        {"1,5,2,3", SeparatorComma, 0},
+        {"1\t2 3", SeparatorTab, 0},     // TAB wins over blank
+        {"1,2,3 ", SeparatorComma, 0},   // a blank only as the last character is not usable
+        {"12.5 80.1", SeparatorBlank, 0},
+        {"12.5", SeparatorNone, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::int16_t separator = -1;
+        app->Data.DataDecimalComma = 7;
+        DetectSeparator(app->Data, QString::fromLatin1(c.line), separator);
+        EXPECT_EQ(separator, c.separator);
+        EXPECT_EQ(app->Data.DataDecimalComma, c.decimalComma);
+    }
+}
+
+TEST_F(TextReader, PreviewTakesLineFeedsAsLineEndsAndTheLastLineWithData)
+{
+    // LF-only line ends, a header, then trailing empty lines: the separator comes from
+    // the last line that holds data, not from an empty one.
+    const QString path = write("lf.txt", "age\theight\n1.5\t80.2\n2.5\t90.1\n\n\n");
+    ReadTextPreview(app->Data, path, messages);
+    EXPECT_EQ(app->Data.DataLoadError, 0);
+    EXPECT_EQ(app->Data.DataPreviewCount, 5);
+    EXPECT_EQ(app->Data.DataPreview[2], QStringLiteral("1.5\t80.2"));
+    EXPECT_EQ(app->Data.DataSeparator, SeparatorTab);
+    EXPECT_EQ(app->Data.DataFormat, 0);
+    EXPECT_TRUE(messages.entries().empty());
+}
+
+TEST_F(TextReader, PreviewKeepsAThousandLinesAndDetectsOnTheNext)
+{
+    QByteArray bytes;
+    for (int i = 1; i <= 1000; ++i)
+        bytes += QByteArray::number(i) + " 5.5\r\n";
+    bytes += "1001\t5.5\r\n";  // decides the separator although it is not shown
+    for (int i = 1002; i <= 2000; ++i)
+        bytes += QByteArray::number(i) + " 5.5\r\n";
+    ReadTextPreview(app->Data, write("long.txt", bytes), messages);
+    EXPECT_EQ(app->Data.DataPreviewCount, 1000);
+    EXPECT_EQ(app->Data.DataPreview[1000], QStringLiteral("1000 5.5"));
+    EXPECT_EQ(app->Data.DataSeparator, SeparatorTab);
+}
+
+TEST_F(TextReader, FreeFormatsReadEveryRecord)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QLocale::Language locale;
+    } cases[] = {
+        {"blank", "Age Height Wt Sex\r\n  1.25    80.5  2 boy\r\n2.5 90 1.5 girl\r\n", QLocale::C},
+        {"tab", "Age\tHeight\tWt\tSex\r\n1.25\t80.5\t2\tboy\r\n2.5\t90\t1.5\tgirl\r\n", QLocale::C},
+        {"comma", "Age,Height,Wt,Sex\r\n1.25,80.5,2,boy\r\n2.5,90,1.5,girl\r\n", QLocale::C},
+        {"semicolon", "Age;Height;Wt;Sex\r1.25;80.5;2;boy\r2.5;90;1.5;girl\r", QLocale::C},
+        {"decimal comma", "Age;Height;Wt;Sex\r\n1,25;80,5;2;boy\r\n2,5;90;1,5;girl\r\n", QLocale::German},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLocale::setDefault(QLocale(c.locale));
+        ClearData(*app);
+        readFree(write(QStringLiteral("%1.txt").arg(c.name), c.bytes), 1, 2, 3, 4);
+        const DataStore& d = app->Data;
+        ASSERT_EQ(d.DataLoadError, 0);
+        // The header line has neither age nor measurement and is no record.
+        ASSERT_EQ(d.DataRowCount, 2);
+        EXPECT_EQ(d.DataAge[1], 1.25);
+        EXPECT_EQ(d.DataMeasure[1], 80.5);
+        EXPECT_EQ(d.DataWeight[1], 2.0);
+        EXPECT_EQ(d.DataSelector[1], QStringLiteral("boy"));
+        EXPECT_EQ(d.DataAge[2], 2.5);
+        EXPECT_EQ(d.DataMeasure[2], 90.0);
+        EXPECT_EQ(d.DataWeight[2], 1.5);
+        EXPECT_EQ(d.DataSelector[2], QStringLiteral("girl"));
+        EXPECT_EQ(d.DataRowNo[2], 2);
+        EXPECT_EQ(d.DataPath, d.DataOpenPath);
+    }
+}
+
+TEST_F(TextReader, MissingFieldsAreMissingAndEmptyCommaFieldsCount)
+{
+    // A leading comma makes an empty first field; a field that is no number is missing.
+    readFree(write("gaps.csv", ",12.5,80.1\r\n3,x,7\r\n"), 2, 3);
+    const DataStore& d = app->Data;
+    ASSERT_EQ(d.DataRowCount, 2);
+    EXPECT_EQ(d.DataAge[1], 12.5);
+    EXPECT_EQ(d.DataMeasure[1], 80.1);
+    EXPECT_TRUE(isMissing(d.DataAge[2]));
+    EXPECT_EQ(d.DataMeasure[2], 7.0);
+    EXPECT_EQ(d.DataWeight[1], 1.0);  // no weight field: the cleared value stays
+}
+
+TEST_F(TextReader, FixedFormatScalesFieldsWithoutAPoint)
+{
+    DataStore& d = app->Data;
+    const QString path = write("fixed.txt", "1250 8010Abc\r\n12.5 801 X\r\n  1\r\n");
+    d.DataOpenPath = path;
+    ReadTextPreview(d, path, messages);
+    d.DataFormat = 2;
+    d.DataFixAgeStart = 1;
+    d.DataFixAgeEnd = 4;
+    d.DataFixAgeDecimals = 2;
+    d.DataFixMeasureStart = 6;
+    d.DataFixMeasureEnd = 9;
+    d.DataFixMeasureDecimals = 1;
+    d.DataFixSelectorStart = 10;
+    d.DataFixSelectorEnd = 14;  // beyond the end of every line
+    ReadTextDataFile(d, path, messages);
+    ASSERT_EQ(d.DataRowCount, 3);
+    EXPECT_EQ(d.DataAge[1], 12.5);
+    EXPECT_DOUBLE_EQ(d.DataMeasure[1], 801.0);
+    EXPECT_EQ(d.DataSelector[1], QStringLiteral("Abc"));
+    EXPECT_EQ(d.DataAge[2], 12.5);  // written with its point: taken as it stands
+    EXPECT_DOUBLE_EQ(d.DataMeasure[2], 80.1);
+    EXPECT_EQ(d.DataSelector[2], QStringLiteral("X"));
+    EXPECT_DOUBLE_EQ(d.DataAge[3], 0.01);
+    EXPECT_TRUE(isMissing(d.DataMeasure[3]));
+}
+
+TEST_F(TextReader, ADroppedLineLeavesNoWeightOrLabelBehind)
+{
+    // The last line has no age and no measurement; its weight and label must not
+    // stay in the slot where the next record would go.
+    readFree(write("drop.txt", "1 10 2 A\r\nx y 9 Stale\r\n"), 1, 2, 3, 4);
+    const DataStore& d = app->Data;
+    ASSERT_EQ(d.DataRowCount, 1);
+    EXPECT_EQ(d.DataWeight[2], 1.0);
+    EXPECT_TRUE(d.DataSelector[2].isEmpty());
+    EXPECT_EQ(d.DataSelector[1], QStringLiteral("A"));
+}
+
+TEST_F(TextReader, KeepsAtMostTheRecordLimit)
+{
+    QByteArray bytes;
+    bytes.reserve(MaxRecords * 6 + 16);
+    for (int i = 0; i < MaxRecords; ++i)
+        bytes += "1 2\r\n";
+    readFree(write("full.txt", bytes + "\r\n\r\n"), 1, 2);
+    EXPECT_EQ(app->Data.DataRowCount, MaxRecords);
+    EXPECT_TRUE(messages.entries().empty());
+
+    readFree(write("over.txt", bytes + "x y\r\n"), 1, 2);
+    EXPECT_EQ(app->Data.DataRowCount, MaxRecords);
+    EXPECT_EQ(app->Data.DataLoadError, 0);
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(messages.entries()[0].text, QStringLiteral(" Files not loaded completely."));
+    EXPECT_EQ(messages.entries()[0].title, QStringLiteral("LMStavoli"));
+}
+
+TEST_F(TextReader, AReadWithoutRecordsOrFileFailsWithAMessage)
+{
+    DataStore& d = app->Data;
+    d.DataPath = QStringLiteral("/before/data.txt");
+    // One column only: no separator, so no record can be cut out.
+    readFree(write("one.txt", "12.5\r\n13.5\r\n"), 1, 2);
+    EXPECT_EQ(d.DataLoadError, 1);
+    EXPECT_EQ(d.DataRowCount, 0);
+    EXPECT_EQ(d.DataPath, QStringLiteral("/before/data.txt"));
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(messages.entries()[0].title, QStringLiteral("LMStavoli"));
+
+    const QString gone = m_dir.filePath("gone.txt");
+    ReadTextPreview(d, gone, messages);
+    EXPECT_EQ(d.DataLoadError, 1);
+    ReadTextDataFile(d, gone, messages);
+    EXPECT_EQ(d.DataLoadError, 1);
+    ASSERT_EQ(messages.entries().size(), 3u);
+    EXPECT_EQ(messages.entries()[1].text, QStringLiteral("Error encountered in opening file."));
+    EXPECT_EQ(messages.entries()[1].title, QStringLiteral("Text Editor"));
+    EXPECT_EQ(messages.entries()[2].title, QStringLiteral("LMStavoli"));
+    EXPECT_EQ(d.DataPath, QStringLiteral("/before/data.txt"));
+}
+
+TEST_F(TextReader, DataFolderIsCutFromThePath)
+{
+    const struct {
+        const char* path;
+        const char* folder;
+    } cases[] = {
+        {"C:\\data\\growth.txt", "C:\\data\\"},
+        {"C:\\growth.txt", "C:\\"},
+        {"D:\\my_files\\set.txt", "D:\\"},  // cut at "_" before the folder is looked for
+        {"/home/ann/data/boys.txt", "/home/ann/data/"},
+        {"/home/ann/data.old/boys", "/home/ann/"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        app->Data.DataPath = QString::fromLatin1(c.path);
+        DeriveDataFolder(app->Data);
+        EXPECT_EQ(app->Data.DataFolder, QString::fromLatin1(c.folder));
+    }
+}
+
+}  // namespace
