@@ -572,7 +572,7 @@ void frmMain::bringForward(int code)
     }
 }
 
-void frmMain::open(int code)
+void frmMain::openWindow(int code)
 {
     if (code == CodeDataWindow) {
         openDataWindow();
@@ -582,7 +582,7 @@ void frmMain::open(int code)
         hooks.Open[code]();
 }
 
-void frmMain::close(int code)
+void frmMain::closeWindow(int code)
 {
     if (code == CodeDataWindow) {
         closeDataWindow();

@@ -126,8 +126,8 @@ private:
     bool isOpen(int code) const override;
     void place(int code, const QRectF& twips) override;
     void bringForward(int code) override;
-    void open(int code) override;
-    void close(int code) override;
+    void openWindow(int code) override;
+    void closeWindow(int code) override;
     bool graphItemEnabled(int kind) const override;
     void prepareDetrendedQQ() override;
     QRectF currentRect(int code) const override;

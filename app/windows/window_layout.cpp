@@ -65,7 +65,7 @@ void placeFixedWindows(LayoutHost& host)
     if (host.isOpen(CodeModelDialog))
         host.place(CodeModelDialog, rectOf(ModelDialogPlace));
     if (host.isOpen(CodeMonitor))
-        host.close(CodeMonitor);
+        host.closeWindow(CodeMonitor);
 }
 
 QRectF savedRect(const WinState& win, int code)
@@ -115,13 +115,13 @@ void ApplyDefaultLayout(LayoutHost& host)
     placeFixedWindows(host);
     for (const int kind : {KindMAcceleration, KindMVelocity, KindDataPlot, KindZScores, KindDetrendedQQ})
         if (host.isOpen(kind))
-            host.close(kind);
+            host.closeWindow(kind);
     for (const int kind : {KindQTests, KindLCurve, KindMCurve, KindSCurve, KindCentiles}) {
         if (host.isOpen(kind)) {
             host.place(kind, builtInRect(kind));
             host.bringForward(kind);
         } else if (host.graphItemEnabled(kind)) {
-            host.open(kind);
+            host.openWindow(kind);
         }
     }
 }
@@ -133,7 +133,7 @@ void ApplySavedLayout(const WinState& win, LayoutHost& host)
         if (win.WinUseShown[code] != 1)
             continue;
         if (!host.isOpen(code))
-            host.open(code);
+            host.openWindow(code);
         if (host.isOpen(code))
             host.place(code, savedRect(win, code));
     }
@@ -144,12 +144,12 @@ void ApplySavedLayout(const WinState& win, LayoutHost& host)
                 host.place(kind, savedRect(win, kind));
                 host.bringForward(kind);
             } else {
-                host.close(kind);
+                host.closeWindow(kind);
             }
         } else if (flagged && host.graphItemEnabled(kind)) {
             if (kind == KindDetrendedQQ)
                 host.prepareDetrendedQQ();
-            host.open(kind);
+            host.openWindow(kind);
         }
     }
 }

@@ -19,8 +19,8 @@ public:
     // Gives the window the focus, which makes it the active child on top of the others.
     virtual void bringForward(int code) = 0;
     // Opens a closed window; it places itself by the current layout mode.
-    virtual void open(int code) = 0;
-    virtual void close(int code) = 0;
+    virtual void openWindow(int code) = 0;
+    virtual void closeWindow(int code) = 0;
     // Whether the Graph menu item of a chart kind is enabled.
     virtual bool graphItemEnabled(int kind) const = 0;
     // Expected quantiles and the band of the detrended Q-Q plot, before that window opens.

@@ -54,11 +54,14 @@ class GridTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ensureApplication();
         grid.setRowCount(4);
         grid.setColCount(3);
         grid.resize(400, 300);
     }
+    // The application exists before the grid is built.
+    struct Application {
+        Application() { ensureApplication(); }
+    } application;
     Grid grid;
 };
 

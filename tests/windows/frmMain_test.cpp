@@ -1,1 +1,286 @@
-// placeholder
+// The main window: start-up with and without settings files, the menu tree, Exit and
+// the close box, Help and About, and the window layouts.
+
+#include "desktop_fixture.h"
+
+#include "platform/twips.h"
+#include "windows/frmAbout.h"
+#include "windows/frmOption.h"
+#include "windows/frmstarty.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTextBrowser>
+
+namespace {
+
+using Answer = Messages::Answer;
+
+class MainWindow : public DesktopFixture {};
+
+TEST_F(MainWindow, StartsWithoutSettingsFilesOnTheDefaults)
+{
+    frmMain& m = start();
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(folder).canonicalPath());
+    EXPECT_TRUE(m.windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(m.AppTitle, QStringLiteral("LMStavoli version 2.54"));
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("LMStavoli"));
+    EXPECT_EQ(app->Set.SetRecentCount, 0);
+    EXPECT_FALSE(m.mnuFileArray[0]->isVisible());
+    for (int i = 1; i <= MaxRecentFiles; ++i)
+        EXPECT_FALSE(m.mnuFileArray[i]->isVisible());
+    EXPECT_EQ(app->Win.WinLayoutMode, 0);
+    // The saved layout's defaults: data window, model dialog, Q tests, L, M, S, centiles.
+    EXPECT_EQ(app->Win.WinUseShown, (std::array<std::int16_t, WinCount>{1, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 1}));
+    EXPECT_EQ(app->Win.WinWidth[SlotMonitor], 7500.0f);
+    EXPECT_TRUE(m.mdiArea->subWindowList().isEmpty());
+    EXPECT_TRUE(messages.entries().empty());
+}
+
+TEST_F(MainWindow, StartsWithTheRecentFilesOfItsFolder)
+{
+    QByteArray list;
+    for (int i = 1; i <= 12; ++i)
+        list += "/data/set" + QByteArray::number(i) + ".txt\r\n" + (i == 3 ? "\r\n" : "");
+    write(QStringLiteral("filelist"), list);
+    frmMain& m = start();
+    EXPECT_EQ(app->Set.SetRecentCount, 9);
+    EXPECT_TRUE(m.mnuFileArray[0]->isVisible());
+    for (int i = 1; i <= 9; ++i) {
+        EXPECT_TRUE(m.mnuFileArray[i]->isVisible());
+        EXPECT_EQ(m.mnuFileArray[i]->text(), QStringLiteral("/data/set%1.txt").arg(i));
+    }
+}
+
+TEST_F(MainWindow, SplashShowsTheMainWindowAndCloses)
+{
+    main = std::make_unique<frmMain>(*desktop);
+    QPointer<frmstarty> splash = new frmstarty(*main);
+    splash->Form_Load(20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(splash.isNull() || !splash->isVisible());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->AppTitle, QStringLiteral("LMStavoli version 2.54"));
+}
+
+TEST_F(MainWindow, MenuTreeHasItsCaptionsShortcutsAndStates)
+{
+    frmMain& m = start();
+    QStringList titles;
+    for (QAction* const action : m.menuBar()->actions())
+        titles << action->text();
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Model", "&Graph", "&Help", "&Window"}));
+
+    const struct {
+        QAction* action;
+        const char* caption;
+        QKeySequence shortcut;
+        bool enabled;
+    } items[] = {
+        {m.mnuFileItem[0], "&New", {}, true},
+        {m.mnuFileItem[1], "&Open", {}, true},
+        {m.mnuFileItem[2], "&Close", {}, false},
+        {m.mnuFileItem[3], "&Save", {}, false},
+        {m.mnuFileItem[4], "Save &As", {}, false},
+        {m.mnuFileItem[5], "Expo&rt", {}, false},
+        {m.mnuFileItem[6], "&Print Active Window", {}, true},
+        {m.mnuExitItem[1], "E&xit", {}, true},
+        {m.mnuEditItem[0], "C&ut", QKeySequence(QStringLiteral("Ctrl+X")), false},
+        {m.mnuEditItem[1], "&Copy", QKeySequence(QStringLiteral("Ctrl+C")), false},
+        {m.mnuEditItem[2], "&Paste", QKeySequence(QStringLiteral("Ctrl+V")), false},
+        {m.mnuEditItem[3], "Clea&r", {}, false},
+        {m.mnuEditItem[4], "Se&lect All", QKeySequence(QStringLiteral("Ctrl+A")), false},
+        {m.mnuEditItem[5], "&Graph", {}, false},
+        {m.mnuEditItem[7], "Prefere&nces", {}, true},
+        {m.mnuEditPItem[0], "Cen&tiles", {}, true},
+        {m.mnuEditPItem[1], "&Graph", {}, true},
+        {m.mnuEditPItem[2], "Li&mits", {}, true},
+        {m.mnuEditPItem[3], "&Link", {}, true},
+        {m.mnuEditPItem[4], "&Weighting", {}, false},
+        {m.mnuModel, "&Model", {}, false},
+        {m.mnuGraphItem[0], "Data Plot", {}, false},
+        {m.mnuGraphItem[2], "Detrended Q-Q Plot", {}, false},
+        {m.mnuGraphItem[3], "Q Tests for Fit", {}, false},
+        {m.mnuGraphItem[9], "M Curve Acceleration", {}, false},
+        {m.HContents, "&Contents and Index", {}, true},
+        {m.HAbout, "&About LMStavoli...", {}, true},
+        {m.mnuWindowItem[0], "&Stacked", {}, true},
+        {m.mnuWindowItem[1], "&Customised", {}, true},
+        {m.mnuWindowItem[3], "&Customise", {}, true},
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.caption);
+        EXPECT_EQ(item.action->text(), QString::fromLatin1(item.caption));
+        EXPECT_EQ(item.action->shortcut(), item.shortcut);
+        EXPECT_EQ(item.action->isEnabled(), item.enabled);
+    }
+    EXPECT_FALSE(m.mnuGraph->menuAction()->isEnabled());
+    for (QAction* const separator : {m.mnuExitItem[0], m.mnuEditItem[6], m.HLine, m.mnuWindowItem[2]})
+        EXPECT_TRUE(separator->isSeparator() && separator->isVisible());
+    // Order in the File menu: fixed items, recent files, separator, Exit.
+    const auto fileActions = m.mnuFile->actions();
+    EXPECT_EQ(fileActions.indexOf(m.mnuFileArray[0]), 7);
+    EXPECT_EQ(fileActions.indexOf(m.mnuExitItem[1]), fileActions.size() - 1);
+}
+
+TEST_F(MainWindow, DisabledEditItemsIgnoreTheirShortcuts)
+{
+    frmMain& m = start();
+    int copies = 0;
+    QObject::connect(m.mnuEditItem[1], &QAction::triggered, [&] { ++copies; });
+    QApplication::setActiveWindow(&m);
+    QTest::keyClick(&m, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(copies, 0);
+    m.mnuEditItem[1]->setEnabled(true);
+    QTest::keyClick(&m, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(copies, 1);
+}
+
+TEST_F(MainWindow, ExitAsksWhileRecordsAreShownAndWritesTheSettings)
+{
+    frmMain& m = start();
+    openText(write(QStringLiteral("boys.txt"), records(3).toUtf8()));
+    ASSERT_EQ(app->Data.DataRowCount, 3);
+
+    messages.script({Answer::Cancel});
+    m.mnuExitItem[1]->trigger();
+    EXPECT_EQ(ended, 0);
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("filelist"))));
+    EXPECT_NE(data(), nullptr);
+
+    messages.script({Answer::Ok});
+    m.mnuExitItem[1]->trigger();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(read(QStringLiteral("filelist")), QDir(folder).filePath(QStringLiteral("boys.txt")) + "\r\n");
+    ASSERT_EQ(messages.entries().size(), 2u);
+    EXPECT_EQ(messages.entries()[0].text, QStringLiteral("Exit without saving the data?"));
+    EXPECT_EQ(messages.entries()[0].buttons, Messages::Buttons::OkCancel);
+    EXPECT_EQ(messages.entries()[0].title, QStringLiteral("LMStavoli"));
+}
+
+TEST_F(MainWindow, ExitWithAnEmptyDataWindowAsksNothing)
+{
+    frmMain& m = start();
+    m.mnuFileItem[0]->trigger();  // New: an empty data window
+    ASSERT_NE(data(), nullptr);
+    m.mnuExitItem[1]->trigger();
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(messages.entries().empty());
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("filelist"))));
+}
+
+TEST_F(MainWindow, CloseBoxWithRecordsAsksTheExitQuestion)
+{
+    frmMain& m = start();
+    openText(write(QStringLiteral("boys.txt"), records(2).toUtf8()));
+    messages.script({Answer::Cancel});
+    EXPECT_FALSE(m.close());
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(app->Data.DataRowCount, 2);
+
+    messages.script({Answer::Ok});
+    EXPECT_TRUE(m.close());
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("filelist"))));
+}
+
+TEST_F(MainWindow, HelpShowsTheProgramsOwnHelp)
+{
+    write(QStringLiteral("LMS.html"), "<html><head><title>LMStavoli Help</title></head><body>Fit</body></html>");
+    frmMain& m = start();
+    m.HContents->trigger();
+    auto* const viewer = m.findChild<QTextBrowser*>();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->window()->isVisible());
+    EXPECT_TRUE(viewer->toPlainText().contains(QStringLiteral("Fit")));
+    EXPECT_EQ(viewer->window()->windowTitle(), QStringLiteral("LMStavoli Help"));
+}
+
+TEST_F(MainWindow, MissingHelpIsReportedAndTheProgramGoesOn)
+{
+    frmMain& m = start();
+    QString text;
+    modals.script([&](QDialog& dialog) {
+        text = static_cast<QMessageBox&>(dialog).text();
+        dialog.accept();
+    });
+    m.HContents->trigger();
+    EXPECT_TRUE(text.contains(QStringLiteral("LMS.html")));
+    EXPECT_EQ(m.findChild<QTextBrowser*>(), nullptr);
+}
+
+TEST_F(MainWindow, AboutBoxShowsTheTitleAndCloses)
+{
+    frmMain& m = start();
+    modals.script([](QDialog& dialog) {
+        auto& about = dynamic_cast<frmAbout&>(dialog);
+        EXPECT_EQ(about.windowTitle(), QStringLiteral("About LMStavoli"));
+        EXPECT_TRUE(about.lblAbout->text().startsWith(
+            QStringLiteral("LMStavoli version 2.54, compiled on 21 July 2011.\nA program for calculating "
+                           "age-related reference centiles using the LMS method.\n")));
+        EXPECT_TRUE(about.lblAcknow->text().startsWith(QStringLiteral("Acknowledgements to:\n")));
+        EXPECT_EQ(about.lblAbout->font().pointSize(), 12);
+        EXPECT_EQ(about.lblAcknow->font().pointSize(), 10);
+        about.Command1->click();
+        EXPECT_FALSE(about.isVisible());
+    });
+    m.HAbout->trigger();
+    EXPECT_EQ(modals.shown(), 1);
+}
+
+TEST_F(MainWindow, SavedLayoutKeepsTheDataWindowsPlaceInTwips)
+{
+    frmMain& m = start();
+    m.mnuFileItem[0]->trigger();
+    QMdiSubWindow* const window = m.mdiArea->subWindowList().value(0);
+    ASSERT_NE(window, nullptr);
+    // Loaded in the stacked mode: 0, 0 and 10 twips wider than 4800 by 7320.
+    EXPECT_EQ(window->geometry(), platform::twipsToPixels(QRectF(0, 0, 4810, 7320)));
+
+    window->setGeometry(platform::twipsToPixels(QRectF(1500, 600, 5400, 6000)));
+    window->showMaximized();  // a maximised window has no rectangle of its own to save
+    modals.script([](QDialog& dialog) { dynamic_cast<frmOption&>(dialog).cmdOK->click(); });
+    m.mnuWindowItem[3]->trigger();
+    EXPECT_EQ(app->Win.WinOptionChoice, 2);
+    EXPECT_EQ(app->Win.WinUseSaved, 1);
+    EXPECT_EQ(app->Win.WinLayoutMode, 2);
+    EXPECT_NEAR(app->Win.WinLeft[SlotDataWindow], 1500, 15);
+    EXPECT_NEAR(app->Win.WinTop[SlotDataWindow], 600, 15);
+    EXPECT_NEAR(app->Win.WinWidth[SlotDataWindow], 5400, 15);
+    EXPECT_EQ(app->Win.WinUseShown[CodeModelDialog], 0);  // not open
+
+    m.mnuWindowItem[0]->trigger();  // Stacked
+    EXPECT_EQ(app->Win.WinLayoutMode, 0);
+    EXPECT_EQ(window->geometry(), platform::twipsToPixels(QRectF(0, 0, 4800, 7320)));
+
+    m.mnuWindowItem[1]->trigger();  // Customised: the saved places
+    EXPECT_EQ(app->Win.WinLayoutMode, 2);
+    EXPECT_NEAR(platform::pixelsToTwipsX(window->geometry().left()), 1500, 15);
+
+    // Revert to Default: built-in places, the saved ones kept for later.
+    modals.script([](QDialog& dialog) { dynamic_cast<frmOption&>(dialog).cmdDefault->click(); });
+    m.mnuWindowItem[3]->trigger();
+    EXPECT_EQ(app->Win.WinUseSaved, 0);
+    EXPECT_EQ(app->Win.WinLayoutMode, 1);
+    EXPECT_EQ(window->geometry(), platform::twipsToPixels(QRectF(0, 0, 4800, 7320)));
+    EXPECT_NEAR(app->Win.WinLeft[SlotDataWindow], 1500, 15);
+}
+
+TEST_F(MainWindow, SavedLayoutOpensAFlaggedDataWindowAndTheMenuListsIt)
+{
+    frmMain& m = start();
+    app->Win.WinUseSaved = 1;
+    app->Win.WinLeft[SlotDataWindow] = 300;
+    m.mnuWindowItem[1]->trigger();
+    ASSERT_NE(data(), nullptr);
+    EXPECT_EQ(app->Data.DataRowCount, 0);
+    EXPECT_EQ(m.mdiArea->subWindowList().value(0)->geometry().left(), platform::twipsToPixelsX(300));
+    // The Window menu lists the open child windows below its own items.
+    emit m.mnuWindow->aboutToShow();
+    const auto actions = m.mnuWindow->actions();
+    EXPECT_EQ(actions.last()->text(), QStringLiteral("&1 Data"));
+}
+
+}  // namespace
