@@ -125,6 +125,8 @@ protected:
     int ended = 0;
 
 private:
-    QTemporaryDir m_dir;
+    // No "." or "_" in the folder name: a new data set is placed in the folder cut
+    // from the last path at those characters.
+    QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/lmsdesktopXXXXXX")};
     QString m_startFolder = QDir::currentPath();
 };

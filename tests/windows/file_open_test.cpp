@@ -1,0 +1,261 @@
+// File > New, Open of text data through the real data-type dialog, Close, the recent
+// files, and every way of not opening that must leave the loaded data set alone.
+
+#include "desktop_fixture.h"
+
+#include <QLabel>
+#include <QMenu>
+
+namespace {
+
+using Answer = Messages::Answer;
+
+class FileOpen : public DesktopFixture {
+protected:
+    // The first page's cell text.
+    QString cell(int row, int col) const { return data()->GrdData->text(row, col); }
+
+    // A data set of three records opened and shown, the one the cancel tests keep.
+    void openFirst()
+    {
+        start();
+        openText(write(QStringLiteral("first.txt"), "1 10\r\n2 20\r\n3 30\r\n"));
+        ASSERT_NE(data(), nullptr);
+        ASSERT_EQ(app->Data.DataRowCount, 3);
+    }
+
+    void expectFirstKept()
+    {
+        ASSERT_NE(data(), nullptr);
+        EXPECT_EQ(app->Data.DataRowCount, 3);
+        EXPECT_EQ(app->Data.DataMeasure[3], 30.0);
+        EXPECT_EQ(app->Data.DataPath, QDir(folder).filePath(QStringLiteral("first.txt")));
+        EXPECT_EQ(cell(3, 2), QStringLiteral("30.00"));
+        EXPECT_TRUE(main->mnuFileItem[2]->isEnabled());
+        EXPECT_TRUE(app->Data.DataOpenPath.isEmpty());
+    }
+};
+
+TEST_F(FileOpen, FreeFormatFilesOpenIntoTheDataWindow)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QLocale::Language locale;
+    } cases[] = {
+        {"blank.txt", "age height\r\n  1.25   80.5\r\n2.5 90.125\r\n", QLocale::C},
+        {"tab.txt", "age\theight\n1.25\t80.5\n2.5\t90.125\n", QLocale::C},
+        {"comma.txt", "age,height\r\n1.25,80.5\r\n2.5,90.125\r\n", QLocale::C},
+        {"semicolon.txt", "age;height\r1.25;80.5\r2.5;90.125\r", QLocale::C},
+        {"decimal-comma.txt", "age;height\r\n1,25;80,5\r\n2,5;90,125\r\n", QLocale::German},
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLocale::setDefault(QLocale(c.locale));
+        if (data() != nullptr)
+            messages.script({Answer::Ok});  // the records before are not saved
+        const QString path = write(QString::fromLatin1(c.name), c.bytes);
+        openText(path);
+        ASSERT_NE(data(), nullptr);
+        EXPECT_EQ(app->Data.DataRowCount, 2);
+        EXPECT_EQ(app->Data.DataAge[2], 2.5);
+        EXPECT_EQ(app->Data.DataMeasure[2], 90.125);
+        // Shown with the locale's decimal point.
+        const auto shown = [](const char* text) {
+            return QString::fromLatin1(text).replace(u'.', QLocale().decimalPoint());
+        };
+        EXPECT_EQ(cell(1, 1), shown("1.25"));
+        EXPECT_EQ(cell(1, 2), shown("80.50"));
+        EXPECT_EQ(cell(2, 2), shown("90.125"));
+        EXPECT_EQ(cell(1, 3), shown("1.00"));  // the weight a file without one gets
+        EXPECT_EQ(cell(0, 1), QStringLiteral("Age"));
+        EXPECT_EQ(cell(0, 0), QStringLiteral("No."));
+        EXPECT_EQ(cell(20, 0), QStringLiteral("20"));
+        EXPECT_EQ(app->Data.DataPath, path);
+        EXPECT_EQ(app->Set.SetRecentPaths[1], path);
+        EXPECT_EQ(main->mnuFileArray[1]->text(), path);
+        EXPECT_EQ(app->Data.DataSaved, 0);
+        EXPECT_EQ(app->Data.DataState, 1);
+        EXPECT_EQ(app->Data.DataFromSysFile, 0);
+        EXPECT_FALSE(main->mnuFileItem[3]->isEnabled());
+        EXPECT_TRUE(main->mnuModel->isEnabled());
+        EXPECT_TRUE(main->mnuGraphItem[0]->isEnabled());
+        EXPECT_TRUE(app->Data.DataOpenPath.isEmpty());
+    }
+    // The dialog opens at the current data path, with the Part's filter.
+    const auto& request = fileDialogs.requests().back();
+    EXPECT_EQ(request.title, QStringLiteral("Open"));
+    EXPECT_EQ(request.filterIndex, 0);
+    EXPECT_EQ(request.nameFilters.size(), 3);
+    EXPECT_EQ(request.fileName, QDir(folder).filePath(QStringLiteral("semicolon.txt")));
+    EXPECT_EQ(main->mdiArea->subWindowList().size(), 1);
+}
+
+TEST_F(FileOpen, WeightAndSelectorColumnsAreRead)
+{
+    start();
+    fileDialogs.script(write(QStringLiteral("w.txt"), "1 10 2 boys\r\n2 20 4 girls\r\n"));
+    modals.script(freeFormat(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")));
+    main->mnuFileItem[1]->trigger();
+    ASSERT_NE(data(), nullptr);
+    EXPECT_EQ(app->Data.DataColumnSet, 3);
+    EXPECT_EQ(app->Work.WorkWeightMode, 2);
+    EXPECT_EQ(cell(2, 3), QStringLiteral("4.00"));
+    EXPECT_EQ(cell(2, 4), QStringLiteral("girls"));
+}
+
+TEST_F(FileOpen, FixedFormatThroughTheDialog)
+{
+    start();
+    fileDialogs.script(write(QStringLiteral("fixed.txt"), "0125 0805M\r\n0250 0901F\r\n"));
+    modals.script([](QDialog& dialog) {
+        auto& type = dynamic_cast<frmType&>(dialog);
+        type.optFixed->click();
+        EXPECT_TRUE(type.picFixe->isVisibleTo(&type));
+        EXPECT_FALSE(type.picFree->isVisibleTo(&type));
+        QTest::keyClicks(type.txtFxTs, QStringLiteral("1"));
+        QTest::keyClicks(type.txtFxTe, QStringLiteral("4"));
+        QTest::keyClicks(type.txtFxTd, QStringLiteral("2"));
+        QTest::keyClicks(type.txtFxYs, QStringLiteral("6"));
+        QTest::keyClicks(type.txtFxYe, QStringLiteral("9"));
+        QTest::keyClicks(type.txtFxYd, QStringLiteral("1"));
+        QTest::keyClicks(type.txtFxSs, QStringLiteral("10"));
+        QTest::keyClicks(type.txtFxSe, QStringLiteral("10"));
+        type.cmdOK->click();
+    });
+    main->mnuFileItem[1]->trigger();
+    ASSERT_NE(data(), nullptr);
+    EXPECT_EQ(app->Data.DataFormat, 2);
+    EXPECT_EQ(app->Data.DataRowCount, 2);
+    EXPECT_EQ(app->Data.DataAge[1], 1.25);
+    EXPECT_DOUBLE_EQ(app->Data.DataMeasure[2], 90.1);
+    EXPECT_EQ(app->Data.DataSelector[2], QStringLiteral("F"));
+    EXPECT_EQ(app->Data.DataColumnSet, 2);
+}
+
+TEST_F(FileOpen, TheDialogShowsThePreviewUnderItsRuler)
+{
+    start();
+    const QString path = write(QStringLiteral("p.txt"), "age height\r\n1 80\r\n");
+    fileDialogs.script(path);
+    modals.script([&](QDialog& dialog) {
+        auto& type = dynamic_cast<frmType&>(dialog);
+        EXPECT_EQ(type.windowTitle(), QStringLiteral("Data Type"));
+        EXPECT_TRUE(type.optFree->isChecked());
+        EXPECT_EQ(type.Label1->text(), QStringLiteral(" Preview of file ") + path);
+        EXPECT_EQ(type.GrdLine->text(0, 0), QStringLiteral(" 1"));
+        EXPECT_EQ(type.GrdLine->text(1, 1), QStringLiteral("1 80"));
+        EXPECT_EQ(type.GrdNum->text(1, 1).left(12), QStringLiteral("123456789012"));
+        EXPECT_EQ(type.GrdLine->rowCount(), 1000);
+        type.cmdCancel->click();
+    });
+    main->mnuFileItem[1]->trigger();
+    EXPECT_EQ(data(), nullptr);
+}
+
+TEST_F(FileOpen, CancelAtEveryStepLeavesTheDataSetLoaded)
+{
+    openFirst();
+    const QString second = write(QStringLiteral("second.txt"), "5 50\r\n");
+
+    // "Overwrite existing data?" answered Cancel: no dialog at all.
+    messages.script({Answer::Cancel});
+    main->mnuFileItem[1]->trigger();
+    expectFirstKept();
+
+    // The file dialog cancelled.
+    messages.script({Answer::Ok});
+    fileDialogs.script(std::nullopt);
+    main->mnuFileItem[1]->trigger();
+    expectFirstKept();
+
+    // The data-type dialog cancelled, by its button and by Esc.
+    messages.script({Answer::Ok});
+    fileDialogs.script(second);
+    modals.script(cancelDialog());
+    main->mnuFileItem[1]->trigger();
+    expectFirstKept();
+    messages.script({Answer::Ok});
+    fileDialogs.script(second);
+    modals.script([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    main->mnuFileItem[1]->trigger();
+    expectFirstKept();
+
+    // A file without a record.
+    messages.script({Answer::Ok});
+    openText(write(QStringLiteral("empty.txt"), "no numbers here\r\n"));
+    expectFirstKept();
+
+    // A file that is gone.
+    messages.script({Answer::Ok});
+    fileDialogs.script(QDir(folder).filePath(QStringLiteral("gone.txt")));
+    main->mnuFileItem[1]->trigger();
+    expectFirstKept();
+    EXPECT_EQ(messages.texts().back(),
+              QStringLiteral("File ") + QDir(folder).filePath(QStringLiteral("gone.txt"))
+                  + QStringLiteral(" does not exist."));
+
+    // And then a real one replaces it.
+    messages.script({Answer::Ok});
+    openText(second);
+    ASSERT_NE(data(), nullptr);
+    EXPECT_EQ(app->Data.DataRowCount, 1);
+    EXPECT_EQ(app->Data.DataAge[1], 5.0);
+    EXPECT_EQ(app->Data.DataAge[2], MissingValue);
+    EXPECT_EQ(main->mdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(folder).canonicalPath());
+}
+
+TEST_F(FileOpen, NewGivesAnEmptyDataSetBesideTheLastOne)
+{
+    openFirst();
+    messages.script({Answer::Ok});
+    main->mnuFileItem[0]->trigger();
+    ASSERT_NE(data(), nullptr);
+    EXPECT_EQ(app->Data.DataRowCount, 0);
+    EXPECT_EQ(app->Data.DataPath, QDir(folder).path() + QStringLiteral("/new"));
+    EXPECT_EQ(app->Data.DataSourceName, QStringLiteral("new"));
+    EXPECT_EQ(app->Data.DataState, 2);
+    EXPECT_EQ(cell(1, 1), QString());
+    EXPECT_EQ(cell(20, 0), QStringLiteral("20"));
+    // Nothing to lose now: Open asks nothing.
+    fileDialogs.script(std::nullopt);
+    main->mnuFileItem[1]->trigger();
+    EXPECT_EQ(messages.entries().size(), 1u);
+}
+
+TEST_F(FileOpen, CloseEndsTheDataWindowWithoutAQuestion)
+{
+    openFirst();
+    main->mnuFileItem[2]->trigger();
+    EXPECT_EQ(data(), nullptr);
+    EXPECT_EQ(app->Win.WinDataOpen, 0);
+    EXPECT_TRUE(app->Data.DataPath.isEmpty());
+    EXPECT_FALSE(main->mnuFileItem[2]->isEnabled());
+    EXPECT_FALSE(main->mnuModel->isEnabled());
+    EXPECT_FALSE(main->mnuGraph->menuAction()->isEnabled());
+    EXPECT_TRUE(messages.entries().empty());
+}
+
+TEST_F(FileOpen, RecentFilesReopenAndAGoneOneStaysListed)
+{
+    openFirst();
+    const QString first = QDir(folder).filePath(QStringLiteral("first.txt"));
+    QFile::remove(first);
+    messages.script({Answer::Ok});
+    main->mnuFileArray[1]->trigger();
+    EXPECT_EQ(messages.texts().back(), QStringLiteral("File ") + first + QStringLiteral(" does not exist."));
+    EXPECT_EQ(main->mnuFileArray[1]->text(), first);
+    ASSERT_NE(data(), nullptr);  // the data shown before stay
+
+    write(QStringLiteral("first.txt"), "7 70\r\n");
+    messages.script({Answer::Ok});
+    modals.script(freeFormat(QStringLiteral("1"), QStringLiteral("2")));
+    main->mnuFileArray[1]->trigger();
+    ASSERT_NE(data(), nullptr);
+    EXPECT_EQ(app->Data.DataRowCount, 1);
+    EXPECT_EQ(app->Set.SetRecentCount, 1);
+}
+
+}  // namespace
