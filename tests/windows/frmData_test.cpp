@@ -1,0 +1,216 @@
+// The data window: pages of 20 records, the paging buttons and keys, typing over a
+// cell or into the value box, the cursor keys, and the go-to-record dialog.
+
+#include "desktop_fixture.h"
+
+#include "windows/frmGo.h"
+
+#include <QApplication>
+#include <QTableWidget>
+
+namespace {
+
+using Answer = Messages::Answer;
+
+class DataWindow : public DesktopFixture {
+protected:
+    frmData& load(int count)
+    {
+        start();
+        openText(write(QStringLiteral("d.txt"), records(count).toUtf8()));
+        EXPECT_NE(data(), nullptr);
+        // Focus changes, which commit a typed value, reach an active window only.
+        QApplication::setActiveWindow(main.get());
+        return *data();
+    }
+
+    QString cell(int row, int col) const { return data()->GrdData->text(row, col); }
+    int page() const { return app->Data.DataPage; }
+
+    // Go to record, typed into the dialog.
+    void goTo(const QString& typed, bool expectClosed = true)
+    {
+        modals.script([=](QDialog& dialog) {
+            auto& go = dynamic_cast<frmGo&>(dialog);
+            EXPECT_EQ(go.windowTitle(), QStringLiteral("Go to "));
+            QTest::keyClicks(go.txtGo, typed);
+            go.cmdOK->click();
+            EXPECT_EQ(go.isVisible(), !expectClosed);
+            if (go.isVisible())
+                go.cmdCancel->click();
+        });
+        data()->cmdGo->click();
+    }
+};
+
+TEST_F(DataWindow, PagingButtonsStopAfterTheLastFullPage)
+{
+    frmData& d = load(45);
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(cell(20, 0), QStringLiteral("20"));
+    EXPECT_EQ(cell(20, 2), QStringLiteral("120.00"));
+    d.cmdPgDn->click();
+    d.cmdPgDn->click();
+    EXPECT_EQ(page(), 3);
+    EXPECT_EQ(cell(1, 0), QStringLiteral("41"));
+    EXPECT_EQ(cell(5, 1), QStringLiteral("45.00"));
+    EXPECT_EQ(cell(6, 1), QString());  // past the last record
+    EXPECT_EQ(cell(20, 0), QStringLiteral("60"));
+    d.cmdPgDn->click();
+    EXPECT_EQ(page(), 3);
+    d.cmdPgUp->click();
+    EXPECT_EQ(page(), 2);
+    d.cmdHome->click();
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(app->Data.DataGotoRow, 1);
+    d.cmdEnd->click();
+    EXPECT_EQ(page(), 3);
+    EXPECT_EQ(d.GrdData->row(), 5);
+    EXPECT_EQ(d.GrdData->selEndCol(), 2);
+}
+
+TEST_F(DataWindow, FullLastPageLetsPgDnOnToAnEmptyPageAndTheKeyFurther)
+{
+    frmData& d = load(40);
+    d.cmdPgDn->click();
+    d.cmdPgDn->click();
+    d.cmdPgDn->click();
+    EXPECT_EQ(page(), 3);
+    EXPECT_EQ(cell(1, 0), QStringLiteral("41"));
+    // The Page Down key goes on whatever the record count.
+    QTest::keyClick(d.GrdData->table(), Qt::Key_PageDown);
+    EXPECT_EQ(page(), 4);
+    app->Data.DataPage = 1099;
+    QTest::keyClick(d.GrdData->table(), Qt::Key_PageDown);
+    QTest::keyClick(d.GrdData->table(), Qt::Key_PageDown);
+    EXPECT_EQ(page(), 1100);
+    QTest::keyClick(d.GrdData->table(), Qt::Key_PageUp);
+    EXPECT_EQ(page(), 1099);
+}
+
+TEST_F(DataWindow, CursorKeysStayInsideThePage)
+{
+    frmData& d = load(3);
+    QTableWidget* const table = d.GrdData->table();
+    d.GrdData->setCurrentCell(1, 1);
+    QTest::keyClick(table, Qt::Key_Up);
+    QTest::keyClick(table, Qt::Key_Left);
+    EXPECT_EQ(d.GrdData->row(), 1);
+    EXPECT_EQ(d.GrdData->col(), 1);
+    QTest::keyClick(table, Qt::Key_Return);
+    QTest::keyClick(table, Qt::Key_Right);
+    EXPECT_EQ(d.GrdData->row(), 2);
+    EXPECT_EQ(d.GrdData->col(), 2);
+    EXPECT_EQ(d.txtValue->text(), QStringLiteral("102.00"));
+    d.GrdData->setCurrentCell(20, 4);
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Right);
+    EXPECT_EQ(d.GrdData->row(), 20);
+    EXPECT_EQ(d.GrdData->col(), 4);
+}
+
+TEST_F(DataWindow, TypingOverACellAfterTheDataAddsARecord)
+{
+    frmData& d = load(3);
+    QTableWidget* const table = d.GrdData->table();
+    d.GrdData->setFocus();
+    d.GrdData->setCurrentCell(4, 1);
+    QTest::keyClick(table, Qt::Key_7);
+    QApplication::processEvents();  // the first character reaches the editor queued
+    ASSERT_TRUE(d.Text1->isVisible());
+    EXPECT_TRUE(d.Text1->hasFocus());
+    QTest::keyClicks(d.Text1, QStringLiteral(".5"));
+    EXPECT_EQ(d.Text1->text(), QStringLiteral("7.5"));
+    EXPECT_EQ(d.txtValue->text(), QStringLiteral("7.5"));
+    EXPECT_EQ(app->Data.DataState, 2);
+    EXPECT_EQ(app->Data.DataEditRow, 4);
+    QTest::keyClick(d.Text1, Qt::Key_Return);  // moves on, the editor commits
+    EXPECT_FALSE(d.Text1->isVisible());
+    EXPECT_EQ(app->Data.DataRowCount, 4);
+    EXPECT_EQ(app->Data.DataAge[4], 7.5);
+    EXPECT_EQ(app->Data.DataState, 1);
+    EXPECT_EQ(cell(4, 1), QStringLiteral("7.5"));
+    EXPECT_EQ(d.GrdData->row(), 5);
+
+    // Text that is no number stores a missing value and adds no record.
+    d.GrdData->setCurrentCell(6, 2);
+    QTest::keyClick(table, Qt::Key_X);
+    QApplication::processEvents();
+    QTest::keyClick(d.Text1, Qt::Key_Return);
+    EXPECT_EQ(app->Data.DataRowCount, 4);
+    EXPECT_TRUE(isMissing(app->Data.DataMeasure[6]));
+    // The selector column counts even empty.
+    d.GrdData->setCurrentCell(9, 4);
+    QTest::keyClick(table, Qt::Key_A);
+    QApplication::processEvents();
+    QTest::keyClick(d.Text1, Qt::Key_Backspace);
+    QTest::keyClick(d.Text1, Qt::Key_Return);
+    EXPECT_EQ(app->Data.DataRowCount, 9);
+    EXPECT_TRUE(app->Data.DataSelector[9].isEmpty());
+}
+
+TEST_F(DataWindow, TypingIntoTheValueBoxEditsTheLastClickedCell)
+{
+    frmData& d = load(3);
+    app->Fit.FitDone = 1;  // after a fit, the first edit warns once
+    QTest::mouseClick(d.GrdData->table()->viewport(), Qt::LeftButton, {},
+                      d.GrdData->table()->visualItemRect(d.GrdData->table()->item(1, 1)).center());
+    EXPECT_EQ(d.LastRow, 2);
+    EXPECT_EQ(d.LastCol, 2);
+    EXPECT_EQ(app->Data.DataSelRow, 2);
+    EXPECT_EQ(d.txtValue->text(), QStringLiteral("102.00"));
+    d.txtValue->setFocus();
+    d.txtValue->selectAll();
+    QTest::keyClicks(d.txtValue, QStringLiteral("99"));
+    EXPECT_EQ(cell(2, 2), QStringLiteral("99"));
+    EXPECT_EQ(app->Data.DataState, 2);
+    d.GrdData->setFocus();  // leaving the box commits
+    EXPECT_EQ(app->Data.DataMeasure[2], 99.0);
+    EXPECT_EQ(app->Data.DataState, 1);
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(messages.entries()[0].text, QStringLiteral("Click Fit to update model after editing."));
+    EXPECT_EQ(app->Fit.FitDone, 0);
+}
+
+TEST_F(DataWindow, GoToShowsTheRecordsPage)
+{
+    frmData& d = load(100);
+    goTo(QStringLiteral("250"));  // past the data: the first empty row after it
+    EXPECT_EQ(app->Data.DataGotoRow, 101);
+    EXPECT_EQ(page(), 6);
+    EXPECT_EQ(d.GrdData->row(), 1);
+    goTo(QStringLiteral("12.5"));  // halves to the even neighbour
+    EXPECT_EQ(app->Data.DataGotoRow, 12);
+    goTo(QStringLiteral("13.5"));
+    EXPECT_EQ(app->Data.DataGotoRow, 14);
+    goTo(QStringLiteral("21"));
+    EXPECT_EQ(page(), 2);
+    EXPECT_EQ(d.GrdData->row(), 1);
+    EXPECT_EQ(d.GrdData->selStartCol(), 1);
+    EXPECT_EQ(d.GrdData->selEndCol(), 2);
+    goTo(QStringLiteral("20"));
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(d.GrdData->row(), 20);
+    goTo(QStringLiteral("abc"));  // no number: the last record asked for again
+    EXPECT_EQ(app->Data.DataGotoRow, 20);
+    goTo(QStringLiteral("99999999999"));  // beyond any record number
+    EXPECT_EQ(app->Data.DataGotoRow, 101);
+    EXPECT_TRUE(messages.entries().empty());
+
+    goTo(QStringLiteral("0"), false);
+    EXPECT_EQ(messages.texts(), std::vector<QString>{QStringLiteral("Record number outside valid range.")});
+    EXPECT_EQ(messages.entries()[0].title, QStringLiteral("LMStavoli"));
+}
+
+TEST_F(DataWindow, APointHitSelectsTheWholeRecord)
+{
+    frmData& d = load(50);
+    d.ShowPointDataRow(45);
+    EXPECT_EQ(page(), 3);
+    EXPECT_EQ(d.GrdData->row(), 5);
+    EXPECT_EQ(d.GrdData->selEndCol(), 4);
+    EXPECT_EQ(app->Data.DataSelRow, 5);
+    EXPECT_EQ(app->Data.DataSelCol, 1);
+}
+
+}  // namespace
