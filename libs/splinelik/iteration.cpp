@@ -24,7 +24,8 @@ void UPD(EdfMatching& m, double target, double& alpha, double edf)
         m.BSL = -5.0;
         count = 1;
     } else {
-        // With an unchanged edf the secant has no slope, and its weight d is 0.
+        // With an unchanged edf (or two so close that their ratio rounds to 1) the
+        // secant has no slope; its weight d is then 0 and the slope stays.
         const double d = std::abs(m.EOLD - edf);
         const double logEdfRatio = std::log(m.EOLD / edf);
         if (d != 0.0 && logEdfRatio != 0.0) {
@@ -157,24 +158,18 @@ struct Iteration {
     }
 
     // Outer steps 10 and 16: M and S onto their fitting scale and back.
-    void toFittingScale()
+    template <class Transform>
+    void onLinkedCurves(Transform transform)
     {
         if (ctl.ilink[1] == 1)
             for (double& m : b.mg)
-                m = std::log(m);
+                m = transform(m);
         if (ctl.ilink[2] == 1)
             for (double& s : b.sg)
-                s = std::log(s);
+                s = transform(s);
     }
-    void toResponseScale()
-    {
-        if (ctl.ilink[1] == 1)
-            for (double& m : b.mg)
-                m = std::exp(m);
-        if (ctl.ilink[2] == 1)
-            for (double& s : b.sg)
-                s = std::exp(s);
-    }
+    void toFittingScale() { onLinkedCurves([](double v) { return std::log(v); }); }
+    void toResponseScale() { onLinkedCurves([](double v) { return std::exp(v); }); }
 
     // Outer step 11: each curve's current value plus its scoring step, with the other
     // two curves moved onto its side of the coupled equations.

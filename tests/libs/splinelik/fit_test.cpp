@@ -122,7 +122,7 @@ TEST(FitSimulated, RecoversKnownCurvesAndWritesItsDeviances)
 {
     ScopedTempDir dir;
     const LmsCurves truth = referenceCurves();
-    const LmsData d = simulate(10000, 0.05, 11, truth);
+    const LmsData d = simulate(10000, 0.05, 1, truth);
     FitRun r;
     r.prepare(d);
     r.fit(d);
