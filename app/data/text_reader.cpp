@@ -1,5 +1,6 @@
 #include "data/text_reader.h"
 
+#include "data/locale_numbers.h"
 #include "data/text_scan.h"
 
 #include <QFile>
@@ -67,19 +68,18 @@ bool holdsMoreThanBlanks(QStringView line)
 }
 
 // A numeric field's value, or the missing value.
-double numberOrMissing(const QLocale& locale, QStringView field)
+double numberOrMissing(QStringView field)
 {
-    double value = 0.0;
-    if (field.isEmpty() || !ReadLocaleNumber(locale, field, value))
+    if (field.isEmpty())
         return MissingValue;
-    return value;
+    return parseUserNumber(field.toString()).value_or(MissingValue);
 }
 
 // A fixed-format number: a field with "." stands as written, any other is scaled by
 // the variable's implied decimals.
-double fixedNumberOrMissing(const QLocale& locale, QStringView field, std::int32_t decimals)
+double fixedNumberOrMissing(QStringView field, std::int32_t decimals)
 {
-    const double value = numberOrMissing(locale, field);
+    const double value = numberOrMissing(field);
     if (isMissing(value) || field.contains(u'.'))
         return value;
     return value / std::pow(10.0, decimals);
@@ -109,19 +109,18 @@ void keepOrDrop(DataStore& data, std::int32_t& i)
 }
 
 template <class GetField>
-void readRecordFree(DataStore& data, const QString& line, std::int32_t& i, const QLocale& locale,
-                    GetField getField)
+void readRecordFree(DataStore& data, const QString& line, std::int32_t& i, GetField getField)
 {
-    data.DataAge[i] = numberOrMissing(locale, getField(line, data.DataFieldAge));
-    data.DataMeasure[i] = numberOrMissing(locale, getField(line, data.DataFieldMeasure));
+    data.DataAge[i] = numberOrMissing(getField(line, data.DataFieldAge));
+    data.DataMeasure[i] = numberOrMissing(getField(line, data.DataFieldMeasure));
     if (data.DataFieldWeight > 0)
-        data.DataWeight[i] = numberOrMissing(locale, getField(line, data.DataFieldWeight));
+        data.DataWeight[i] = numberOrMissing(getField(line, data.DataFieldWeight));
     if (data.DataFieldSelector > 0)
         data.DataSelector[i] = getField(line, data.DataFieldSelector);
     keepOrDrop(data, i);
 }
 
-using RecordReader = void (*)(DataStore&, const QString&, std::int32_t&, const QLocale&);
+using RecordReader = void (*)(DataStore&, const QString&, std::int32_t&);
 
 RecordReader recordReaderOf(const DataStore& data)
 {
@@ -138,19 +137,7 @@ RecordReader recordReaderOf(const DataStore& data)
     }
 }
 
-bool isFolderSeparator(QChar c) { return c == u'\\' || c == u'/'; }
-
 }  // namespace
-
-bool ReadLocaleNumber(const QLocale& locale, QStringView text, double& value)
-{
-    bool ok = false;
-    const double read = locale.toDouble(text, &ok);
-    if (!ok || !std::isfinite(read))
-        return false;
-    value = read;
-    return true;
-}
 
 void ReadTextPreview(DataStore& data, const QString& path, Messages& messages)
 {
@@ -216,7 +203,6 @@ void ReadTextDataFile(DataStore& data, const QString& path, Messages& messages)
         data.DataLoadError = 1;
         return;
     }
-    const QLocale locale;
     std::int32_t count = 0;
     if (const RecordReader read = recordReaderOf(data)) {
         LineReader lines(text);
@@ -230,7 +216,7 @@ void ReadTextDataFile(DataStore& data, const QString& path, Messages& messages)
                 count = MaxRecords;
                 break;
             }
-            read(data, view.toString(), count, locale);
+            read(data, view.toString(), count);
         }
     }
     if (count == 0) {
@@ -242,53 +228,39 @@ void ReadTextDataFile(DataStore& data, const QString& path, Messages& messages)
     data.DataPath = data.DataOpenPath;
 }
 
-void ReadRecordSpace(DataStore& data, const QString& line, std::int32_t& i, const QLocale& locale)
+void ReadRecordSpace(DataStore& data, const QString& line, std::int32_t& i)
 {
-    readRecordFree(data, line, i, locale, GetFieldSpace);
+    readRecordFree(data, line, i, GetFieldSpace);
 }
 
-void ReadRecordTab(DataStore& data, const QString& line, std::int32_t& i, const QLocale& locale)
+void ReadRecordTab(DataStore& data, const QString& line, std::int32_t& i)
 {
-    readRecordFree(data, line, i, locale, GetFieldTab);
+    readRecordFree(data, line, i, GetFieldTab);
 }
 
-void ReadRecordComma(DataStore& data, const QString& line, std::int32_t& i, const QLocale& locale)
+void ReadRecordComma(DataStore& data, const QString& line, std::int32_t& i)
 {
-    readRecordFree(data, line, i, locale, GetFieldComma);
+    readRecordFree(data, line, i, GetFieldComma);
 }
 
-void ReadRecordSemicolon(DataStore& data, const QString& line, std::int32_t& i, const QLocale& locale)
+void ReadRecordSemicolon(DataStore& data, const QString& line, std::int32_t& i)
 {
-    readRecordFree(data, line, i, locale, GetFieldSemicolon);
+    readRecordFree(data, line, i, GetFieldSemicolon);
 }
 
-void ReadRecordFixed(DataStore& data, const QString& line, std::int32_t& i, const QLocale& locale)
+void ReadRecordFixed(DataStore& data, const QString& line, std::int32_t& i)
 {
     data.DataAge[i] = fixedNumberOrMissing(
-        locale, columns(line, data.DataFixAgeStart, data.DataFixAgeEnd), data.DataFixAgeDecimals);
+        columns(line, data.DataFixAgeStart, data.DataFixAgeEnd), data.DataFixAgeDecimals);
     data.DataMeasure[i] = fixedNumberOrMissing(
-        locale, columns(line, data.DataFixMeasureStart, data.DataFixMeasureEnd),
+        columns(line, data.DataFixMeasureStart, data.DataFixMeasureEnd),
         data.DataFixMeasureDecimals);
     if (data.DataFixWeightStart > 0 && data.DataFixWeightEnd > 0)
         data.DataWeight[i] = fixedNumberOrMissing(
-            locale, columns(line, data.DataFixWeightStart, data.DataFixWeightEnd),
+            columns(line, data.DataFixWeightStart, data.DataFixWeightEnd),
             data.DataFixWeightDecimals);
     if (data.DataFixSelectorStart > 0 && data.DataFixSelectorEnd > 0)
         data.DataSelector[i] =
             columns(line, data.DataFixSelectorStart, data.DataFixSelectorEnd).toString();
     keepOrDrop(data, i);
-}
-
-void DeriveDataFolder(DataStore& data)
-{
-    QString s = data.DataPath;
-    if (const auto dot = s.indexOf(u'.'); dot >= 0)
-        s.truncate(dot);
-    if (const auto underscore = s.indexOf(u'_'); underscore >= 0)
-        s.truncate(underscore);
-    qsizetype p = s.isEmpty() ? 0 : 3;
-    for (qsizetype k = p; k < s.size(); ++k)
-        if (isFolderSeparator(s[k]))
-            p = k + 1;
-    data.DataFolder = s.left(p);
 }

@@ -7,7 +7,6 @@
 #include "data/data_store.h"
 #include "data/messages.h"
 
-#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -29,17 +28,9 @@ void DetectSeparator(DataStore& data, const QString& line, std::int16_t& separat
 void ReadTextDataFile(DataStore& data, const QString& path, Messages& messages);
 
 // Parse one line into record i; a line without age and measurement is no record and
-// takes i back by one. Numbers are read in the given locale (the user's by default).
-void ReadRecordSpace(DataStore& data, const QString& line, std::int32_t& i, const QLocale& locale = {});
-void ReadRecordTab(DataStore& data, const QString& line, std::int32_t& i, const QLocale& locale = {});
-void ReadRecordComma(DataStore& data, const QString& line, std::int32_t& i, const QLocale& locale = {});
-void ReadRecordSemicolon(DataStore& data, const QString& line, std::int32_t& i, const QLocale& locale = {});
-void ReadRecordFixed(DataStore& data, const QString& line, std::int32_t& i, const QLocale& locale = {});
-
-// DataFolder := the folder part of DataPath (cut at its first "." and then its first
-// "_", kept up to its last folder separator after the third character), so that a new
-// data set is placed beside the last one. Both "\" and "/" separate folders.
-void DeriveDataFolder(DataStore& data);
-
-// A text that the locale reads as a number (blanks around it allowed), into value.
-bool ReadLocaleNumber(const QLocale& locale, QStringView text, double& value);
+// takes i back by one. Numbers are read in the user's locale.
+void ReadRecordSpace(DataStore& data, const QString& line, std::int32_t& i);
+void ReadRecordTab(DataStore& data, const QString& line, std::int32_t& i);
+void ReadRecordComma(DataStore& data, const QString& line, std::int32_t& i);
+void ReadRecordSemicolon(DataStore& data, const QString& line, std::int32_t& i);
+void ReadRecordFixed(DataStore& data, const QString& line, std::int32_t& i);

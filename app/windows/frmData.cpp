@@ -1,7 +1,7 @@
 #include "windows/frmData.h"
 
-#include "data/interim_store.h"
-#include "data/text_reader.h"
+#include "data/locale_numbers.h"
+#include "model/fit_data.h"
 #include "platform/grid.h"
 #include "platform/modal.h"
 #include "platform/twips.h"
@@ -36,13 +36,7 @@ constexpr double ExtraWidthTwips = 10.0;
 
 QString formatValue(double value)
 {
-    if (isMissing(value))
-        return {};
-    // "###0.00#": at least two decimals, a third only when it is not 0.
-    QString text = QLocale().toString(value, 'f', 3);
-    if (text.endsWith(u'0'))
-        text.chop(1);
-    return text;
+    return isMissing(value) ? QString() : formatMask(value, u"###0.00#");
 }
 
 }  // namespace
@@ -454,9 +448,8 @@ void frmData::EndDataCellEdit(std::int16_t row, std::int16_t col)
         return;
     default: return;
     }
-    double value = 0.0;
-    if (!text.isEmpty() && ReadLocaleNumber(QLocale(), text, value)) {
-        (*column)[k] = value;
+    if (const auto value = parseUserNumber(text)) {
+        (*column)[k] = *value;
         data.DataRowCount = std::max(data.DataRowCount, k);
     } else {
         (*column)[k] = MissingValue;

@@ -1,6 +1,6 @@
 #include "windows/frmGo.h"
 
-#include "data/text_reader.h"
+#include "data/locale_numbers.h"
 #include "platform/twips.h"
 #include "windows/frmData.h"
 
@@ -53,11 +53,10 @@ bool frmGo::eventFilter(QObject* watched, QEvent* event)
 
 void frmGo::cmdOK_Click()
 {
-    double value = 0.0;
-    if (ReadLocaleNumber(QLocale(), txtGo->text(), value)) {
+    if (const auto value = parseUserNumber(txtGo->text())) {
         // Halves go to the even neighbour. A number beyond any record is taken as past
         // the end of the data, below any record as outside the range.
-        const double whole = std::nearbyint(value);
+        const double whole = std::nearbyint(*value);
         if (whole > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
             m_store.DataGotoRow = std::numeric_limits<std::int32_t>::max();
         else if (whole < static_cast<double>(std::numeric_limits<std::int32_t>::min()))

@@ -1,7 +1,12 @@
 #include "windows/frmMain.h"
 
+#include "data/data_columns.h"
+#include "data/data_paths.h"
 #include "data/interim_store.h"
+#include "data/recent_files.h"
+#include "data/start_defaults.h"
 #include "data/text_reader.h"
+#include "model/fit_data.h"
 #include "platform/grid.h"
 #include "platform/help_viewer.h"
 #include "platform/modal.h"
@@ -152,17 +157,11 @@ void frmMain::MDIForm_Load()
     if (const QScreen* const screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
-    SetDefaultLimits(m_app);
-    SetDefaultLayout(m_app);
-    SetDefaultCentiles(m_app);
-    SetDefaultUnits(m_app);
-    SetDefaultModel(m_app);
-    SetDefaultFixedValues(m_app);
-    SetDefaultLinks(m_app);
+    SetStartupDefaults(m_app);
     ReadLimitsFile(m_app, m_desktop.programFolder);
     ReadWinuseFile(m_app, m_desktop.programFolder);
     ReadPrefsdsFile(m_app, m_desktop.programFolder);
-    ReadFileList(m_app, m_desktop.programFolder);
+    ReadFileList(m_app.Set, m_desktop.programFolder);
     RefreshRecentFileItems();
     AppTitle = AppTitleText;
     // The saved places come back from "winuse", the mode they were used in does not.
@@ -174,7 +173,7 @@ void frmMain::RefreshRecentFileItems()
     const int count = m_app.Set.SetRecentCount;
     for (int i = 1; i <= MaxRecentFiles; ++i) {
         mnuFileArray[i]->setVisible(i <= count);
-        mnuFileArray[i]->setText(i <= count ? m_app.Set.SetRecentPaths[i] : QString());
+        mnuFileArray[i]->setText(i <= count ? m_app.Set.SetRecentFiles[i] : QString());
     }
     mnuFileArray[0]->setVisible(count > 0);
 }
@@ -236,12 +235,12 @@ void frmMain::FileNew()
     data.DataOpenPath.clear();
     data.DataPath = data.DataFolder + QStringLiteral("new");
     data.DataSourceName = QStringLiteral("new");
-    ClearData(m_app);
+    ClearData(data, m_app.Work);
     ResetModelInputFlags(m_app);
     ResetGraphTitleFlags(m_app);
     ResetGraphScaleFlags(m_app);
-    SetDefaultColumnNames(m_app);
-    ResetDataLayout(m_app);
+    SetDefaultColumnNames(data);
+    ResetDataLayout(data, m_app.Work);
     data.DataState = 2;
     data.DataFromSysFile = 0;
     data.DataFormat = 0;
@@ -313,9 +312,9 @@ void frmMain::TextDataRoad(const QString& path)
     ReadTextPreview(data, path, m_desktop.messages);
     if (data.DataLoadError == 1)
         return;
-    ClearData(*staged);
-    ResetDataLayout(*staged);
-    SetDefaultColumnNames(*staged);
+    ClearData(data, staged->Work);
+    ResetDataLayout(data, staged->Work);
+    SetDefaultColumnNames(data);
     {
         frmType dialog(*staged, m_desktop.messages, this);
         platform::showModal(dialog);
@@ -336,8 +335,7 @@ void frmMain::TextDataRoad(const QString& path)
     ResetGraphTitleFlags(m_app);
     ResetGraphScaleFlags(m_app);
     m_app.Data.DataPath = path;
-    m_app.Data.DataOpenPath = path;
-    AddRecentFile(m_app);
+    AddRecentFile(m_app.Set, path);
     RefreshRecentFileItems();
     m_app.Data.DataOpenPath.clear();
     PrepareFitData(m_app, 1);
@@ -405,7 +403,7 @@ void frmMain::mnuExitItem_Click(int index)
     WriteLimitsFile(m_app, m_desktop.programFolder);
     WriteWinuseFile(m_app, m_desktop.programFolder);
     WritePrefsdsFile(m_app, m_desktop.programFolder);
-    WriteFileList(m_app, m_desktop.programFolder);
+    WriteFileList(m_app.Set, m_desktop.programFolder);
     endProgram();
 }
 
@@ -417,7 +415,7 @@ bool frmMain::MDIForm_Unload()
         && m_desktop.messages.ask(ExitQuestion, Messages::Buttons::OkCancel, ProgramTitle)
                != Messages::Answer::Ok)
         return false;
-    WriteFileList(m_app, m_desktop.programFolder);
+    WriteFileList(m_app.Set, m_desktop.programFolder);
     return true;
 }
 

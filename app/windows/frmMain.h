@@ -56,7 +56,7 @@ public:
     // the Window menu then know it. It leaves the registry when it is destroyed.
     QMdiSubWindow* addChild(int code, QWidget* widget);
     QMdiSubWindow* child(int code) const;
-    // The recent-file items from SetRecentPaths.
+    // The recent-file items from SetRecentFiles.
     void RefreshRecentFileItems();
 
     // Windows of the other parts of the program that the File menu and the layouts

@@ -1,6 +1,6 @@
 #include "windows/frmType.h"
 
-#include "data/text_reader.h"
+#include "data/locale_numbers.h"
 #include "platform/grid.h"
 #include "platform/twips.h"
 
@@ -255,10 +255,10 @@ bool frmType::eventFilter(QObject* watched, QEvent* event)
 
 std::optional<std::int32_t> frmType::wholeNumber(const QLineEdit& box) const
 {
-    double value = 0.0;
-    if (!ReadLocaleNumber(QLocale(), box.text(), value))
+    const auto value = parseUserNumber(box.text());
+    if (!value)
         return std::nullopt;
-    const double whole = std::nearbyint(value);
+    const double whole = std::nearbyint(*value);
     // Numbers no column can have are kept within the 32-bit range; the checks
     // refuse them as they refuse any number out of place.
     constexpr double Largest = std::numeric_limits<std::int32_t>::max();

@@ -1,10 +1,12 @@
 // The text data reader: separator detection, the preview, every record format, the
 // record limit, and what a failed or empty read leaves behind.
 
-#include "data/interim_store.h"
+#include "data/app_state.h"
+#include "data/data_columns.h"
 #include "data/text_reader.h"
 #include "data/text_scan.h"
 #include "support/recording_messages.h"
+#include "support/scoped_locale.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,10 +25,9 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         app = std::make_unique<AppState>();
-        ClearData(*app);
-        ResetDataLayout(*app);
+        ClearData(app->Data, app->Work);
+        ResetDataLayout(app->Data, app->Work);
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     QString write(const QString& name, const QByteArray& bytes)
     {
@@ -51,6 +52,8 @@ protected:
         ReadTextDataFile(d, path, messages);
     }
 
+    // Numbers in the files below are written with a point unless a case says otherwise.
+    ScopedDefaultLocale m_locale{QStringLiteral("C")};
     std::unique_ptr<AppState> app;
     RecordingMessages messages;
     QTemporaryDir m_dir;
@@ -114,18 +117,18 @@ TEST_F(TextReader, FreeFormatsReadEveryRecord)
     const struct {
         const char* name;
         QByteArray bytes;
-        QLocale::Language locale;
+        const char* locale;
     } cases[] = {
-        {"blank", "Age Height Wt Sex\r\n  1.25    80.5  2 boy\r\n2.5 90 1.5 girl\r\n", QLocale::C},
-        {"tab", "Age\tHeight\tWt\tSex\r\n1.25\t80.5\t2\tboy\r\n2.5\t90\t1.5\tgirl\r\n", QLocale::C},
-        {"comma", "Age,Height,Wt,Sex\r\n1.25,80.5,2,boy\r\n2.5,90,1.5,girl\r\n", QLocale::C},
-        {"semicolon", "Age;Height;Wt;Sex\r1.25;80.5;2;boy\r2.5;90;1.5;girl\r", QLocale::C},
-        {"decimal comma", "Age;Height;Wt;Sex\r\n1,25;80,5;2;boy\r\n2,5;90;1,5;girl\r\n", QLocale::German},
+        {"blank", "Age Height Wt Sex\r\n  1.25    80.5  2 boy\r\n2.5 90 1.5 girl\r\n", "en_GB"},
+        {"tab", "Age\tHeight\tWt\tSex\r\n1.25\t80.5\t2\tboy\r\n2.5\t90\t1.5\tgirl\r\n", "en_GB"},
+        {"comma", "Age,Height,Wt,Sex\r\n1.25,80.5,2,boy\r\n2.5,90,1.5,girl\r\n", "en_GB"},
+        {"semicolon", "Age;Height;Wt;Sex\r1.25;80.5;2;boy\r2.5;90;1.5;girl\r", "en_GB"},
+        {"decimal comma", "Age;Height;Wt;Sex\r\n1,25;80,5;2;boy\r\n2,5;90;1,5;girl\r\n", "de_DE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QLocale::setDefault(QLocale(c.locale));
-        ClearData(*app);
+        const ScopedDefaultLocale locale(QString::fromLatin1(c.locale));
+        ClearData(app->Data, app->Work);
         readFree(write(QStringLiteral("%1.txt").arg(c.name), c.bytes), 1, 2, 3, 4);
         const DataStore& d = app->Data;
         ASSERT_EQ(d.DataLoadError, 0);
@@ -236,27 +239,6 @@ TEST_F(TextReader, AReadWithoutRecordsOrFileFailsWithAMessage)
     EXPECT_EQ(messages.entries()[1].title, QStringLiteral("Text Editor"));
     EXPECT_EQ(messages.entries()[2].title, QStringLiteral("LMStavoli"));
     EXPECT_EQ(d.DataPath, QStringLiteral("/before/data.txt"));
-}
-
-TEST_F(TextReader, DataFolderIsCutFromThePath)
-{
-    const struct {
-        const char* path;
-        const char* folder;
-    } cases[] = {
-        {"C:\\data\\growth.txt", "C:\\data\\"},
-        {"C:\\growth.txt", "C:\\"},
-        {"D:\\my_files\\set.txt", "D:\\"},  // cut at "_" before the folder is looked for
-        {"/home/ann/data/boys.txt", "/home/ann/data/"},
-        {"/home/ann/data.old/boys", "/home/ann/"},
-        {"", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        app->Data.DataPath = QString::fromLatin1(c.path);
-        DeriveDataFolder(app->Data);
-        EXPECT_EQ(app->Data.DataFolder, QString::fromLatin1(c.folder));
-    }
 }
 
 }  // namespace

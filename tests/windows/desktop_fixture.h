@@ -7,6 +7,7 @@
 #include "platform/grid.h"
 #include "support/recording_messages.h"
 #include "support/scripted_dialogs.h"
+#include "support/scoped_locale.h"
 #include "windows/frmData.h"
 #include "windows/frmMain.h"
 #include "windows/frmType.h"
@@ -41,7 +42,6 @@ protected:
     {
         main.reset();
         QDir::setCurrent(m_startFolder);
-        QLocale::setDefault(QLocale::c());
         EXPECT_EQ(messages.unusedAnswers(), 0u);
         EXPECT_EQ(fileDialogs.unused(), 0u);
         EXPECT_EQ(modals.unused(), 0u);
@@ -115,6 +115,8 @@ protected:
 
     frmData* data() const { return main->dataWindow(); }
 
+    // Numbers are typed and read with a point unless a test chooses another locale.
+    ScopedDefaultLocale locale{QStringLiteral("C")};
     RecordingMessages messages;
     ScriptedFileDialogs fileDialogs;
     ModalScript modals;

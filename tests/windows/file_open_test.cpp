@@ -41,18 +41,18 @@ TEST_F(FileOpen, FreeFormatFilesOpenIntoTheDataWindow)
     const struct {
         const char* name;
         QByteArray bytes;
-        QLocale::Language locale;
+        const char* locale;
     } cases[] = {
-        {"blank.txt", "age height\r\n  1.25   80.5\r\n2.5 90.125\r\n", QLocale::C},
-        {"tab.txt", "age\theight\n1.25\t80.5\n2.5\t90.125\n", QLocale::C},
-        {"comma.txt", "age,height\r\n1.25,80.5\r\n2.5,90.125\r\n", QLocale::C},
-        {"semicolon.txt", "age;height\r1.25;80.5\r2.5;90.125\r", QLocale::C},
-        {"decimal-comma.txt", "age;height\r\n1,25;80,5\r\n2,5;90,125\r\n", QLocale::German},
+        {"blank.txt", "age height\r\n  1.25   80.5\r\n2.5 90.125\r\n", "en_GB"},
+        {"tab.txt", "age\theight\n1.25\t80.5\n2.5\t90.125\n", "en_GB"},
+        {"comma.txt", "age,height\r\n1.25,80.5\r\n2.5,90.125\r\n", "en_GB"},
+        {"semicolon.txt", "age;height\r1.25;80.5\r2.5;90.125\r", "en_GB"},
+        {"decimal-comma.txt", "age;height\r\n1,25;80,5\r\n2,5;90,125\r\n", "de_DE"},
     };
     start();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QLocale::setDefault(QLocale(c.locale));
+        const ScopedDefaultLocale locale(QString::fromLatin1(c.locale));
         if (data() != nullptr)
             messages.script({Answer::Ok});  // the records before are not saved
         const QString path = write(QString::fromLatin1(c.name), c.bytes);
@@ -73,7 +73,7 @@ TEST_F(FileOpen, FreeFormatFilesOpenIntoTheDataWindow)
         EXPECT_EQ(cell(0, 0), QStringLiteral("No."));
         EXPECT_EQ(cell(20, 0), QStringLiteral("20"));
         EXPECT_EQ(app->Data.DataPath, path);
-        EXPECT_EQ(app->Set.SetRecentPaths[1], path);
+        EXPECT_EQ(app->Set.SetRecentFiles[1], path);
         EXPECT_EQ(main->mnuFileArray[1]->text(), path);
         EXPECT_EQ(app->Data.DataSaved, 0);
         EXPECT_EQ(app->Data.DataState, 1);
