@@ -1,9 +1,7 @@
 #!/bin/sh
-# Installs what the build needs, builds, and starts the desktop program.
+# Installs what the build needs, builds, and starts the desktop program. It needs a
+# display; on a machine without one, run it under a virtual display (xvfb-run ./run.sh).
 set -eu
 cd "$(dirname "$0")"
 ./tools/setup.sh
-if [ -x build/bin/LMStavoli ]; then
-    exec build/bin/LMStavoli
-fi
-echo "The desktop program is not built yet: this checkout holds the numerical libraries and their tests."
+exec build/bin/LMStavoli
