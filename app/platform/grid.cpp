@@ -72,6 +72,7 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_table(new GridTable(this)), m_c
     m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_table->setTabKeyNavigation(false);
     m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideNone);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->horizontalHeader()->setHighlightSections(false);
@@ -113,12 +114,19 @@ int Grid::colCount() const { return m_table->columnCount() + m_fixedCols; }
 
 void Grid::setRowCount(int rows)
 {
+    const int before = m_table->rowCount();
     m_table->setRowCount(std::max(0, rows - m_fixedRows));
+    // A header cell is empty until the window writes it; the table would number it.
+    for (int r = before; r < m_table->rowCount(); ++r)
+        m_table->setVerticalHeaderItem(r, new QTableWidgetItem);
 }
 
 void Grid::setColCount(int cols)
 {
+    const int before = m_table->columnCount();
     m_table->setColumnCount(std::max(0, cols - m_fixedCols));
+    for (int c = before; c < m_table->columnCount(); ++c)
+        m_table->setHorizontalHeaderItem(c, new QTableWidgetItem);
 }
 
 void Grid::setFixedRows(int fixed)
@@ -219,6 +227,14 @@ void Grid::setRowHeight(int row, int height)
         m_table->horizontalHeader()->setFixedHeight(height);
     else
         m_table->setRowHeight(row - m_fixedRows, height);
+}
+
+void Grid::setDefaultRowHeight(int height)
+{
+    m_table->verticalHeader()->setMinimumSectionSize(std::min(height, m_table->verticalHeader()->minimumSectionSize()));
+    m_table->verticalHeader()->setDefaultSectionSize(height);
+    for (int r = 0; r < m_table->rowCount(); ++r)
+        m_table->setRowHeight(r, height);
 }
 
 int Grid::colPos(int col) const

@@ -52,6 +52,8 @@ public:
     void setColWidth(int col, int width);
     int rowHeight(int row) const;
     void setRowHeight(int row, int height);
+    // The height of every body row, present and to come.
+    void setDefaultRowHeight(int height);
     // Left of a column and top of a row in the grid's own coordinates, to lay a
     // text box exactly over a cell.
     int colPos(int col) const;

@@ -33,6 +33,7 @@ constexpr int GridCols = 5;                            // number, age, measure, 
 constexpr std::int32_t PageDownKeyLimit = 21980;
 // The data window is this much wider than the rectangle of its layout, in twips.
 constexpr double ExtraWidthTwips = 10.0;
+constexpr double DataFontPoints = 8.0;
 
 QString formatValue(double value)
 {
@@ -47,6 +48,11 @@ frmData::frmData(frmMain& main, Desktop& desktop)
     setObjectName(QStringLiteral("frmData"));
     setWindowTitle(QStringLiteral("Data"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The window's place is fixed in twips; a small font lets a page of five columns
+    // and twenty rows fit it, as the grid is sized in this font.
+    QFont small = font();
+    small.setPointSizeF(std::min(small.pointSizeF(), DataFontPoints));
+    setFont(small);
 
     PicTop = new QWidget(this);
     Label1 = new QLabel(QStringLiteral(" Value :"), PicTop);
@@ -157,10 +163,12 @@ void frmData::InitGrdData()
     txtValue->setFont(font());
     Label1->setFont(font());
     // Cell text needs a margin on either side beyond the characters it is sized for.
-    const int margin = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 6;
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 2;
     GrdData->setColWidth(0, metrics.horizontalAdvance(QStringLiteral("0000000")) + margin);
     for (int c = 1; c < GridCols; ++c)
         GrdData->setColWidth(c, metrics.horizontalAdvance(QStringLiteral("000000000")) + margin);
+    GrdData->setDefaultRowHeight(metrics.height() + 4);
+    GrdData->setRowHeight(0, metrics.height() + 6);
     const DataStore& data = m_app.Data;
     GrdData->setText(0, 0, QStringLiteral("No."));
     GrdData->setText(0, 1, data.DataNameAge);

@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -183,19 +184,29 @@ void frmType::InitGrd()
     const QFontMetrics metrics(GrdLine->font());
     // Room for the cell's own margins beyond the characters.
     const int margin = 8;
-    const int lineWidth = metrics.horizontalAdvance(QString(77, u'0')) + margin;
+    // The ruler's 80 columns stand over the first 80 characters of every line.
+    const int lineWidth = metrics.horizontalAdvance(RulerUnits) + margin;
     const int numberWidth = metrics.horizontalAdvance(QStringLiteral("000")) + margin;
+    const int rowHeight = metrics.height() + 4;
     for (platform::Grid* const grid : {GrdLine, GrdNum}) {
         grid->setColWidth(1, lineWidth);
         grid->setColWidth(0, numberWidth);
+        grid->setDefaultRowHeight(rowHeight);
     }
+    // Room for the whole ruler and a dozen lines of the preview.
+    const int gridWidth = numberWidth + lineWidth + 2 * GrdLine->table()->frameWidth()
+                          + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    GrdLine->setMinimumSize(gridWidth, 12 * rowHeight);
+    GrdNum->setMinimumWidth(gridWidth);
     for (int r = 1; r <= data.DataPreviewCount; ++r) {
         GrdLine->setText(r - 1, 0, u' ' + QString::number(r));
         GrdLine->setText(r - 1, 1, data.DataPreview[r]);
     }
     GrdNum->setText(0, 1, RulerTens);
     GrdNum->setText(1, 1, RulerUnits);
-    GrdNum->setFixedHeight(GrdNum->rowHeight(0) * 2 + 2 * GrdNum->table()->frameWidth() + 2);
+    GrdNum->setFixedHeight(2 * rowHeight + 2 * GrdNum->table()->frameWidth() + 2);
+    GrdNum->table()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GrdNum->table()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GrdLine->setCurrentCell(0, 1);
 }
 
