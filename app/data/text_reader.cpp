@@ -59,6 +59,17 @@ private:
     qsizetype m_pos = 0;
 };
 
+// The file's text, or its message under the given title and DataLoadError := 1.
+bool readOrReport(DataStore& data, const QString& path, Messages& messages, const QString& title,
+                  QString& text)
+{
+    if (readText(path, text))
+        return true;
+    messages.show(OpenError, title);
+    data.DataLoadError = 1;
+    return false;
+}
+
 bool holdsMoreThanBlanks(QStringView line)
 {
     for (const QChar c : line)
@@ -146,11 +157,8 @@ void ReadTextPreview(DataStore& data, const QString& path, Messages& messages)
     data.DataFormat = 0;
     data.DataPreviewCount = 0;
     QString text;
-    if (!readText(path, text)) {
-        messages.show(OpenError, TextEditorTitle);
-        data.DataLoadError = 1;
+    if (!readOrReport(data, path, messages, TextEditorTitle, text))
         return;
-    }
     LineReader lines(text);
     QStringView line;
     QString last;
@@ -198,11 +206,8 @@ void ReadTextDataFile(DataStore& data, const QString& path, Messages& messages)
     data.DataNonPositiveCount = 0;
     data.DataRowCount = 0;
     QString text;
-    if (!readText(path, text)) {
-        messages.show(OpenError, ProgramTitle);
-        data.DataLoadError = 1;
+    if (!readOrReport(data, path, messages, ProgramTitle, text))
         return;
-    }
     std::int32_t count = 0;
     if (const RecordReader read = recordReaderOf(data)) {
         LineReader lines(text);

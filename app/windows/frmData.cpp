@@ -35,6 +35,20 @@ constexpr std::int32_t PageDownKeyLimit = 21980;
 constexpr double ExtraWidthTwips = 10.0;
 constexpr double DataFontPoints = 8.0;
 
+// Enter and the four arrows move the cursor in the grid and in both editor boxes.
+bool isCursorKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right: return true;
+    default: return false;
+    }
+}
+
 QString formatValue(double value)
 {
     return isMissing(value) ? QString() : formatMask(value, u"###0.00#");
@@ -316,16 +330,12 @@ void frmData::moveCursorByKey(int key)
 
 void frmData::GrdData_KeyDown(platform::GridKey& key)
 {
-    switch (key.key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
+    if (isCursorKey(key.key)) {
         moveCursorByKey(key.key);
         key.handled = true;
-        break;
+        return;
+    }
+    switch (key.key) {
     case Qt::Key_PageUp:
         if (m_app.Data.DataPage >= 2) {
             --m_app.Data.DataPage;
@@ -399,16 +409,9 @@ bool frmData::eventFilter(QObject* watched, QEvent* event)
     if (watched == Text1 || watched == txtValue) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            switch (key) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-            case Qt::Key_Up:
-            case Qt::Key_Down:
-            case Qt::Key_Left:
-            case Qt::Key_Right:
+            if (isCursorKey(key)) {
                 moveCursorByKey(key);
                 return true;
-            default: break;
             }
         } else if (event->type() == QEvent::FocusOut && m_app.Data.DataState == 2) {
             CommitDataCellEdit();
