@@ -6,12 +6,20 @@
 #include "data/fit_state.h"
 
 #include <QLocale>
+#include <QString>
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <vector>
+
+// Failing comparisons of texts print the text.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // A natural cubic spline with knots k(1..n), written in the truncated power basis
 // f(t) = a + b t + sum_j beta_j (t - k_j)+^3 with sum beta = sum beta k = 0, so that it is
