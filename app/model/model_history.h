@@ -57,7 +57,8 @@ QStringList FillMonitorGrid(MonState& mon);
 // Sorts the work lists ascending by criterion value, lines without a criterion last.
 void SortMonitorRows(MonState& mon);
 
-// Empties the history and the two lines of the comparison table.
+// Empties the history and the two lines of the comparison table; an open model dialog
+// then empties its comparison label.
 void ClearModelHistory(MonState& mon);
 // Empties the history; the comparison table keeps its two lines.
 void ClearMonitorHistory(MonState& mon);
