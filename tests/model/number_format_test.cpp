@@ -10,13 +10,24 @@
 
 namespace {
 
+struct MaskCase {
+    double value;
+    const char16_t* mask;
+    const char16_t* want;
+};
+
+template <std::size_t N>
+void expectMasks(const MaskCase (&cases)[N])
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.mask).toStdString() + " " + std::to_string(c.value));
+        EXPECT_EQ(FormatMask(c.value, c.mask, u'.'), QString::fromUtf16(c.want));
+    }
+}
+
 TEST(FormatMask, RoundsHalvesAwayFromZeroAtTheLastPlaceholder)
 {
-    const struct {
-        double value;
-        const char16_t* mask;
-        const char16_t* want;
-    } cases[] = {
+    const MaskCase cases[] = {
         {3.0, u"####0.0", u"3.0"},
         {12345.6, u"#########0.0", u"12345.6"},
         {0.25, u"0.#", u"0.3"},    // exact half in binary: printf gives 0.2
@@ -30,19 +41,12 @@ TEST(FormatMask, RoundsHalvesAwayFromZeroAtTheLastPlaceholder)
         {-0.04, u"0.0", u"0.0"},   // no sign on a value that rounds to zero
         {1e20, u"#####0", u"100000000000000000000"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(QString::fromUtf16(c.mask).toStdString() + " " + std::to_string(c.value));
-        EXPECT_EQ(FormatMask(c.value, c.mask, u'.'), QString::fromUtf16(c.want));
-    }
+    expectMasks(cases);
 }
 
 TEST(FormatMask, RequiredAndOptionalPlaces)
 {
-    const struct {
-        double value;
-        const char16_t* mask;
-        const char16_t* want;
-    } cases[] = {
+    const MaskCase cases[] = {
         {1.0, u"0.##", u"1."},          // the point stays; the history drops it itself
         {0.5, u"0.##", u"0.5"},
         {0.000001, u"0.##", u"0."},
@@ -55,10 +59,7 @@ TEST(FormatMask, RequiredAndOptionalPlaces)
         {0.001, u"###0.00####", u"0.001"},
         {7.0, u"####0", u"7"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(QString::fromUtf16(c.mask).toStdString() + " " + std::to_string(c.value));
-        EXPECT_EQ(FormatMask(c.value, c.mask, u'.'), QString::fromUtf16(c.want));
-    }
+    expectMasks(cases);
 }
 
 TEST(FormatMask, UsesTheGivenDecimalSeparator)
