@@ -59,14 +59,19 @@ void CalcExportAgeRange(const FitState& fit, ExpState& exp)
     const double step = exp.ExpAgeStep;
     exp.ExpAddMinRow = 0;
     exp.ExpAddMaxRow = 0;
-    if (!(step > 0.0) || !std::isfinite(step)) {
+    const double firstStep = std::floor(used.WorkAgeMin / step);
+    const double lastStep = std::floor(used.WorkAgeMax / step);
+    // A step that is not positive, or so small that the steps cannot be counted, makes
+    // no grid (the export dialog accepts only steps above 0.001).
+    constexpr double MaxSteps = 1e9;
+    if (!(step > 0.0) || !(std::fabs(firstStep) < MaxSteps) || !(std::fabs(lastStep) < MaxSteps)) {
         exp.ExpStepFirst = 0;
         exp.ExpAgeFirst = 0.0;
         exp.ExpStepLast = 0;
         return;
     }
-    auto first = static_cast<std::int32_t>(std::floor(used.WorkAgeMin / step));
-    const auto last = static_cast<std::int32_t>(std::floor(used.WorkAgeMax / step));
+    auto first = static_cast<std::int32_t>(firstStep);
+    const auto last = static_cast<std::int32_t>(lastStep);
     const float a = static_cast<float>(first * step);
     const float b = static_cast<float>(last * step);
     if (static_cast<float>(used.WorkAgeMin) > a) {

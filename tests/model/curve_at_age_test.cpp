@@ -170,6 +170,7 @@ TEST(CalcExportAgeRange, GridInsideTheFitsAgeRange)
         {0.4996, 2.5004, 0.5, 1, 5, 0.5, 0, 0}, // off the grid only beyond 3 decimals
         {1.0, 3.0, 1.0 / 12, 12, 25, 1.0, 0, 0},
         {1.0, 3.0, -1.0, 0, 0, 0.0, 0, 0},      // no step, no rows
+        {1.0, 3.0, 1e-300, 0, 0, 0.0, 0, 0},    // steps beyond counting, no rows
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.min << " .. " << c.max << " by " << c.step);
