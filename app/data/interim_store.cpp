@@ -1,13 +1,5 @@
 #include "data/interim_store.h"
 
-void ResetModelInputFlags(AppState& app)
-{
-    FitState& f = app.Fit;
-    f.FitAlphaGiven = 0;
-    f.FitEditedL = f.FitEditedM = f.FitEditedS = 0;
-    f.FitRecheckL = f.FitRecheckM = f.FitRecheckS = 0;
-}
-
 void ResetGraphTitleFlags(AppState& app)
 {
     app.Graph.GraphTitlesSet.fill(0);

@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins for procedures that are being built on their own branches: the flags of
-// the model and of the charts reset at every new data set, and the settings files
+// Stand-ins for procedures that are being built on their own branches: the title and
+// scale flags of the charts reset at every new data set, and the settings files
 // "limits", "winuse" and "prefsds". Each keeps the name and the effect the main window
 // relies on, in the least form the program needs to run; this file goes when they land.
 // Called by the main window's start-up, File roads and exit.
@@ -9,8 +9,7 @@
 
 #include <QString>
 
-// Flags of the model and of the charts reset at every new data set.
-void ResetModelInputFlags(AppState& app);
+// Titles and scales of the charts back to their defaults at every new data set.
 void ResetGraphTitleFlags(AppState& app);
 void ResetGraphScaleFlags(AppState& app);
 

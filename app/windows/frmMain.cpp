@@ -7,6 +7,8 @@
 #include "data/start_defaults.h"
 #include "data/text_reader.h"
 #include "model/fit_data.h"
+#include "model/model_history.h"
+#include "model/qq_band.h"
 #include "platform/grid.h"
 #include "platform/help_viewer.h"
 #include "platform/modal.h"
@@ -236,7 +238,7 @@ void frmMain::FileNew()
     data.DataPath = data.DataFolder + QStringLiteral("new");
     data.DataSourceName = QStringLiteral("new");
     ClearData(data, m_app.Work);
-    ResetModelInputFlags(m_app);
+    ResetModelInputFlags(m_app.Fit, m_app.Win, m_app.Curve);
     ResetGraphTitleFlags(m_app);
     ResetGraphScaleFlags(m_app);
     SetDefaultColumnNames(data);
@@ -331,7 +333,7 @@ void frmMain::TextDataRoad(const QString& path)
     m_app.Data = std::move(staged->Data);
     m_app.Work = std::move(staged->Work);
     staged.reset();
-    ResetModelInputFlags(m_app);
+    ResetModelInputFlags(m_app.Fit, m_app.Win, m_app.Curve);
     ResetGraphTitleFlags(m_app);
     ResetGraphScaleFlags(m_app);
     m_app.Data.DataPath = path;
@@ -597,8 +599,9 @@ bool frmMain::graphItemEnabled(int kind) const
 
 void frmMain::prepareDetrendedQQ()
 {
-    if (hooks.PrepareDetrendedQQ)
-        hooks.PrepareDetrendedQQ();
+    const platform::WaitCursor wait;
+    CalcExpectedQuantiles(m_app.Fit);
+    CalcQQBand(m_app.Fit, m_app.Curve);
 }
 
 QRectF frmMain::currentRect(int code) const

@@ -70,7 +70,6 @@ public:
         // The System File road from its reading on, for a path chosen by File > Open
         // or a recent-file item (the old data window is closed by then).
         std::function<void(const QString&)> OpenSystemFile;
-        std::function<void()> PrepareDetrendedQQ;  // expected quantiles and the Q-Q band
         std::array<std::function<void()>, WinCount> Open{};  // opener by WinCode
     };
     Hooks hooks;
