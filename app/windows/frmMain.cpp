@@ -384,6 +384,13 @@ void frmMain::RefreshAfterDataChange()
     m_app.Fit.FitOutOfDate = 1;
 }
 
+void frmMain::ShowPointDataRow(std::int32_t row)
+{
+    openDataWindow();
+    if (frmData* const data = dataWindow())
+        data->ShowPointDataRow(row);
+}
+
 frmData* frmMain::dataWindow() const
 {
     QMdiSubWindow* const window = child(CodeDataWindow);

@@ -58,6 +58,9 @@ public:
     QMdiSubWindow* child(int code) const;
     // The recent-file items from SetRecentFiles.
     void RefreshRecentFileItems();
+    // A chart's point hit: the data window, loaded when it is not, shows that record's
+    // page with its whole row selected.
+    void ShowPointDataRow(std::int32_t row);
 
     // Windows of the other parts of the program that the File menu and the layouts
     // open or close; an empty hook does nothing.

@@ -8,6 +8,7 @@
 #include "windows/frmOption.h"
 #include "windows/frmstarty.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMenu>
@@ -281,6 +282,52 @@ TEST_F(MainWindow, SavedLayoutOpensAFlaggedDataWindowAndTheMenuListsIt)
     emit m.mnuWindow->aboutToShow();
     const auto actions = m.mnuWindow->actions();
     EXPECT_EQ(actions.last()->text(), QStringLiteral("&1 Data"));
+}
+
+}  // namespace
+
+namespace {
+
+class EditMenu : public DesktopFixture {};
+
+TEST_F(EditMenu, OpeningItFollowsTheActiveWindowAndTheClipboard)
+{
+    frmMain& m = start();
+    emit m.mnuEdit->aboutToShow();
+    for (int i = 0; i <= 5; ++i)
+        EXPECT_FALSE(m.mnuEditItem[i]->isEnabled()) << i;
+    EXPECT_FALSE(m.mnuEditPItem[4]->isEnabled());
+
+    fileDialogs.script(write(QStringLiteral("w.txt"), "1 10 2\r\n2 20 3\r\n"));
+    modals.script(freeFormat(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")));
+    m.mnuFileItem[1]->trigger();
+    ASSERT_NE(data(), nullptr);
+    m.mdiArea->setActiveSubWindow(m.child(CodeDataWindow));
+    QApplication::clipboard()->setText(QStringLiteral("1\t2"));
+    emit m.mnuEdit->aboutToShow();
+    for (int i = 0; i <= 4; ++i)
+        EXPECT_TRUE(m.mnuEditItem[i]->isEnabled()) << i;
+    EXPECT_FALSE(m.mnuEditItem[5]->isEnabled());  // Graph: no chart is active
+    EXPECT_TRUE(m.mnuEditPItem[4]->isEnabled());  // the data carry weights
+
+    QApplication::clipboard()->clear();
+    emit m.mnuEdit->aboutToShow();
+    EXPECT_FALSE(m.mnuEditItem[2]->isEnabled());
+
+    m.mnuFileItem[2]->trigger();  // Close
+    emit m.mnuEdit->aboutToShow();
+    EXPECT_FALSE(m.mnuEditItem[1]->isEnabled());
+}
+
+TEST_F(EditMenu, APointHitLoadsTheDataWindowAtItsRecord)
+{
+    frmMain& m = start();
+    app->Data.DataRowCount = 50;
+    m.ShowPointDataRow(45);
+    ASSERT_NE(data(), nullptr);
+    EXPECT_EQ(app->Data.DataPage, 3);
+    EXPECT_EQ(app->Data.DataSelRow, 5);
+    EXPECT_EQ(data()->GrdData->selEndCol(), 4);
 }
 
 }  // namespace
