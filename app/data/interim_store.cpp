@@ -12,9 +12,9 @@ void ResetGraphScaleFlags(AppState& app)
     app.Graph.GraphYManual.fill(0);
 }
 
-void ReadLimitsFile(AppState&, const QString&) {}
-void WriteLimitsFile(const AppState&, const QString&) {}
-void ReadWinuseFile(AppState&, const QString&) {}
-void WriteWinuseFile(const AppState&, const QString&) {}
-void ReadPrefsdsFile(AppState&, const QString&) {}
-void WritePrefsdsFile(const AppState&, const QString&) {}
+void ReadLimitsFile(const QString&, AppState&) {}
+bool WriteLimitsFile(const QString&, const AppState&) { return true; }
+void ReadPrefsdsFile(const QString&, AppState&) {}
+bool WritePrefsdsFile(const QString&, const AppState&) { return true; }
+void ReadWinuseFile(const QString&, AppState&) {}
+bool WriteWinuseFile(const QString&, const AppState&) { return true; }

@@ -15,9 +15,9 @@ void ResetGraphScaleFlags(AppState& app);
 
 // Settings files in the program folder; until their readers and writers are here the
 // defaults stand at every start.
-void ReadLimitsFile(AppState& app, const QString& folder);
-void WriteLimitsFile(const AppState& app, const QString& folder);
-void ReadWinuseFile(AppState& app, const QString& folder);
-void WriteWinuseFile(const AppState& app, const QString& folder);
-void ReadPrefsdsFile(AppState& app, const QString& folder);
-void WritePrefsdsFile(const AppState& app, const QString& folder);
+void ReadLimitsFile(const QString& folder, AppState& state);
+bool WriteLimitsFile(const QString& folder, const AppState& state);
+void ReadPrefsdsFile(const QString& folder, AppState& state);
+bool WritePrefsdsFile(const QString& folder, const AppState& state);
+void ReadWinuseFile(const QString& folder, AppState& state);
+bool WriteWinuseFile(const QString& folder, const AppState& state);

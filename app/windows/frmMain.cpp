@@ -160,9 +160,9 @@ void frmMain::MDIForm_Load()
         setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     SetStartupDefaults(m_app);
-    ReadLimitsFile(m_app, m_desktop.programFolder);
-    ReadWinuseFile(m_app, m_desktop.programFolder);
-    ReadPrefsdsFile(m_app, m_desktop.programFolder);
+    ReadLimitsFile(m_desktop.programFolder, m_app);
+    ReadWinuseFile(m_desktop.programFolder, m_app);
+    ReadPrefsdsFile(m_desktop.programFolder, m_app);
     ReadFileList(m_app.Set, m_desktop.programFolder);
     RefreshRecentFileItems();
     AppTitle = AppTitleText;
@@ -409,9 +409,9 @@ void frmMain::mnuExitItem_Click(int index)
         platform::restoreDefaultCursor();
         return;
     }
-    WriteLimitsFile(m_app, m_desktop.programFolder);
-    WriteWinuseFile(m_app, m_desktop.programFolder);
-    WritePrefsdsFile(m_app, m_desktop.programFolder);
+    WriteLimitsFile(m_desktop.programFolder, m_app);
+    WriteWinuseFile(m_desktop.programFolder, m_app);
+    WritePrefsdsFile(m_desktop.programFolder, m_app);
     WriteFileList(m_app.Set, m_desktop.programFolder);
     endProgram();
 }
