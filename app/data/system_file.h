@@ -49,6 +49,11 @@ bool ReadSystemFile(const QString& path, AppState& state, Messages& messages);
 // M 0, S 0).
 void SetFixedValuesFromCurves(FitState& fit);
 
+// The counts of the data set, the working set and the fit agree with the sizes of the
+// arrays that hold them, so a writer can take every index the counts name. True after
+// a successful fit; false when an array is shorter than its count says.
+bool FitArraysHoldCounts(const AppState& state);
+
 // The working record of every record 1..DataRowCount ([0] unused; 0 = the record is not
 // in the working data set). The working records are the used records in record order,
 // so one pass pairs them: a record takes the next working record when that one carries

@@ -7,8 +7,6 @@
 #include "data/file_text.h"
 #include "data/messages.h"
 
-#include <lms/worklayout.h>
-
 namespace {
 
 QString fieldLine(const QString& name, std::int32_t field)
@@ -28,9 +26,16 @@ QString columnsLine(const QString& name, std::int32_t first, std::int32_t last,
     return columnsLine(name, first, last) + u'(' + QString::number(decimals) + u')';
 }
 
-// The arrays and counts the file is written from agree with each other, so that
-// every index the writer takes exists.
-bool countsFitArrays(const AppState& state)
+// An age, measurement or weight of a record: "*" when missing, else every digit needed
+// to read the value back, and at least the two decimals of the "###0.00#" form.
+QString recordValue(double value, QChar point)
+{
+    return isMissing(value) ? QStringLiteral("*") : FormatExact(value, 2, point);
+}
+
+}  // namespace
+
+bool FitArraysHoldCounts(const AppState& state)
 {
     const DataStore& data = state.Data;
     const WorkState& work = state.Work;
@@ -48,15 +53,6 @@ bool countsFitArrays(const AppState& state)
            && within(data.DataGroupCount, data.DataGroups.size())
            && within(data.DataGroupCount, data.DataGroupChosen.size());
 }
-
-// An age, measurement or weight of a record: "*" when missing, else every digit needed
-// to read the value back, and at least the two decimals of the "###0.00#" form.
-QString recordValue(double value, QChar point)
-{
-    return isMissing(value) ? QStringLiteral("*") : FormatExact(value, 2, point);
-}
-
-}  // namespace
 
 std::vector<std::int32_t> WorkingRecordOfEachRecord(const DataStore& data, const WorkState& work)
 {
@@ -113,7 +109,7 @@ QString BuildDescription(AppState& state, std::int16_t mode)
 
 bool WriteSystemFile(const QString& path, AppState& state, Messages& messages)
 {
-    if (!countsFitArrays(state)) {
+    if (!FitArraysHoldCounts(state)) {
         messages.show(WriteFailedMessage);
         return false;
     }
