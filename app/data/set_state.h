@@ -1,9 +1,10 @@
 #pragma once
-// The recent-file list's settings. Written by the "\filelist" reader and by the readers
-// of data files; read by the File menu and the "\filelist" writer.
+// The recent-file list and its settings. Written by the "\filelist" reader and by the
+// readers of data files; read by the File menu and the "\filelist" writer.
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 // Recent files the File menu lists.
@@ -12,4 +13,10 @@ inline constexpr std::int32_t MaxRecentFiles = 9;
 struct SetState {
     std::int32_t SetRecentCount = 0;  // 0..MaxRecentFiles
     QString SetFileListPath;          // the program folder and "\filelist"
+    // Full paths of the recent files 1..SetRecentCount, newest first, as the File menu
+    // items show them; element 0 unused. The separator above the list is shown
+    // whenever the list is not empty.
+    std::array<QString, MaxRecentFiles + 1> SetRecentFiles{};
+    // 1 once a file joined the list in this run: the separator above Exit is shown.
+    std::int16_t SetExitSeparatorShown = 0;
 };

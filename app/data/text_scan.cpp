@@ -219,7 +219,7 @@ float ParseSingle(const QString& text, bool decimalComma)
     return static_cast<float>(ParseDouble(text, decimalComma));
 }
 
-QString PadLeft(std::int32_t width, const QString& text)
+QString TrimBlanks(const QString& text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -227,7 +227,12 @@ QString PadLeft(std::int32_t width, const QString& text)
         ++first;
     while (last > first && text[last - 1] == Blank)
         --last;
-    const QString t = text.mid(first, last - first);
+    return first == 0 && last == text.size() ? text : text.mid(first, last - first);
+}
+
+QString PadLeft(std::int32_t width, const QString& text)
+{
+    const QString t = TrimBlanks(text);
     const auto pad = width - t.size();
     return pad > 0 ? QString(pad, Blank) + t : t;
 }

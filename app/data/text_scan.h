@@ -60,6 +60,10 @@ double ParseDouble(const QString& text, bool decimalComma);
 // ParseDouble rounded to single precision.
 float ParseSingle(const QString& text, bool decimalComma);
 
+// The text without its leading and trailing blanks. Only the blank counts: a TAB or a
+// line end is kept, as the program's own files and group labels expect.
+QString TrimBlanks(const QString& text);
+
 // The text without surrounding blanks, right-aligned in width characters; a text as
 // long as width or longer is returned whole.
 QString PadLeft(std::int32_t width, const QString& text);

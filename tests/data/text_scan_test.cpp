@@ -139,3 +139,18 @@ TEST(PadLeft, RightAlignsWithoutCutting)
     EXPECT_EQ(PadLeft(2, "12345"), "12345");
     EXPECT_EQ(PadLeft(3, ""), "   ");
 }
+
+// Group labels and the fields of the program's own files are trimmed of blanks only:
+// a TAB or a line end is part of the text.
+TEST(TrimBlanks, RemovesBlanksOnly)
+{
+    const struct { QString text, want; } cases[] = {
+        {"  girls  ", "girls"},
+        {"\tgirls ", "\tgirls"},
+        {" boys\r", "boys\r"},
+        {"   ", ""},
+        {"a b", "a b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TrimBlanks(c.text), c.want) << c.text.toStdString();
+}

@@ -8,8 +8,11 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,6 +39,34 @@ Data simulate(std::int32_t n, double ageStep, unsigned seed)
     }
     return d;
 }
+
+// FIT writes "monitor" and "hat.txt" into the current folder: a fresh temporary
+// folder for the length of a test, never the folder the tests were started from.
+class TemporaryCurrentFolder {
+public:
+    TemporaryCurrentFolder() : previous_(std::filesystem::current_path())
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "sentinel-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+            std::filesystem::current_path(path_);
+        }
+    }
+    ~TemporaryCurrentFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(previous_, ignored);
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryCurrentFolder(const TemporaryCurrentFolder&) = delete;
+    TemporaryCurrentFolder& operator=(const TemporaryCurrentFolder&) = delete;
+    bool ok() const { return !path_.empty(); }
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path path_;
+};
 
 void markBeyond(WorkState& work, std::int64_t realUsed, std::int64_t intUsed)
 {
@@ -93,8 +124,11 @@ TEST(WorkSentinel, LibrariesStayInsideTheirBlocks)
         const std::array<double, 5> tol{0, 5.0, 0.001, 0.01, 0.05};
         double xilast = 0;
         std::int32_t istart = 1, ifault = 0;
+        const TemporaryCurrentFolder folder;
+        ASSERT_TRUE(folder.ok());
         numlib::FIT(c.n, ng, d.x, d.y, d.w, work.WorkIntArea, work.WorkRealArea, edf, alpha,
                     start, xilast, 0.0, 1.0, 0.0, result, itlim, tol, istart, 0, ifault, ilink);
+        EXPECT_TRUE(ifault == 0 || ifault == 4) << ifault;
         expectMarksIntact(work, realUsed, intUsed);
 #else
         // Without the fit, give the z-scores plausible values for the Q tests.

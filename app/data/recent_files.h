@@ -1,0 +1,25 @@
+#pragma once
+// The recent-file list of the File menu and its file "filelist" in the program's
+// folder: read at start-up, written at exit, added to by the readers of data files.
+// Plain logic on SetState; the main window builds its menu items from SetRecentFiles.
+
+#include "data/set_state.h"
+
+#include <QString>
+
+// File name of the list in the program's folder.
+inline const QString FileListName = QStringLiteral("filelist");
+
+// Reads the list from programFolder: one full path per line (LF, CR or CR LF), newest
+// first, empty lines skipped, the first nine kept. A missing or unreadable file leaves
+// the list empty; nothing is shown.
+void ReadFileList(SetState& set, const QString& programFolder);
+
+// Writes the list, one path per line ended by CR LF. The new file replaces the old one
+// only once it is complete, so a failure keeps the old list; false then, and nothing
+// is shown.
+bool WriteFileList(SetState& set, const QString& programFolder);
+
+// Puts the path of the file just read at the top: a path already listed moves up, a
+// new one pushes the others down and the tenth drops out. Paths compare exactly.
+void AddRecentFile(SetState& set, const QString& openPath);

@@ -1,0 +1,116 @@
+// Time of one LMS fit as the program runs it: STARTCURVE over the working data set,
+// then FIT at edfs 3, 5, 3 with identity links and the default limits and
+// tolerances, through the shared libraries. The data are simulated from smooth L, M
+// and S curves of age with a fixed seed, with continuous ages (at most as many
+// distinct ages as the work array admits) or ages rounded to 0.01.
+//
+// Continuous ages are drawn one per stratum of equal width, inside the middle half of
+// their stratum. Plain uniform draws would put some pairs of the 9,000 ages less than
+// a millionth of a year apart, far closer than any recorded ages, and the spline's
+// band algebra loses its accuracy over gaps that small compared with their neighbours.
+
+#include "data/work_state.h"
+#include "platform/numeric_libraries.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Data {
+    std::int32_t n = 0;
+    std::vector<double> x{-999}, y{-999}, w{-999};  // element 0 unused
+};
+
+// Growth-like curves over ages 0 to 20.
+double curveL(double t) { return 0.8 - 0.04 * t; }
+double curveM(double t) { return 50.0 + 30.0 * (1.0 - std::exp(-t / 4.0)) + 2.0 * t; }
+double curveS(double t) { return 0.10 - 0.002 * t; }
+
+Data simulate(std::int32_t n, bool rounded)
+{
+    std::mt19937_64 rng(20240611);
+    std::uniform_real_distribution<double> uniform(0.0, 20.0);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    // Continuous ages repeat a pool of distinct ages no larger than WORK admits.
+    const std::int32_t pool = std::min(n, work::maxDistinctAges(n));
+    std::uniform_real_distribution<double> jitter(0.25, 0.75);
+    std::vector<double> ages(static_cast<std::size_t>(pool));
+    for (std::size_t k = 0; k < ages.size(); ++k)
+        ages[k] = (static_cast<double>(k) + jitter(rng)) * 20.0 / pool;
+    std::shuffle(ages.begin(), ages.end(), rng);
+    Data d;
+    d.n = n;
+    for (std::int32_t i = 0; i < n; ++i) {
+        const double a = rounded ? std::round(uniform(rng) * 100.0) / 100.0
+                                 : ages[static_cast<std::size_t>(i % pool)];
+        const double l = curveL(a), m = curveM(a), s = curveS(a);
+        double base = 0.0;
+        do
+            base = 1.0 + l * s * normal(rng);
+        while (base <= 0.0);
+        d.x.push_back(a);
+        d.y.push_back(m * std::pow(base, 1.0 / l));
+        d.w.push_back(1.0);
+    }
+    return d;
+}
+
+void fitOnce(benchmark::State& state, bool rounded)
+{
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    const Data d = simulate(n, rounded);
+    WorkState work;
+    std::int32_t ng = 0, ifault = 0;
+    std::array<double, 4> edf{}, alpha{}, start{};
+    std::array<double, 7> result{};
+    const std::array<std::int32_t, 4> itlim{0, 10, 20, 99}, ilink{0, 0, 0, 0};
+    const std::array<double, 5> tol{0, 5.0, 0.001, 0.01, 0.05};
+    for (auto _ : state) {
+        double xmin = 0, xmax = 0, ymin = 0, ymax = 0, xilast = 0;
+        numlib::STARTCURVE(n, ng, d.x, d.y, d.w, work.WorkIntArea, work.WorkRealArea,
+                           work::maxDistinctAges(n), alpha, 0, xmin, xmax, ymin, ymax);
+        edf = {0, 3, 5, 3};
+        start = {0, 1, 0, 0};
+        std::int32_t istart = 1;
+        ifault = 99;
+        numlib::FIT(n, ng, d.x, d.y, d.w, work.WorkIntArea, work.WorkRealArea, edf, alpha, start,
+                    xilast, 0.0, 1.0, 0.0, result, itlim, tol, istart, 0, ifault, ilink);
+        benchmark::DoNotOptimize(work.WorkRealArea.data());
+    }
+    state.counters["NG"] = ng;
+    state.counters["status"] = ifault;
+    state.counters["edfM"] = edf[2];
+}
+
+void BM_FitContinuousAges(benchmark::State& state) { fitOnce(state, false); }
+void BM_FitAgesRounded(benchmark::State& state) { fitOnce(state, true); }
+
+BENCHMARK(BM_FitContinuousAges)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitAgesRounded)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// FIT writes "monitor" and "hat.txt" into the current folder: run in a temporary one.
+int main(int argc, char** argv)
+{
+    const auto previous = std::filesystem::current_path();
+    std::string folder = (std::filesystem::temp_directory_path() / "fit_bench-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr)
+        return 1;
+    std::filesystem::current_path(folder);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+    return 0;
+}

@@ -1,0 +1,399 @@
+#include "iteration.h"
+
+#include "agescale.h"
+#include "onebased.h"
+#include "precision.h"
+#include "smoother.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace splinelik {
+
+PrivateArrays::PrivateArrays(std::size_t ng)
+    : yl(ng), ym(ng), ys(ng), vkl(ng), vkm(ng), vks(ng), flink(3 * ng), initD2(ng), initHd(ng)
+{
+}
+
+void UPD(EdfMatching& m, double target, double& alpha, double edf)
+{
+    if (target < 2.0)
+        return;
+    std::int32_t count = 2;
+    if (m.ICNT == 0) {
+        m.BSL = -5.0;
+        count = 1;
+    } else {
+        // With an unchanged edf (or two so close that their ratio rounds to 1) the
+        // secant has no slope; its weight d is then 0 and the slope stays.
+        const double d = std::abs(m.EOLD - edf);
+        const double logEdfRatio = std::log(m.EOLD / edf);
+        if (d != 0.0 && logEdfRatio != 0.0) {
+            const double r = std::log(m.AOLD / alpha) / logEdfRatio;
+            m.BSL = (m.BSL + d * r) / (d + 1.0);
+        }
+    }
+    m.AOLD = alpha;
+    m.EOLD = edf;
+    alpha = alpha * std::pow(target / edf, m.BSL);
+    m.ICNT = count;
+}
+
+namespace {
+
+bool allFinite(std::span<const double> v)
+{
+    return std::ranges::all_of(v, [](double x) { return std::isfinite(x); });
+}
+
+// Everything one call of ITER keeps from cycle to cycle.
+struct Iteration {
+    const Observations& obs;
+    const WorkBlocks& b;
+    const IterationControls& ctl;
+    PrivateArrays& p;
+    std::size_t ng;
+    bool logLink;              // M or S on the log scale: the divergence tests apply
+    double XIC = 0.0;          // the age-scale switch of the fit
+    bool STRDONE = true;       // no stretched scale pending
+    bool EDFOK = false;        // smoothing parameters settled
+    std::int32_t NSET = 0;     // outer cycles ended settled since entry or the stretch
+    std::array<double, 3> AW{}, EDFT{}, TR{}, PEN{};
+    std::array<EdfMatching, 3> matching{};
+    double PLL = 0.0, PLLOLD = 0.0;
+    double ll = 0.0;           // log-likelihood of the current outer cycle
+    double DS = 0.0, DSOLD = 0.0;
+
+    std::span<double> flink(std::size_t k) { return column(std::span<double>(p.flink), ng, k); }
+    std::span<double> d2(std::size_t k) const { return column(b.d2, ng, k); }
+    std::span<double> se(std::size_t k) const { return column(b.se, ng, k); }
+
+    // Outer step 1: is every M and S positive?
+    bool curvesPositive() const
+    {
+        for (std::size_t i = 0; i < ng; ++i)
+            if (b.mg[i] <= 0.0 || b.sg[i] <= 0.0)
+                return false;
+        return true;
+    }
+
+    // Outer step 3: z-scores, mean scores per unit weight and the log-likelihood.
+    void scores()
+    {
+        const auto y = obs.y;
+        const auto w = obs.w;
+        ll = 0.0;
+        std::size_t pos = 0;
+        for (std::size_t g = 0; g < ng; ++g) {
+            const double L = b.lg[g];
+            const double M = b.mg[g];
+            const double S = b.sg[g];
+            const double logS = std::log(S);
+            const bool boxCox = std::abs(L) > 0.001;
+            double uL = 0.0, uM = 0.0, uS = 0.0;
+            const auto count = static_cast<std::size_t>(obs.ncnt[g]);
+            for (std::size_t k = pos; k < pos + count; ++k) {
+                const auto j = static_cast<std::size_t>(obs.idx[k] - 1);
+                const double q = std::log(y[j] / M);
+                double z = 0.0;
+                double scoreL = 0.0;
+                if (boxCox) {
+                    z = (std::exp(L * q) - 1.0) / (L * S);
+                    scoreL = (z / L) * (z - q / S) + (1.0 - z * z) * q;
+                } else {
+                    z = q / S;
+                    scoreL = (1.0 - z * z / 2.0) * q;
+                }
+                const double scoreM = (z / S + L * (z * z - 1.0)) / M;
+                const double scoreS = (z * z - 1.0) / S;
+                uL = uL + w[j] * scoreL;
+                uM = uM + w[j] * scoreM;
+                uS = uS + w[j] * scoreS;
+                b.z[j] = z;
+                ll = ll + w[j] * (L * q - logS - z * z / 2.0);
+            }
+            b.zl[g] = uL / b.wg[g];
+            b.zm[g] = uM / b.wg[g];
+            b.zs[g] = uS / b.wg[g];
+            pos += count;
+        }
+    }
+
+    // Outer steps 8 and 9: link factors, expected information, working standard
+    // deviations and the coupling ratios.
+    void information()
+    {
+        if (ctl.ilink[1] == 1)
+            std::ranges::copy(b.mg, flink(2).begin());
+        if (ctl.ilink[2] == 1)
+            std::ranges::copy(b.sg, flink(3).begin());
+        const auto f1 = flink(1), f2 = flink(2), f3 = flink(3);
+        for (std::size_t i = 0; i < ng; ++i) {
+            const double L = b.lg[i], M = b.mg[i], S = b.sg[i];
+            b.zl[i] = b.zl[i] * f1[i];
+            b.zm[i] = b.zm[i] * f2[i];
+            b.zs[i] = b.zs[i] * f3[i];
+            b.eil[i] = std::pow(f1[i], 2.0) * std::pow(S, 2.0) * 1.75;
+            b.eim[i] = (1.0 / std::pow(S, 2.0) + 2.0 * std::pow(L, 2.0)) * std::pow(f2[i], 2.0) /
+                       std::pow(M, 2.0);
+            b.eis[i] = 2.0 * std::pow(f3[i], 2.0) / std::pow(S, 2.0);
+        }
+        for (std::size_t i = 0; i < ng; ++i) {
+            b.sdl[i] = 1.0 / std::sqrt(b.eil[i] * b.wg[i]);
+            b.sdm[i] = 1.0 / std::sqrt(b.eim[i] * b.wg[i]);
+            b.sds[i] = 1.0 / std::sqrt(b.eis[i] * b.wg[i]);
+        }
+        for (std::size_t i = 0; i < ng; ++i) {
+            const double L = b.lg[i], M = b.mg[i], S = b.sg[i];
+            const double a = -(f1[i] * f2[i] * 0.5 / M);
+            const double bb = f1[i] * f3[i] * S * L;
+            const double c = (2.0 * L / (S * M)) * f2[i] * f3[i];
+            b.rlm[i] = a / b.eil[i];
+            b.rml[i] = a / b.eim[i];
+            b.rls[i] = bb / b.eil[i];
+            b.rsl[i] = bb / b.eis[i];
+            b.rms[i] = c / b.eim[i];
+            b.rsm[i] = c / b.eis[i];
+        }
+    }
+
+    // Outer steps 10 and 16: M and S onto their fitting scale and back.
+    template <class Transform>
+    void onLinkedCurves(Transform transform)
+    {
+        if (ctl.ilink[1] == 1)
+            for (double& m : b.mg)
+                m = transform(m);
+        if (ctl.ilink[2] == 1)
+            for (double& s : b.sg)
+                s = transform(s);
+    }
+    void toFittingScale() { onLinkedCurves([](double v) { return std::log(v); }); }
+    void toResponseScale() { onLinkedCurves([](double v) { return std::exp(v); }); }
+
+    // Outer step 11: each curve's current value plus its scoring step, with the other
+    // two curves moved onto its side of the coupled equations.
+    void workingValues()
+    {
+        for (std::size_t i = 0; i < ng; ++i) {
+            b.zl[i] = b.zl[i] / b.eil[i] + (b.rls[i] * b.sg[i] + b.rlm[i] * b.mg[i]) + b.lg[i];
+            b.zm[i] = (b.rml[i] * b.lg[i] + b.zm[i] / b.eim[i]) + b.sg[i] * b.rms[i] + b.mg[i];
+            b.zs[i] = (b.zs[i] / b.eis[i] + b.rsl[i] * b.lg[i]) + b.rsm[i] * b.mg[i] + b.sg[i];
+        }
+    }
+
+    // Outer step 12: Gauss-Seidel backfitting of L, M and S until the change of S
+    // settles, then one more pass that also yields penalties, edfs and the diagonal
+    // for the standard errors. False when the change of S diverges (log links only).
+    bool backfit()
+    {
+        std::int32_t LAST = 0;
+        int IFLAG = -1;
+        for (std::int32_t JTN = 1; JTN <= ctl.innerLimit; ++JTN) {
+            if (LAST == 1 || JTN == ctl.innerLimit)
+                LAST = 1;
+            if (LAST == 1)
+                IFLAG = 0;
+            for (std::size_t i = 0; i < ng; ++i)
+                p.yl[i] = b.zl[i] - b.rlm[i] * b.mg[i] - b.rls[i] * b.sg[i];
+            CSPL(b.xg, p.yl, b.sdl, b.lg, AW[0], PEN[0], TR[0], EDFT[0], IFLAG, LAST, b.c, b.wk,
+                 d2(1), se(1));
+            for (std::size_t i = 0; i < ng; ++i)
+                p.ym[i] = b.zm[i] - b.rml[i] * b.lg[i] - b.sg[i] * b.rms[i];
+            CSPL(b.xg, p.ym, b.sdm, b.mg, AW[1], PEN[1], TR[1], EDFT[1], IFLAG, LAST, b.c, b.wk,
+                 d2(2), se(2));
+            for (std::size_t i = 0; i < ng; ++i)
+                p.ys[i] = b.zs[i] - b.rsl[i] * b.lg[i] - b.rsm[i] * b.mg[i];
+            CSPL(b.xg, p.ys, b.sds, b.tg, AW[2], PEN[2], TR[2], EDFT[2], IFLAG, LAST, b.c, b.wk,
+                 d2(3), se(3));
+
+            DSOLD = DS;
+            DS = 0.0;
+            if (EDFT[2] >= 1.0) {
+                for (std::size_t i = 0; i < ng; ++i) {
+                    double before = b.sg[i];
+                    double after = b.tg[i];
+                    if (ctl.ilink[2] == 1) {
+                        before = std::exp(before);
+                        after = std::exp(after);
+                    }
+                    DS = DS + std::abs(before - after) * b.wg[i];
+                    b.sg[i] = b.tg[i];
+                }
+            }
+            if (logLink && JTN > 1 && DS > 1.5 * DSOLD) {
+                toResponseScale();
+                return false;
+            }
+            if (LAST == 1)
+                break;
+            LAST = DS < ctl.innerTol ? 1 : 0;
+        }
+        return true;
+    }
+
+    // Outer step 14: one update of each smoothing parameter; settled once every
+    // curve's edf (from the pass just made) meets its target.
+    void matchEdfs(std::span<double, 3> alpha)
+    {
+        for (std::size_t k = 0; k < 3; ++k)
+            UPD(matching[k], EDFT[k], AW[k], TR[k]);
+        bool met = true;
+        for (std::size_t k = 0; k < 3; ++k)
+            if (!(EDFT[k] < 2.0 || std::abs(EDFT[k] - TR[k]) < ctl.edfTol))
+                met = false;
+        if (met) {
+            EDFOK = true;
+        } else {
+            EDFOK = false;
+            std::ranges::copy(AW, alpha.begin());
+        }
+    }
+
+    bool resultsFinite(std::span<const double, 6> result) const
+    {
+        return allFinite(b.lg) && allFinite(b.mg) && allFinite(b.sg) && allFinite(b.z) &&
+               allFinite(result.first(5));
+    }
+
+    // The standard errors and the "hat.txt" records of a finished fit.
+    void precision(std::ostream& hat, double ageSwitch)
+    {
+        const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
+        const std::array<std::span<double>, 3> working{std::span<double>(p.yl), std::span<double>(p.ym),
+                                                       std::span<double>(p.ys)};
+        const std::array<std::span<double>, 3> sd{b.sdl, b.sdm, b.sds};
+        const std::array<std::span<double>, 3> info{b.eil, b.eim, b.eis};
+        const std::array<std::span<double>, 3> vk{std::span<double>(p.vkl), std::span<double>(p.vkm),
+                                                  std::span<double>(p.vks)};
+        // L is always fitted on its own scale.
+        const std::array<std::int32_t, 3> link{0, ctl.ilink[1], ctl.ilink[2]};
+        const auto n = static_cast<std::int32_t>(obs.y.size());
+        for (std::size_t k = 0; k < 3; ++k)
+            VAR(n, TR[k], EDFT[k], AW[k], obs.ncnt, curves[k], working[k], sd[k], b.wg, se(k + 1),
+                vk[k], info[k], link[k]);
+        for (std::size_t k = 0; k < 3; ++k) {
+            const auto s = se(k + 1);
+            for (std::size_t i = 0; i < ng; ++i)
+                s[i] = std::sqrt(s[i] * vk[k][i]);
+        }
+        // A standard error on the log scale becomes one on the response scale.
+        for (std::size_t k = 1; k < 3; ++k)
+            if (ctl.ilink[k] == 1 && EDFT[k] >= 2.0) {
+                const auto s = se(k + 1);
+                for (std::size_t i = 0; i < ng; ++i)
+                    s[i] = s[i] * curves[k][i];
+            }
+        // The knots hold the scale in use while it is exchanged with the ages.
+        const std::span<const double> ages = ageSwitch != 0.0 ? b.xt : b.xg;
+        HESSAN(PEN[0], PEN[1], PEN[2], ages, se(1), se(2), se(3), b.lg, b.mg, b.sg, hat);
+    }
+};
+
+}  // namespace
+
+void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf,
+          std::span<double, 3> alpha, std::span<double, 6> result, std::int32_t& ifault,
+          const IterationControls& ctl, PrivateArrays& p, std::ostream& hat, MonitorRecord& record)
+{
+    Iteration it{obs, b, ctl, p, b.xg.size(), ctl.ilink[1] == 1 || ctl.ilink[2] == 1};
+    ifault = 0;
+    it.EDFOK = ctl.ialpha == 1;
+    it.NSET = 0;
+    it.XIC = result[5];
+    if (it.XIC < 0.0)
+        USTRCH(b.xg, b.xt, it.XIC);
+    it.STRDONE = it.XIC <= 0.0;
+    if (!it.STRDONE)
+        result[5] = 0.0;
+    std::ranges::copy(alpha, it.AW.begin());
+    std::ranges::copy(edf, it.EDFT.begin());
+    std::ranges::fill(p.flink, 1.0);
+
+    // The log-likelihood that RESULT(1) carries, with its proper sign.
+    double llReported = 0.0;
+    std::int32_t ITN = 1;
+    bool finished = false;
+    bool converged = false;
+    for (ITN = 1; ITN <= ctl.outerLimit; ++ITN) {
+        if (!it.curvesPositive()) {
+            ifault = 16;
+            if (!ctl.retryPending)
+                record = failureRecord(edf, ITN);
+            break;
+        }
+        it.PLLOLD = it.PLL;
+        it.scores();
+        it.PLL = it.ll - (it.PEN[2] + it.PEN[1] + it.PEN[0]) * 0.5;
+        if (!std::isfinite(it.PLL)) {
+            ifault = 999;
+            break;
+        }
+        if (it.logLink && ITN > 1 && std::abs(it.PLL) > 1.5 * std::abs(it.PLLOLD)) {
+            ifault = 999;
+            break;
+        }
+        // While the edfs are being matched the log-likelihood is stored negated.
+        result[0] = it.EDFOK ? it.ll : -it.ll;
+        result[1] = it.PEN[0];
+        result[2] = it.PEN[1];
+        result[3] = it.PEN[2];
+        result[4] = it.PLL;
+        llReported = it.ll;
+
+        if (it.NSET > 1) {
+            if (it.STRDONE && std::abs(it.PLL - it.PLLOLD) < ctl.outerTol) {
+                converged = true;
+                break;
+            }
+            if (!it.STRDONE) {
+                // The stretched scale follows the median as it stands now; the edf
+                // matching starts again on it.
+                if (!STRCH(b.xg, b.xt, b.mg, it.XIC, ctl.power, ctl.offset)) {
+                    ifault = 999;
+                    break;
+                }
+                it.STRDONE = true;
+                result[5] = it.XIC;
+                it.EDFOK = ctl.ialpha == 1;
+                it.NSET = 0;
+            }
+        }
+
+        it.information();
+        it.toFittingScale();
+        it.workingValues();
+        if (!it.backfit()) {
+            ifault = 999;
+            break;
+        }
+        std::ranges::copy(it.TR, edf.begin());
+        if (!it.EDFOK)
+            it.matchEdfs(alpha);
+        if (it.EDFOK)
+            ++it.NSET;
+        it.toResponseScale();
+    }
+    if (ifault == 0) {
+        finished = true;
+        if (!converged) {
+            ifault = 4;
+            ITN = ctl.outerLimit + 1;
+        }
+    }
+
+    if (finished) {
+        if (!it.resultsFinite(result)) {
+            ifault = 999;
+        } else {
+            it.precision(hat, result[5]);
+            record = fitRecord(edf, -2.0 * (result[4] + ctl.logLikConst), ITN,
+                               -2.0 * (llReported + ctl.logLikConst));
+        }
+    }
+
+    USTRCH(b.xg, b.xt, result[5]);
+    result[5] = it.XIC;
+}
+
+}  // namespace splinelik

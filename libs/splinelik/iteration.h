@@ -1,0 +1,62 @@
+#pragma once
+// The penalised-likelihood iteration of the LMS fit (Fisher scoring of L, M and S with
+// Gauss-Seidel backfitting of their smoothing splines) and the update of the smoothing
+// parameters that matches each curve's target edf. Called by the driver LOOPP.
+
+#include "fit.h"
+#include "monitor.h"
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <span>
+#include <vector>
+
+namespace splinelik {
+
+// Private arrays of one fit, obtained once before anything in WORK changes.
+struct PrivateArrays {
+    explicit PrivateArrays(std::size_t ng);
+    std::vector<double> yl, ym, ys;     // values each backfitting smooths
+    std::vector<double> vkl, vkm, vks;  // second factors of the standard errors
+    std::vector<double> flink;          // link factors, ng x 3, column-major
+    std::vector<double> initD2, initHd; // discarded outputs of the starting smooths
+};
+
+// What the iteration takes from FIT's arguments, with the log-likelihood constant.
+struct IterationControls {
+    std::int32_t innerLimit = 10;  // backfitting cycles per outer cycle
+    std::int32_t outerLimit = 20;
+    double innerTol = 0.001;       // change of S that ends a backfitting
+    double outerTol = 0.01;        // change of the penalised log-likelihood at convergence
+    double edfTol = 0.05;
+    std::int32_t ialpha = 0;
+    std::array<std::int32_t, 3> ilink{};
+    double power = 0.0, offset = 0.0;
+    double logLikConst = 0.0;
+    // A fault 16 will be retried by the driver from a log-normal start: stop at once
+    // and leave no record.
+    bool retryPending = false;
+};
+
+// ITER: one fit attempt from the curves in LG, MG, SG. Writes Z, the curves, the
+// achieved edfs, alpha (while matching), result, D2, SE, ifault (0, 4, 16 or 999), the
+// "hat.txt" records on 0 and 4, and the monitor record on 0, 4 and, unless a retry is
+// pending, 16. On return XG holds the ages and XT the scale in use; result(5) is the
+// age-scale switch it was entered with.
+void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf,
+          std::span<double, 3> alpha, std::span<double, 6> result, std::int32_t& ifault,
+          const IterationControls& ctl, PrivateArrays& p, std::ostream& hat, MonitorRecord& record);
+
+// UPD: one step of a curve's smoothing parameter toward its target edf, along a slope
+// of ln(alpha) against ln(edf) that starts at -5 and is then averaged with the secant
+// slope, weighted by the change in edf. Targets below 2 need no step.
+struct EdfMatching {
+    std::int32_t ICNT = 0;  // updates so far: 0, 1, or 2 for any later one
+    double BSL = 0.0;       // slope of ln(alpha) against ln(edf)
+    double AOLD = 0.0;      // alpha and edf at the previous update
+    double EOLD = 0.0;
+};
+void UPD(EdfMatching& m, double target, double& alpha, double edf);
+
+}  // namespace splinelik

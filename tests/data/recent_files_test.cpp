@@ -1,0 +1,173 @@
+// The recent-file list and its file "filelist" in the program's folder: newest first,
+// at most nine, kept between runs without ever losing the old list to a failed write.
+
+#include "data/recent_files.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+std::vector<QString> listed(const SetState& set)
+{
+    return {set.SetRecentFiles.begin() + 1, set.SetRecentFiles.begin() + 1 + set.SetRecentCount};
+}
+
+class RecentFiles : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    QString listPath() const { return folder.filePath("filelist"); }
+
+    void writeList(const QByteArray& content) const
+    {
+        QFile file(listPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    QByteArray readList() const
+    {
+        QFile file(listPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir folder;
+    SetState set;
+};
+
+TEST_F(RecentFiles, ReadsTheFirstNinePathsWithAnyLineEnd)
+{
+    QByteArray content;
+    for (int i = 1; i <= 12; ++i) {
+        content += "/data/set" + QByteArray::number(i) + ".txt";
+        content += i % 3 == 0 ? "\n" : i % 3 == 1 ? "\r\n" : "\r";
+        if (i == 4)
+            content += "\r\n\r\n\n";  // empty lines between paths
+    }
+    writeList(content);
+    ReadFileList(set, folder.path());
+
+    EXPECT_EQ(set.SetFileListPath, listPath());
+    ASSERT_EQ(set.SetRecentCount, 9);
+    std::vector<QString> want;
+    for (int i = 1; i <= 9; ++i)
+        want.push_back(QStringLiteral("/data/set%1.txt").arg(i));
+    EXPECT_THAT(listed(set), ElementsAreArray(want));
+}
+
+TEST_F(RecentFiles, ShortListsAndMissingFiles)
+{
+    writeList("/a/one.lms\r\n/b/two words.txt\r\n/c/three.txt");  // no line end after the last
+    ReadFileList(set, folder.path());
+    EXPECT_THAT(listed(set), ElementsAre("/a/one.lms", "/b/two words.txt", "/c/three.txt"));
+
+    QFile::remove(listPath());
+    ReadFileList(set, folder.path());
+    EXPECT_EQ(set.SetRecentCount, 0);
+    EXPECT_TRUE(set.SetRecentFiles[1].isEmpty());  // nothing left from the list before
+    EXPECT_EQ(set.SetExitSeparatorShown, 0);
+
+    writeList("\r\n\r\n");
+    ReadFileList(set, folder.path());
+    EXPECT_EQ(set.SetRecentCount, 0);
+}
+
+TEST_F(RecentFiles, AddedPathsGoToTheTop)
+{
+    for (const char* path : {"/d/1.txt", "/d/2.txt", "/d/3.txt", "/d/4.txt"})
+        AddRecentFile(set, path);
+    EXPECT_THAT(listed(set), ElementsAre("/d/4.txt", "/d/3.txt", "/d/2.txt", "/d/1.txt"));
+    EXPECT_EQ(set.SetExitSeparatorShown, 1);
+
+    // The third moves to the top; the two before it keep their order.
+    AddRecentFile(set, "/d/2.txt");
+    EXPECT_THAT(listed(set), ElementsAre("/d/2.txt", "/d/4.txt", "/d/3.txt", "/d/1.txt"));
+    AddRecentFile(set, "/d/2.txt");
+    EXPECT_THAT(listed(set), ElementsAre("/d/2.txt", "/d/4.txt", "/d/3.txt", "/d/1.txt"));
+    // Paths compare exactly.
+    AddRecentFile(set, "/D/2.txt");
+    EXPECT_EQ(set.SetRecentFiles[1], "/D/2.txt");
+    EXPECT_EQ(set.SetRecentCount, 5);
+}
+
+TEST_F(RecentFiles, ATenthFileDropsTheOldest)
+{
+    for (int i = 1; i <= 10; ++i)
+        AddRecentFile(set, QStringLiteral("/d/%1.txt").arg(i));
+    ASSERT_EQ(set.SetRecentCount, 9);
+    EXPECT_EQ(set.SetRecentFiles[1], "/d/10.txt");
+    EXPECT_EQ(set.SetRecentFiles[9], "/d/2.txt");
+
+    // The last of a full list moves up without dropping anything.
+    AddRecentFile(set, "/d/2.txt");
+    EXPECT_EQ(set.SetRecentCount, 9);
+    EXPECT_EQ(set.SetRecentFiles[1], "/d/2.txt");
+    EXPECT_EQ(set.SetRecentFiles[9], "/d/3.txt");
+}
+
+TEST_F(RecentFiles, WrittenListReadsBackInTheNextRun)
+{
+    const QString accented = QString::fromUtf8("/home/zoë/Wachstum 2024/größe.txt");
+    for (const QString& path : {QStringLiteral("/d/a.lms"), accented})
+        AddRecentFile(set, path);
+    ASSERT_TRUE(WriteFileList(set, folder.path()));
+    EXPECT_EQ(readList(), accented.toUtf8() + "\r\n/d/a.lms\r\n");
+
+    SetState nextRun;
+    ReadFileList(nextRun, folder.path());
+    EXPECT_THAT(listed(nextRun), ElementsAre(accented, "/d/a.lms"));
+
+    // An empty list writes an empty file.
+    SetState empty;
+    ASSERT_TRUE(WriteFileList(empty, folder.path()));
+    EXPECT_EQ(readList(), QByteArray());
+}
+
+TEST_F(RecentFiles, AFailedWriteKeepsTheOldList)
+{
+    writeList("/d/old.txt\r\n");
+    AddRecentFile(set, "/d/new.txt");
+
+    // A folder the program may not write into: the new list cannot even be begun.
+    const QFileDevice::Permissions writable = QFile::permissions(folder.path());
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QFile probe(folder.filePath("probe"));
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        QFile::setPermissions(folder.path(), writable);
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    }
+    EXPECT_FALSE(WriteFileList(set, folder.path()));
+    QFile::setPermissions(folder.path(), writable);
+    EXPECT_EQ(readList(), "/d/old.txt\r\n");
+}
+
+TEST_F(RecentFiles, AFailedWriteLeavesNoFileBehind)
+{
+    AddRecentFile(set, "/d/new.txt");
+
+    // A folder that does not exist: nothing is written, nothing reported.
+    EXPECT_FALSE(WriteFileList(set, folder.filePath("gone")));
+    EXPECT_FALSE(QFile::exists(folder.filePath("gone")));
+
+    // "filelist" taken by a folder: the write fails, the folder stays and no
+    // temporary file is left beside it.
+    ASSERT_TRUE(QDir(folder.path()).mkdir("filelist"));
+    EXPECT_FALSE(WriteFileList(set, folder.path()));
+    EXPECT_TRUE(QFileInfo(listPath()).isDir());
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+}  // namespace

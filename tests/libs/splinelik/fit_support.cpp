@@ -1,0 +1,89 @@
+#include "fit_support.h"
+
+#include "platform/numeric_libraries.h"
+
+#include <charconv>
+#include <cmath>
+#include <random>
+
+namespace splinelik::test {
+
+LmsData simulate(std::int32_t n, double ageStep, unsigned seed, const LmsCurves& curves)
+{
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> age(0.0, 10.0);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    LmsData d;
+    d.n = n;
+    for (std::int32_t i = 0; i < n; ++i) {
+        double a = age(rng);
+        if (ageStep > 0.0)
+            a = std::round(a / ageStep) * ageStep;
+        const double l = curves.l(a), m = curves.m(a), s = curves.s(a);
+        double y = 0.0;
+        do {
+            const double z = normal(rng);
+            const double base = 1.0 + l * s * z;
+            y = l == 0.0 ? m * std::exp(s * z) : (base > 0.0 ? m * std::pow(base, 1.0 / l) : -1.0);
+        } while (!(y > 0.0));
+        d.x.push_back(a);
+        d.y.push_back(y);
+        d.w.push_back(1.0);
+    }
+    return d;
+}
+
+LmsCurves referenceCurves()
+{
+    return {[](double) { return 0.5; },
+            [](double t) { return 100.0 + 8.0 * t + 2.0 * std::sin(0.3 * t); },
+            [](double t) { return 0.08 + 0.004 * t; }};
+}
+
+void FitRun::prepare(const LmsData& d)
+{
+    n = d.n;
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    numlib::STARTCURVE(n, ng, d.x, d.y, d.w, work.WorkIntArea, work.WorkRealArea,
+                       work::maxDistinctAges(n), alpha, 0, xmin, xmax, ymin, ymax);
+    istart = 1;
+}
+
+void FitRun::fit(const LmsData& d)
+{
+    numlib::FIT(n, ng, d.x, d.y, d.w, work.WorkIntArea, work.WorkRealArea, edf, alpha, start,
+                xilast, xi, power, offset, result, itlim, tol, istart, ialpha, ifault, ilink);
+}
+
+std::span<double> FitRun::block(work::Block b, std::int32_t columns)
+{
+    return workBlock(work, n, ng, b, columns);
+}
+
+std::span<double> FitRun::z()
+{
+    return std::span<double>(work.WorkRealArea).subspan(1, static_cast<std::size_t>(n));
+}
+
+std::span<const std::int32_t> FitRun::igrp() const { return workIgrp(work, n); }
+
+MonitorFields parseMonitor(const std::string& record)
+{
+    MonitorFields f;
+    const auto number = [&](std::size_t from, std::size_t width, auto& out) {
+        const std::string field = record.substr(from, width);
+        const auto first = field.find_first_not_of(' ');
+        if (first != std::string::npos)
+            std::from_chars(field.data() + first, field.data() + field.size(), out);
+    };
+    for (std::size_t k = 0; k < 3; ++k)
+        number(7 * k, 7, f.edf[k]);
+    f.deviance = record.substr(21, 12);
+    number(21, 12, f.penalised);
+    number(33, 5, f.cycles);
+    if (record.size() >= 50)
+        number(38, 12, f.global);
+    return f;
+}
+
+}  // namespace splinelik::test

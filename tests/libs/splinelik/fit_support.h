@@ -1,0 +1,62 @@
+#pragma once
+// Simulated LMS data and a fit run through the shared libraries, as the program calls
+// them: STARTCURVE prepares the work arrays, FIT fits, both on the program's arrays
+// (element 0 unused).
+
+#include "data/work_state.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace splinelik::test {
+
+struct LmsCurves {
+    std::function<double(double)> l, m, s;
+};
+
+struct LmsData {
+    std::int32_t n = 0;
+    std::vector<double> x{-999}, y{-999}, w{-999};  // element 0 unused
+};
+
+// n records with ages uniform on [0, 10] rounded to ageStep (0 keeps them
+// continuous), measurements from the Box-Cox normal of the curves, weights 1.
+LmsData simulate(std::int32_t n, double ageStep, unsigned seed, const LmsCurves& curves);
+
+// The smooth curves the tests and the benchmark simulate from.
+LmsCurves referenceCurves();
+
+struct FitRun {
+    WorkState work;
+    std::int32_t n = 0, ng = 0;
+    std::array<double, 4> edf{0, 3, 5, 3}, alpha{}, start{0, 1, 0, 0};
+    std::array<double, 7> result{};
+    std::array<std::int32_t, 4> itlim{0, 10, 20, 99}, ilink{0, 0, 0, 0};
+    std::array<double, 5> tol{0, 5.0, 0.001, 0.01, 0.05};
+    double xilast = 0.0, xi = 0.0, power = 1.0, offset = 0.0;
+    std::int32_t istart = 1, ialpha = 0, ifault = 0;
+
+    // STARTCURVE over the data; sets ng, alpha and istart = 1.
+    void prepare(const LmsData& d);
+    // FIT with the current settings.
+    void fit(const LmsData& d);
+
+    std::span<double> block(work::Block b, std::int32_t columns = 1);
+    std::span<double> z();
+    std::span<const std::int32_t> igrp() const;
+};
+
+// The fields of a monitor record.
+struct MonitorFields {
+    std::array<double, 3> edf{};
+    std::string deviance;  // columns 22-33 as text
+    double penalised = 0.0;
+    int cycles = 0;
+    double global = 0.0;
+};
+MonitorFields parseMonitor(const std::string& record);
+
+}  // namespace splinelik::test

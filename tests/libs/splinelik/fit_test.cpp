@@ -1,0 +1,491 @@
+// The LMS fit through the shared library, as the program calls it: closed forms,
+// simulated data from known curves, the monitor record, and every status.
+
+#include "fit_support.h"
+#include "iteration.h"
+#include "test_support.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <random>
+#include <vector>
+
+using namespace splinelik::test;
+using testing::AnyOf;
+
+namespace {
+
+// 2 pi as the single-precision value the deviances use.
+constexpr double TwoPiSingle = 6.283185005187988;
+
+double logLikConstant(const LmsData& d)
+{
+    double c = -(d.n / 2.0) * std::log(TwoPiSingle);
+    for (std::int32_t i = 1; i <= d.n; ++i)
+        c -= std::log(d.y[static_cast<std::size_t>(i)]);
+    return c;
+}
+
+// The log-likelihood of the data under the fitted curves at each record's age,
+// with the z-scores recomputed from the curves.
+struct Likelihood {
+    double ll = 0.0;
+    std::vector<double> z;
+};
+
+Likelihood likelihoodOf(FitRun& r, const LmsData& d)
+{
+    const auto l = r.block(work::LG), m = r.block(work::MG), s = r.block(work::SG);
+    const auto igrp = r.igrp();
+    Likelihood out;
+    for (std::int32_t i = 0; i < d.n; ++i) {
+        const auto g = static_cast<std::size_t>(igrp[static_cast<std::size_t>(i)] - 1);
+        const double y = d.y[static_cast<std::size_t>(i) + 1], w = d.w[static_cast<std::size_t>(i) + 1];
+        const double q = std::log(y / m[g]);
+        const double z = std::abs(l[g]) > 0.001 ? (std::pow(y / m[g], l[g]) - 1.0) / (l[g] * s[g]) : q / s[g];
+        out.z.push_back(z);
+        out.ll += w * (l[g] * q - std::log(s[g]) - z * z / 2.0);
+    }
+    return out;
+}
+
+LmsCurves constantCurves(double l, double m, double s)
+{
+    return {[=](double) { return l; }, [=](double) { return m; }, [=](double) { return s; }};
+}
+
+std::vector<double> copyOf(std::span<const double> v) { return {v.begin(), v.end()}; }
+
+// A fitted data set whose M curve is then made non-positive at one age.
+void breakMedian(FitRun& r) { r.block(work::MG)[r.ng / 2] = -1.0; }
+
+}  // namespace
+
+TEST(FitClosedForm, HeldLWithConstantMAndSGivesTheMaximumLikelihoodEstimates)
+{
+    ScopedTempDir dir;
+    LmsData d = simulate(600, 0.5, 5, constantCurves(0.3, 40.0, 0.12));
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> weight(0.5, 2.0);
+    for (std::int32_t i = 1; i <= d.n; ++i)
+        d.w[static_cast<std::size_t>(i)] = weight(rng);
+
+    // Weighted moments of y and of ln y.
+    double sw = 0, sy = 0, sly = 0;
+    for (std::int32_t i = 1; i <= d.n; ++i) {
+        sw += d.w[i];
+        sy += d.w[i] * d.y[i];
+        sly += d.w[i] * std::log(d.y[i]);
+    }
+    const double mean = sy / sw, logMean = sly / sw;
+    double vy = 0, vly = 0;
+    for (std::int32_t i = 1; i <= d.n; ++i) {
+        vy += d.w[i] * std::pow(d.y[i] - mean, 2);
+        vly += d.w[i] * std::pow(std::log(d.y[i]) - logMean, 2);
+    }
+    const struct {
+        const char* name;
+        double l;
+        std::int32_t link;
+        double m, s;  // normal for L = 1, log-normal for L = 0
+    } cases[] = {
+        {"L = 1, identity links", 1.0, 0, mean, std::sqrt(vy / sw) / mean},
+        {"L = 1, log links", 1.0, 1, mean, std::sqrt(vy / sw) / mean},
+        {"L = 0, identity links", 0.0, 0, std::exp(logMean), std::sqrt(vly / sw)},
+        {"L = 0, log links", 0.0, 1, std::exp(logMean), std::sqrt(vly / sw)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FitRun r;
+        r.prepare(d);
+        r.edf = {0, 0, 1, 1};
+        r.start = {0, c.l, 0, 0};
+        r.ilink = {0, 0, c.link, c.link};
+        r.tol[3] = 1e-11;
+        r.fit(d);
+        ASSERT_EQ(r.ifault, 0);
+        EXPECT_THAT(r.block(work::LG), testing::Each(c.l));
+        EXPECT_THAT(r.block(work::MG), testing::Each(testing::DoubleNear(c.m, 1e-7 * c.m)));
+        EXPECT_THAT(r.block(work::SG), testing::Each(testing::DoubleNear(c.s, 1e-7 * c.s)));
+        EXPECT_EQ(r.edf, (std::array<double, 4>{0, 0, 1, 1}));
+        EXPECT_EQ(r.result[2] + r.result[3] + r.result[4], 0.0);  // no penalties
+    }
+}
+
+TEST(FitSimulated, RecoversKnownCurvesAndWritesItsDeviances)
+{
+    ScopedTempDir dir;
+    const LmsCurves truth = referenceCurves();
+    const LmsData d = simulate(10000, 0.05, 1, truth);
+    FitRun r;
+    r.prepare(d);
+    r.fit(d);
+    ASSERT_EQ(r.ifault, 0);
+    EXPECT_EQ(r.istart, 0);
+    for (std::size_t k = 1; k <= 3; ++k)
+        EXPECT_LT(std::abs(r.edf[k] - std::array<double, 4>{0, 3, 5, 3}[k]), r.tol[4]) << k;
+
+    // Within four pointwise standard errors of the truth at every distinct age.
+    const auto xg = r.block(work::XG), m = r.block(work::MG), s = r.block(work::SG);
+    const auto se = r.block(work::SE, 3);
+    const auto ng = static_cast<std::size_t>(r.ng);
+    for (std::size_t i = 0; i < ng; ++i) {
+        EXPECT_LT(std::abs(m[i] - truth.m(xg[i])), 4.0 * se[ng + i]) << "M at " << xg[i];
+        EXPECT_LT(std::abs(s[i] - truth.s(xg[i])), 4.0 * se[2 * ng + i]) << "S at " << xg[i];
+        ASSERT_GT(se[ng + i], 0.0);
+        ASSERT_GT(se[2 * ng + i], 0.0);
+    }
+
+    // The z-scores are those of the returned curves and look standard normal.
+    const Likelihood lik = likelihoodOf(r, d);
+    const auto z = r.z();
+    for (std::int32_t i = 0; i < d.n; ++i)
+        ASSERT_NEAR(z[static_cast<std::size_t>(i)], lik.z[static_cast<std::size_t>(i)], 1e-9);
+    const double zMean = std::accumulate(z.begin(), z.end(), 0.0) / d.n;
+    double zVar = 0;
+    for (const double v : z)
+        zVar += (v - zMean) * (v - zMean);
+    EXPECT_NEAR(zMean, 0.0, 0.05);
+    EXPECT_NEAR(std::sqrt(zVar / d.n), 1.0, 0.03);
+
+    // The record: edfs, deviances recomputed from the curves, cycles.
+    const std::string record = readFile("monitor");
+    ASSERT_EQ(record.size(), 52u);
+    EXPECT_EQ(record.substr(50), "\r\n");
+    const MonitorFields f = parseMonitor(record);
+    const double global = -2.0 * (lik.ll + logLikConstant(d));
+    const double penalised = global + r.result[2] + r.result[3] + r.result[4];
+    EXPECT_NEAR(f.global, global, 0.05 + 1e-9 * std::abs(global));
+    EXPECT_NEAR(f.penalised, penalised, 0.05 + 1e-9 * std::abs(penalised));
+    EXPECT_NEAR(r.result[1], lik.ll, 1e-9 * std::abs(lik.ll));
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_NEAR(f.edf[k], r.edf[k + 1], 0.05 + 1e-12);
+    EXPECT_GE(f.cycles, 3);
+    EXPECT_LT(f.cycles, r.itlim[2]);
+
+    // One hat.txt record per distinct age, starting with the age.
+    const std::string hat = readFile("hat.txt");
+    ASSERT_EQ(hat.size(), ng * 114);
+    EXPECT_EQ(std::stod(hat.substr(114 * (ng - 1), 16)), xg[ng - 1]);
+}
+
+TEST(FitSimulated, GivenSmoothingParametersAreKeptAndGiveThePenalties)
+{
+    ScopedTempDir dir;
+    const LmsData d = simulate(3000, 0.1, 21, referenceCurves());
+    FitRun r;
+    r.prepare(d);
+    r.ialpha = 1;
+    const auto alpha = r.alpha;
+    r.fit(d);
+    ASSERT_EQ(r.ifault, 0);
+    EXPECT_EQ(r.alpha, alpha);
+    EXPECT_GT(r.result[1], likelihoodOf(r, d).ll - 1e-6);  // never negated
+    // alpha times the integral of the squared, piecewise-linear second derivative.
+    const auto xg = r.block(work::XG), d2 = r.block(work::D2, 3);
+    const auto ng = static_cast<std::size_t>(r.ng);
+    for (std::size_t k = 0; k < 3; ++k) {
+        double integral = 0;
+        for (std::size_t i = 0; i + 1 < ng; ++i) {
+            const double a = d2[k * ng + i], b = d2[k * ng + i + 1];
+            integral += (xg[i + 1] - xg[i]) * (a * a + a * b + b * b) / 3.0;
+        }
+        EXPECT_NEAR(r.result[k + 2], alpha[k + 1] * integral, 1e-9 * r.result[k + 2]) << k;
+    }
+}
+
+TEST(FitSimulated, IdenticalCallsGiveBitIdenticalResults)
+{
+    ScopedTempDir dir;
+    const LmsData d = simulate(2000, 0.01, 31, referenceCurves());
+    std::vector<FitRun> runs(2);
+    std::vector<std::string> records;
+    for (FitRun& r : runs) {
+        r.prepare(d);
+        r.ilink = {0, 0, 1, 1};
+        r.xi = -1.0;
+        r.power = 0.5;
+        r.offset = 1.0;
+        r.xilast = 0.0;
+        r.fit(d);
+        records.push_back(readFile("monitor") + readFile("hat.txt"));
+    }
+    ASSERT_THAT(runs[0].ifault, AnyOf(0, 4));
+    EXPECT_EQ(runs[0].work.WorkRealArea, runs[1].work.WorkRealArea);
+    EXPECT_EQ(runs[0].edf, runs[1].edf);
+    EXPECT_EQ(runs[0].alpha, runs[1].alpha);
+    EXPECT_EQ(runs[0].result, runs[1].result);
+    EXPECT_EQ(records[0], records[1]);
+}
+
+TEST(FitStatus, OuterLimitGivesStatus4WithTheLogLikelihoodsProperSign)
+{
+    ScopedTempDir dir;
+    const LmsData d = simulate(2000, 0.1, 41, referenceCurves());
+    // After one outer cycle: the curves whose log-likelihood the second cycle reports.
+    FitRun one;
+    one.prepare(d);
+    one.itlim[2] = 1;
+    one.fit(d);
+    ASSERT_EQ(one.ifault, 4);
+    EXPECT_EQ(parseMonitor(readFile("monitor")).cycles, 2);
+    const double ll = likelihoodOf(one, d).ll;
+
+    FitRun two;
+    two.prepare(d);
+    two.itlim[2] = 2;
+    two.fit(d);
+    ASSERT_EQ(two.ifault, 4);
+    // The edfs are still being matched: RESULT(1) holds -l, the record the deviance.
+    EXPECT_NEAR(two.result[1], -ll, 1e-9 * std::abs(ll));
+    const MonitorFields f = parseMonitor(readFile("monitor"));
+    EXPECT_EQ(f.cycles, 3);
+    EXPECT_NEAR(f.global, -2.0 * (ll + logLikConstant(d)), 0.05 + 1e-9 * std::abs(ll));
+    EXPECT_EQ(two.istart, 0);
+}
+
+TEST(FitStatus, AllCurvesHeldConvergeInTheThirdCycle)
+{
+    ScopedTempDir dir;
+    const LmsData d = simulate(500, 0.1, 45, constantCurves(0.5, 50.0, 0.1));
+    FitRun r;
+    r.prepare(d);
+    r.edf = {0, 0, 0, 0};
+    r.start = {0, 0.5, 50.0, 0.1};
+    r.ialpha = 0;
+    const auto alpha = r.alpha;
+    r.fit(d);
+    ASSERT_EQ(r.ifault, 0);
+    EXPECT_EQ(r.edf, (std::array<double, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(r.alpha, alpha);
+    EXPECT_EQ(r.result[2] + r.result[3] + r.result[4], 0.0);
+    const MonitorFields f = parseMonitor(readFile("monitor"));
+    EXPECT_EQ(f.cycles, 3);
+    EXPECT_EQ(f.penalised, f.global);
+    EXPECT_NEAR(f.global, -2.0 * (likelihoodOf(r, d).ll + logLikConstant(d)), 0.05);
+}
+
+TEST(FitStatus, NonPositiveMWithoutRetryWritesTheFailureRecord)
+{
+    ScopedTempDir dir;
+    const LmsData d = simulate(2000, 0.1, 51, referenceCurves());
+    FitRun r;
+    r.prepare(d);
+    const auto ages = copyOf(r.block(work::XG));
+    r.fit(d);
+    ASSERT_EQ(r.ifault, 0);
+    breakMedian(r);
+    r.start[1] = 0.0;
+    r.istart = 0;
+    r.edf = {0, 3.04, 5.0, 2.96};
+    r.fit(d);
+    EXPECT_EQ(r.ifault, 16);
+    EXPECT_EQ(r.istart, 1);
+    EXPECT_EQ(r.start[1], 0.0);
+    EXPECT_EQ(readFile("monitor"), "    3.0    5.0    3.0  M or S (-)    1\r\n");
+    EXPECT_EQ(copyOf(r.block(work::XG)), ages);
+}
+
+TEST(FitStatus, NonPositiveMIsRetriedOnceFromTheLogNormalStart)
+{
+    ScopedTempDir dir;
+    const LmsData d = simulate(2000, 0.1, 61, referenceCurves());
+    FitRun r;
+    r.prepare(d);
+    r.fit(d);
+    ASSERT_EQ(r.ifault, 0);
+    breakMedian(r);
+    r.start[1] = 1.0;
+    r.istart = 0;
+    r.fit(d);
+    EXPECT_EQ(r.ifault, 0);
+    EXPECT_EQ(r.istart, 0);
+    EXPECT_EQ(r.start[1], 0.0);
+    EXPECT_EQ(readFile("monitor").size(), 52u);
+    EXPECT_THAT(r.block(work::MG), testing::Each(testing::Gt(0.0)));
+}
+
+TEST(FitStatus, HeldCurvesKeepTheirValuesThroughTheRetry)
+{
+    ScopedTempDir dir;
+    const LmsData d = simulate(2000, 0.1, 71, referenceCurves());
+
+    // M held below 0: the first attempt and the retry both fail.
+    FitRun negative;
+    negative.prepare(d);
+    negative.edf = {0, 3, 0, 3};
+    negative.start = {0, 1, -1, 0};
+    negative.fit(d);
+    EXPECT_EQ(negative.ifault, 16);
+    EXPECT_EQ(negative.istart, 1);
+    EXPECT_EQ(negative.start[1], 0.0);
+    EXPECT_THAT(negative.block(work::MG), testing::Each(-1.0));
+    EXPECT_EQ(readFile("monitor").substr(21), "  M or S (-)    1\r\n");
+
+    // L held at 1 while the retry starts from the log-normal curves: L stays 1, and
+    // START(1) keeps the held value for the next call.
+    FitRun heldL;
+    heldL.prepare(d);
+    heldL.fit(d);
+    ASSERT_EQ(heldL.ifault, 0);
+    breakMedian(heldL);
+    heldL.edf = {0, 0, 5, 3};
+    heldL.start = {0, 1, 0, 0};
+    heldL.istart = 0;
+    heldL.fit(d);
+    EXPECT_THAT(heldL.ifault, AnyOf(0, 4));
+    EXPECT_THAT(heldL.block(work::LG), testing::Each(1.0));
+    EXPECT_EQ(heldL.start[1], 1.0);
+    EXPECT_EQ(heldL.edf[1], 0.0);
+
+    // M held at 12.5 although new starting curves are built, on data whose median is
+    // near it.
+    const LmsData near = simulate(2000, 0.1, 72, constantCurves(0.5, 12.0, 0.1));
+    FitRun heldM;
+    heldM.prepare(near);
+    heldM.edf = {0, 3, 0, 3};
+    heldM.start = {0, 1, 12.5, 0};
+    heldM.fit(near);
+    EXPECT_THAT(heldM.ifault, AnyOf(0, 4));
+    EXPECT_THAT(heldM.block(work::MG), testing::Each(12.5));
+    EXPECT_EQ(heldM.edf[2], 0.0);
+}
+
+TEST(FitStatus, DivergenceUnderALogLinkGives999AndEmptiesTheMonitor)
+{
+    ScopedTempDir dir;
+    const LmsData d = simulate(2000, 0.1, 81, constantCurves(1.0, 50.0, 0.1));
+    FitRun r;
+    r.prepare(d);
+    r.fit(d);
+    ASSERT_EQ(r.ifault, 0);
+    // From S = 0.04 the log-likelihood is near 0; the first scoring step of S takes
+    // it up many times over, which a log link reads as divergence.
+    std::ranges::fill(r.block(work::SG), 0.04);
+    r.istart = 0;
+    r.ilink = {0, 0, 0, 1};
+    r.ifault = 99;
+    r.fit(d);
+    EXPECT_EQ(r.ifault, 999);
+    EXPECT_EQ(readFile("monitor"), "");
+    EXPECT_THAT(r.block(work::SG), testing::Each(testing::Gt(0.0)));
+}
+
+TEST(FitStatus, AgeScalesThatCannotBeBuiltGive999AndKeepTheAges)
+{
+    ScopedTempDir dir;
+    const struct {
+        const char* name;
+        LmsCurves curves;
+        double xi, power, offset;
+        std::array<double, 4> edf;
+    } cases[] = {
+        {"root of negative ages", referenceCurves(), -1.0, 0.5, -5.0, {0, 3, 5, 3}},
+        {"stretch by a constant median", constantCurves(0.5, 50.0, 0.1), 1.0, 0.0, 0.0, {0, 3, 1, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LmsData d = simulate(1000, 0.1, 91, c.curves);
+        std::ofstream("monitor") << "an earlier record";
+        FitRun r;
+        r.prepare(d);
+        const auto ages = copyOf(r.block(work::XG));
+        r.xi = c.xi;
+        r.power = c.power;
+        r.offset = c.offset;
+        r.xilast = 0.0;
+        r.edf = c.edf;
+        r.fit(d);
+        EXPECT_EQ(r.ifault, 999);
+        EXPECT_EQ(copyOf(r.block(work::XG)), ages);
+        EXPECT_EQ(r.xilast, 0.0);
+        EXPECT_EQ(readFile("monitor"), "");
+    }
+}
+
+TEST(FitStatus, MonitorThatCannotBeWrittenGives999BeforeAnythingChanges)
+{
+    ScopedTempDir dir;
+    std::filesystem::create_directory("monitor");
+    const LmsData d = simulate(500, 0.1, 101, referenceCurves());
+    FitRun r;
+    r.prepare(d);
+    const auto before = r.work.WorkRealArea;
+    r.fit(d);
+    EXPECT_EQ(r.ifault, 999);
+    EXPECT_EQ(r.work.WorkRealArea, before);
+}
+
+TEST(FitAgeScale, XgHoldsTheAgesAfterPowerAndStretchedFits)
+{
+    ScopedTempDir dir;
+    const LmsData d = simulate(2000, 0.1, 111, referenceCurves());
+    FitRun r;
+    r.prepare(d);
+    const auto ages = copyOf(r.block(work::XG));
+    const auto ng = ages.size();
+
+    r.xi = -1.0;
+    r.power = 0.5;
+    r.offset = 1.0;
+    r.xilast = 0.0;
+    r.fit(d);
+    ASSERT_EQ(r.ifault, 0);
+    EXPECT_EQ(copyOf(r.block(work::XG)), ages);
+    EXPECT_EQ(r.xilast, -1.0);
+    EXPECT_EQ(r.result[6], -1.0);
+    const auto xt = r.block(work::XT);
+    for (std::size_t i = 0; i < ng; ++i)
+        EXPECT_NEAR(xt[i], ages[0] + (ages[ng - 1] - ages[0]) * (std::sqrt(ages[i] + 1.0) - 1.0) /
+                                         (std::sqrt(ages[ng - 1] + 1.0) - 1.0), 1e-9);
+    EXPECT_EQ(std::stod(readFile("hat.txt").substr(114 * (ng - 1), 16)), ages[ng - 1]);
+
+    // The same switch again: the scale in XT is taken as it stands.
+    for (std::size_t i = 0; i < ng; ++i)
+        xt[i] = ages[i];
+    r.fit(d);
+    EXPECT_EQ(copyOf(xt), ages);
+
+    r.xi = 1.0;
+    r.fit(d);
+    ASSERT_EQ(r.ifault, 0);
+    EXPECT_EQ(copyOf(r.block(work::XG)), ages);
+    EXPECT_EQ(r.result[6], 1.0);
+    EXPECT_NE(copyOf(xt), ages);
+    EXPECT_NEAR(xt[0], ages[0], 1e-12);
+    EXPECT_NEAR(xt[ng - 1], ages[ng - 1], 1e-9);
+}
+
+TEST(EdfMatching, UpdateStepsFollowTheSlopeOfAlphaAgainstEdf)
+{
+    splinelik::EdfMatching m;
+    const double alpha0 = 2.385;
+    double alpha = alpha0;
+    splinelik::UPD(m, 5.0, alpha, 4.0);  // first step along slope -5
+    EXPECT_DOUBLE_EQ(alpha, alpha0 * 0.32768);
+    EXPECT_EQ(m.ICNT, 1);
+
+    // The edf moved from 4 to 4.6: the slope is averaged with the secant, weight 0.6.
+    splinelik::UPD(m, 5.0, alpha, 4.6);
+    const double r = std::log(1.0 / 0.32768) / std::log(4.0 / 4.6);
+    EXPECT_NEAR(r, -7.983, 5e-4);
+    EXPECT_NEAR(m.BSL, (-5.0 + 0.6 * r) / 1.6, 1e-12);
+    EXPECT_NEAR(m.BSL, -6.119, 5e-4);
+    EXPECT_NEAR(alpha, alpha0 * 0.32768 * std::pow(5.0 / 4.6, m.BSL), 1e-12);
+    EXPECT_EQ(m.ICNT, 2);
+
+    // An unchanged edf keeps the slope; a target below 2 asks for nothing.
+    const double slope = m.BSL;
+    splinelik::UPD(m, 5.0, alpha, 4.6);
+    EXPECT_EQ(m.BSL, slope);
+    EXPECT_TRUE(std::isfinite(alpha));
+    const double kept = alpha;
+    splinelik::UPD(m, 1.5, alpha, 4.6);
+    EXPECT_EQ(alpha, kept);
+}

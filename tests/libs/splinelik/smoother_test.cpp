@@ -1,0 +1,340 @@
+// The smoothing spline against an independent dense solution of the same penalised
+// least-squares problem, and against its known limits.
+
+#include "smoother.h"
+#include "test_support.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+using splinelik::test::Dense;
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Guard = -31415.926;
+constexpr std::size_t GuardSize = 16;
+
+// Scratch matrices inside guard zones, poisoned with NaN so that any value the
+// smoother reads before writing it shows in the result.
+struct Scratch {
+    std::vector<double> c, wk;
+    std::size_t n;
+    explicit Scratch(std::size_t knots)
+        : c(4 * knots + 2 * GuardSize, Guard), wk(7 * knots + 2 * GuardSize, Guard), n(knots)
+    {
+        std::fill_n(c.begin() + GuardSize, 4 * n, NaN);
+        std::fill_n(wk.begin() + GuardSize, 7 * n, NaN);
+    }
+    std::span<double> cBlock() { return {c.data() + GuardSize, 4 * n}; }
+    std::span<double> wkBlock() { return {wk.data() + GuardSize, 7 * n}; }
+    bool guardsIntact() const
+    {
+        const auto intact = [&](const std::vector<double>& v, std::size_t inner) {
+            return std::all_of(v.begin(), v.begin() + GuardSize, [](double g) { return g == Guard; }) &&
+                   std::all_of(v.begin() + static_cast<std::ptrdiff_t>(GuardSize + inner), v.end(),
+                               [](double g) { return g == Guard; });
+        };
+        return intact(c, 4 * n) && intact(wk, 7 * n);
+    }
+};
+
+struct Smooth {
+    std::vector<double> f, d2, hd;
+    double pen = NaN, tr = NaN;
+    bool guardsIntact = false;
+};
+
+Smooth smooth(const std::vector<double>& x, const std::vector<double>& y,
+              const std::vector<double>& sd, double alpha, double edf = 3.0, int iflag = 0,
+              int itr = 1)
+{
+    Scratch s(x.size());
+    Smooth r{std::vector<double>(x.size(), NaN), std::vector<double>(x.size(), NaN),
+             std::vector<double>(x.size(), NaN)};
+    splinelik::CSPL(x, y, sd, r.f, alpha, r.pen, r.tr, edf, iflag, itr, s.cBlock(), s.wkBlock(),
+                    r.d2, r.hd);
+    r.guardsIntact = s.guardsIntact();
+    return r;
+}
+
+// The same problem solved densely: minimise sum(((y - f) / sd)^2) + alpha f'K f with
+// K = Q R^-1 Q', where R is built with the same single-precision thirds and sixths.
+struct Reference {
+    std::vector<double> f, leverage, gamma;
+    double trace = 0.0, penalty = 0.0;
+};
+
+Reference denseSpline(const std::vector<double>& x, const std::vector<double>& y,
+                      const std::vector<double>& sd, double alpha)
+{
+    const std::size_t n = x.size();
+    Reference ref{y, std::vector<double>(n, 1.0), std::vector<double>(n, 0.0),
+                  static_cast<double>(n), 0.0};
+    if (n < 3)
+        return ref;  // no interior knot: nothing to penalise, every point its own fit
+    const std::size_t m = n - 2;
+    std::vector<long double> h(n - 1);
+    for (std::size_t k = 0; k + 1 < n; ++k)
+        h[k] = static_cast<long double>(x[k + 1]) - x[k];
+
+    // Interior knot j (0-based j = 1 .. n-2) is row/column j - 1 of R.
+    Dense r(m), rExact(m);
+    for (std::size_t j = 1; j + 1 < n; ++j) {
+        r(j - 1, j - 1) = (h[j - 1] + h[j]) * static_cast<long double>(splinelik::Third);
+        rExact(j - 1, j - 1) = (h[j - 1] + h[j]) / 3.0L;
+        if (j + 2 < n) {
+            r(j - 1, j) = r(j, j - 1) = h[j] * static_cast<long double>(splinelik::Sixth);
+            rExact(j - 1, j) = rExact(j, j - 1) = h[j] / 6.0L;
+        }
+    }
+    const Dense rInv = splinelik::test::inverse(r);
+    std::vector<std::vector<long double>> q(n, std::vector<long double>(m, 0.0L));
+    for (std::size_t j = 1; j + 1 < n; ++j) {
+        q[j - 1][j - 1] = 1.0L / h[j - 1];
+        q[j][j - 1] = -1.0L / h[j - 1] - 1.0L / h[j];
+        q[j + 1][j - 1] = 1.0L / h[j];
+    }
+    Dense system(n);
+    for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t b = 0; b < n; ++b) {
+            long double k = 0.0L;
+            for (std::size_t i = 0; i < m; ++i)
+                for (std::size_t j = 0; j < m; ++j)
+                    k += q[a][i] * rInv(i, j) * q[b][j];
+            system(a, b) = alpha * k;
+        }
+    for (std::size_t a = 0; a < n; ++a)
+        system(a, a) += 1.0L / (static_cast<long double>(sd[a]) * sd[a]);
+    const Dense sysInv = splinelik::test::inverse(system);
+
+    long double trace = 0.0L;
+    std::vector<long double> f(n, 0.0L);
+    for (std::size_t a = 0; a < n; ++a) {
+        for (std::size_t b = 0; b < n; ++b)
+            f[a] += sysInv(a, b) * y[b] / (static_cast<long double>(sd[b]) * sd[b]);
+        const long double hat = sysInv(a, a) / (static_cast<long double>(sd[a]) * sd[a]);
+        ref.leverage[a] = static_cast<double>(hat);
+        trace += hat;
+        ref.f[a] = static_cast<double>(f[a]);
+    }
+    std::vector<long double> qf(m, 0.0L), gamma(m, 0.0L);
+    for (std::size_t i = 0; i < m; ++i)
+        for (std::size_t a = 0; a < n; ++a)
+            qf[i] += q[a][i] * f[a];
+    for (std::size_t i = 0; i < m; ++i)
+        for (std::size_t j = 0; j < m; ++j)
+            gamma[i] += rInv(i, j) * qf[j];
+    long double roughness = 0.0L;
+    for (std::size_t i = 0; i < m; ++i) {
+        ref.gamma[i + 1] = static_cast<double>(gamma[i]);
+        for (std::size_t j = 0; j < m; ++j)
+            roughness += gamma[i] * rExact(i, j) * gamma[j];
+    }
+    ref.trace = static_cast<double>(trace);
+    ref.penalty = static_cast<double>(alpha * roughness);
+    return ref;
+}
+
+void expectRelative(double actual, double expected, double scale, double rel)
+{
+    EXPECT_LE(std::abs(actual - expected), rel * std::max(std::abs(expected), scale))
+        << "actual " << actual << ", expected " << expected;
+}
+
+struct Problem {
+    std::vector<double> x, y, sd;
+};
+
+Problem randomProblem(std::size_t n, std::mt19937& rng)
+{
+    std::uniform_real_distribution<double> step(0.3, 2.0), value(-5.0, 5.0), spread(0.5, 2.0);
+    Problem p;
+    double age = 2.385;
+    for (std::size_t i = 0; i < n; ++i) {
+        p.x.push_back(age);
+        age += step(rng);
+        p.y.push_back(value(rng));
+        p.sd.push_back(spread(rng));
+    }
+    return p;
+}
+
+}  // namespace
+
+TEST(SmoothingSpline, AgreesWithADenseSolutionOfTheSameProblem)
+{
+    std::mt19937 rng(20240611);
+    std::uniform_real_distribution<double> logAlpha(-2.0, 2.0);
+    for (std::size_t n = 2; n <= 10; ++n) {
+        for (int rep = 0; rep < 4; ++rep) {
+            const Problem p = randomProblem(n, rng);
+            const double alpha = std::pow(10.0, logAlpha(rng));
+            SCOPED_TRACE(testing::Message() << "n = " << n << ", alpha = " << alpha);
+            const Smooth s = smooth(p.x, p.y, p.sd, alpha);
+            const Reference ref = denseSpline(p.x, p.y, p.sd, alpha);
+            EXPECT_TRUE(s.guardsIntact);
+            for (std::size_t i = 0; i < n; ++i) {
+                expectRelative(s.f[i], ref.f[i], 1.0, 1e-9);
+                expectRelative(s.d2[i], ref.gamma[i], 1e-3, 1e-9);
+                // The leverage of the smoother at a knot: 1 - alpha sd^2 diag(Q B^-1 Q').
+                expectRelative(1.0 - alpha * p.sd[i] * p.sd[i] * s.hd[i], ref.leverage[i], 1e-3, 1e-9);
+            }
+            // The edf weighs B^-1 with the exact thirds, the spline was built with the
+            // single-precision ones, which differ from them by one common factor.
+            expectRelative(s.tr, 2.0 + (ref.trace - 2.0) * (1.0 / 3.0) / splinelik::Third, 1.0, 1e-9);
+            expectRelative(s.pen, ref.penalty, 1e-6, 1e-9);
+            EXPECT_EQ(s.d2.front(), 0.0);
+            EXPECT_EQ(s.d2.back(), 0.0);
+        }
+    }
+}
+
+TEST(SmoothingSpline, KnownLimits)
+{
+    std::mt19937 rng(97);
+    const Problem p = randomProblem(9, rng);
+    const std::size_t n = p.x.size();
+
+    // A very large smoothing parameter leaves the weighted least-squares line.
+    double sw = 0, swx = 0, swy = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double w = 1.0 / (p.sd[i] * p.sd[i]);
+        sw += w;
+        swx += w * p.x[i];
+        swy += w * p.y[i];
+    }
+    const double xbar = swx / sw, ybar = swy / sw;
+    double sxy = 0, sxx = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double w = 1.0 / (p.sd[i] * p.sd[i]);
+        sxy += w * (p.x[i] - xbar) * (p.y[i] - ybar);
+        sxx += w * (p.x[i] - xbar) * (p.x[i] - xbar);
+    }
+    const Smooth stiff = smooth(p.x, p.y, p.sd, 1e12);
+    for (std::size_t i = 0; i < n; ++i)
+        EXPECT_NEAR(stiff.f[i], ybar + sxy / sxx * (p.x[i] - xbar), 1e-8);
+    EXPECT_NEAR(stiff.tr, 2.0, 1e-8);
+
+    // A very small one interpolates.
+    const Smooth loose = smooth(p.x, p.y, p.sd, 1e-12);
+    for (std::size_t i = 0; i < n; ++i)
+        EXPECT_NEAR(loose.f[i], p.y[i], 1e-9);
+    EXPECT_NEAR(loose.tr, static_cast<double>(n), 1e-6);
+
+    // Data on a straight line come back unchanged, without roughness, for any alpha.
+    std::vector<double> line(n);
+    for (std::size_t i = 0; i < n; ++i)
+        line[i] = 2.385 - 0.7 * p.x[i];
+    for (const double alpha : {1e-3, 1.0, 1e3}) {
+        const Smooth s = smooth(p.x, line, p.sd, alpha);
+        for (std::size_t i = 0; i < n; ++i)
+            EXPECT_NEAR(s.f[i], line[i], 1e-12);
+        EXPECT_LT(s.pen, 1e-20);
+    }
+
+    // Ages scaled by c with alpha scaled by c^3 describe the same problem.
+    const double c = 7.3;
+    std::vector<double> scaled(n);
+    for (std::size_t i = 0; i < n; ++i)
+        scaled[i] = p.x[i] * c;
+    const Smooth a = smooth(p.x, p.y, p.sd, 2.5);
+    const Smooth b = smooth(scaled, p.y, p.sd, 2.5 * c * c * c);
+    for (std::size_t i = 0; i < n; ++i)
+        EXPECT_NEAR(b.f[i], a.f[i], 1e-12);
+    EXPECT_NEAR(b.tr, a.tr, 1e-12);
+    EXPECT_NEAR(b.pen, a.pen, 1e-12 * a.pen);
+}
+
+TEST(SmoothingSpline, HeldAndConstantCurvesByTargetEdf)
+{
+    const std::vector<double> x{1, 2, 4, 7}, y{3, -1, 2, 5}, sd{1, 2, 0.5, 1};
+    // Weighted mean with weights 1/sd^2 = 1, 1/4, 4, 1: (3 - 0.25 + 8 + 5) / 6.25.
+    const double mean = 15.75 / 6.25;
+    for (const double edf : {1.0, 1.99}) {
+        const Smooth s = smooth(x, y, sd, 1.0, edf);
+        EXPECT_THAT(s.f, testing::Each(testing::DoubleEq(mean)));
+        EXPECT_EQ(s.tr, 1.0);
+        EXPECT_EQ(s.pen, 0.0);
+        EXPECT_TRUE(std::isnan(s.d2[0]) && std::isnan(s.hd[0]));  // untouched
+    }
+    const Smooth held = smooth(x, y, sd, 1.0, 0.5);
+    EXPECT_TRUE(std::all_of(held.f.begin(), held.f.end(), [](double v) { return std::isnan(v); }));
+    EXPECT_EQ(held.tr, 0.0);
+    EXPECT_EQ(held.pen, 0.0);
+}
+
+TEST(SmoothingSpline, WithoutTraceRequestPenaltyEdfAndDiagonalKeepTheirValues)
+{
+    const std::vector<double> x{1, 2, 4, 7, 8}, y{3, -1, 2, 5, 4}, sd{1, 2, 0.5, 1, 1};
+    const Smooth full = smooth(x, y, sd, 0.8);
+    const Smooth quick = smooth(x, y, sd, 0.8, 3.0, -1, 0);
+    EXPECT_EQ(quick.f, full.f);
+    EXPECT_EQ(quick.d2, full.d2);
+    EXPECT_TRUE(std::isnan(quick.pen) && std::isnan(quick.tr));
+    EXPECT_TRUE(std::all_of(quick.hd.begin(), quick.hd.end(), [](double v) { return std::isnan(v); }));
+}
+
+TEST(SmoothingSpline, OneOrTwoKnotsGiveThePointsThemselves)
+{
+    for (const auto& [x, y] : {std::pair{std::vector<double>{1.5, 4.0}, std::vector<double>{2.0, -3.0}},
+                               std::pair{std::vector<double>{1.5}, std::vector<double>{2.0}}}) {
+        const std::vector<double> sd(x.size(), 0.7);
+        const Smooth s = smooth(x, y, sd, 5.0);
+        EXPECT_TRUE(s.guardsIntact);
+        EXPECT_EQ(s.f, y);
+        EXPECT_THAT(s.d2, testing::Each(0.0));
+        EXPECT_THAT(s.hd, testing::Each(0.0));
+        EXPECT_EQ(s.tr, static_cast<double>(x.size()));
+        EXPECT_EQ(s.pen, 0.0);
+    }
+}
+
+TEST(SmoothingSpline, BandInverseMatchesADenseInverse)
+{
+    // A symmetric positive definite pentadiagonal matrix, factored as L D L'.
+    constexpr std::size_t m = 6;
+    Dense b(m);
+    for (std::size_t i = 0; i < m; ++i) {
+        b(i, i) = 4.0L + 0.3L * i;
+        if (i + 1 < m)
+            b(i, i + 1) = b(i + 1, i) = -1.1L + 0.05L * i;
+        if (i + 2 < m)
+            b(i, i + 2) = b(i + 2, i) = 0.4L;
+    }
+    Dense l(m), work = b;
+    std::vector<long double> d(m);
+    for (std::size_t j = 0; j < m; ++j) {
+        d[j] = work(j, j);
+        for (std::size_t i = j + 1; i < m; ++i)
+            l(i, j) = work(i, j) / d[j];
+        for (std::size_t i = j + 1; i < m; ++i)
+            for (std::size_t k = j + 1; k < m; ++k)
+                work(i, k) -= l(i, j) * d[j] * l(k, j);
+    }
+    std::vector<double> band(3 * m, 0.0), wv(2, NaN);
+    for (std::size_t j = 0; j < m; ++j) {
+        band[j] = static_cast<double>(d[j]);
+        if (j + 1 < m)
+            band[m + j] = static_cast<double>(l(j + 1, j));
+        if (j + 2 < m)
+            band[2 * m + j] = static_cast<double>(l(j + 2, j));
+    }
+    splinelik::HDEH(band, m, m, 3, wv);
+    const Dense inv = splinelik::test::inverse(b);
+    for (std::size_t j = 0; j < m; ++j) {
+        EXPECT_NEAR(band[j], static_cast<double>(inv(j, j)), 1e-15);
+        if (j + 1 < m) {
+            EXPECT_NEAR(band[m + j], static_cast<double>(inv(j + 1, j)), 1e-15);
+        }
+        if (j + 2 < m) {
+            EXPECT_NEAR(band[2 * m + j], static_cast<double>(inv(j + 2, j)), 1e-15);
+        }
+    }
+}
