@@ -1,5 +1,6 @@
 #include "data/file_numbers.h"
 
+#include "data/locale_numbers.h"
 #include "data/text_scan.h"
 
 #include <QLocale>
@@ -12,9 +13,6 @@
 #include <string>
 
 namespace {
-
-// Significant digits of a double's decimal form, as the masks see the value.
-constexpr int MaskDigits = 15;
 
 // Exponent form below this decimal order (1E-4).
 constexpr int SmallestFixedOrder = -4;
@@ -42,19 +40,6 @@ Decimal decimalDigits(double magnitude, int digits)
     return d;
 }
 
-// Adds one to a string of decimal digits.
-void increment(std::string& digits)
-{
-    for (auto i = digits.size(); i-- > 0;) {
-        if (digits[i] != '9') {
-            ++digits[i];
-            return;
-        }
-        digits[i] = '0';
-    }
-    digits.insert(digits.begin(), '1');
-}
-
 QString nonFinite(double value) { return QString::number(value); }
 
 }  // namespace
@@ -67,43 +52,8 @@ QChar UserDecimalPoint()
 
 QString FormatMask(double value, const QString& mask, QChar point)
 {
-    if (!std::isfinite(value))
-        return nonFinite(value);
-    const auto dot = mask.indexOf(u'.');
-    const QString integerMask = dot < 0 ? mask : mask.left(dot);
-    const QString fractionMask = dot < 0 ? QString() : mask.mid(dot + 1);
-    const auto minInteger = integerMask.count(u'0');
-    const auto minFraction = fractionMask.count(u'0');
-    const auto maxFraction = static_cast<int>(fractionMask.size());
-
-    // scaled = the value × 10^maxFraction, rounded half away from zero, as digits.
-    const Decimal d = decimalDigits(std::fabs(value), MaskDigits);
-    const int keep = d.order + 1 + maxFraction;  // digits at or above the last placeholder
-    std::string scaled;
-    if (keep > 0) {
-        scaled = d.digits.substr(0, static_cast<std::size_t>(std::min(keep, MaskDigits)));
-        if (keep > MaskDigits)
-            scaled.append(static_cast<std::size_t>(keep - MaskDigits), '0');
-    }
-    if (keep >= 0 && keep < MaskDigits && d.digits[static_cast<std::size_t>(keep)] >= '5')
-        increment(scaled);
-    if (scaled.size() < static_cast<std::size_t>(maxFraction) + 1)
-        scaled.insert(0, static_cast<std::size_t>(maxFraction) + 1 - scaled.size(), '0');
-
-    const bool zero = scaled.find_first_not_of('0') == std::string::npos;
-    std::string integer = scaled.substr(0, scaled.size() - static_cast<std::size_t>(maxFraction));
-    std::string fraction = scaled.substr(integer.size());
-    integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size()));
-    if (integer.size() < static_cast<std::size_t>(minInteger))
-        integer.insert(0, static_cast<std::size_t>(minInteger) - integer.size(), '0');
-    while (fraction.size() > static_cast<std::size_t>(minFraction) && fraction.back() == '0')
-        fraction.pop_back();
-
-    QString text = value < 0 && !zero ? QStringLiteral("-") : QString();
-    text += QString::fromLatin1(integer);
-    if (dot >= 0)
-        text += point + QString::fromLatin1(fraction);
-    return text;
+    QString text = formatPlainMask(value, mask);
+    return std::isfinite(value) ? text.replace(u'.', point) : text;
 }
 
 QString FormatGeneral(double value, int maxDigits, QChar point)

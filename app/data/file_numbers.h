@@ -17,11 +17,10 @@
 // The decimal point of numbers written in the user's locale: "," or ".".
 QChar UserDecimalPoint();
 
-// The value through a format mask such as "###0.00#": "0" a required digit, "#" an
-// optional one, the point the decimal point given; no digit grouping. The value is
-// rounded half away from zero at the last placeholder, taken from its 15-digit
-// decimal form (so 2.675 gives 2.68, as the user reads the value). "####.0" prints
-// 0.5 as ".5".
+// The value through a format mask such as "###0.00#" (formatMask of the user's
+// numbers), in ASCII digits with the decimal point given: "0" a required digit, "#" an
+// optional one, no digit grouping, halves rounded away from zero. "####.0" prints 0.5
+// as ".5".
 QString FormatMask(double value, const QString& mask, QChar point);
 
 // The shortest text of the value with at most maxDigits significant digits (7 for a

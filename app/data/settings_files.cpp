@@ -1,10 +1,9 @@
 #include "data/settings_files.h"
 
 #include "data/app_state.h"
+#include "data/data_paths.h"
 #include "data/file_numbers.h"
 #include "data/file_text.h"
-
-#include <QDir>
 
 #include <array>
 #include <cmath>
@@ -26,8 +25,6 @@ constexpr std::int32_t MaxCentiles = CentListRows;
 // them can only be a decimal comma: both "." and "," are read as the decimal point,
 // and a file reads the same whatever the locale of the machine that wrote it.
 constexpr bool AnyDecimalPoint = true;
-
-QString settingsPath(const QString& folder, const QString& name) { return QDir(folder).filePath(name); }
 
 // The saved rectangle of the window with this WinCode.
 constexpr int winSlotOfCode(int code)
@@ -139,7 +136,7 @@ void applyCentileRecord(const CentileRecord& r, CentState& cent)
 void ReadLimitsFile(const QString& folder, AppState& state)
 {
     FileLines lines;
-    if (!lines.open(settingsPath(folder, LimitsFileName)))
+    if (!lines.open(pathInFolder(folder, LimitsFileName)))
         return;
     FitState& fit = state.Fit;
     ExpState& exp = state.Exp;
@@ -185,13 +182,13 @@ bool WriteLimitsFile(const QString& folder, const AppState& state)
         text += FormatMask(fit.FitTolerances[k], QStringLiteral("###0.00####"), point) + FileLineEnd;
     for (const std::int16_t v : {exp.ExpSetDefault, exp.ExpKind, exp.ExpHeader})
         text += QString::number(v) + FileLineEnd;
-    return WriteFileReplacing(settingsPath(folder, LimitsFileName), text);
+    return WriteFileReplacing(pathInFolder(folder, LimitsFileName), text);
 }
 
 void ReadPrefsdsFile(const QString& folder, AppState& state)
 {
     FileLines lines;
-    if (!lines.open(settingsPath(folder, PrefsdsFileName)))
+    if (!lines.open(pathInFolder(folder, PrefsdsFileName)))
         return;
     std::optional<CentileRecord> last;
     for (;;) {
@@ -226,7 +223,7 @@ bool WritePrefsdsFile(const QString& folder, const AppState& state)
         text += QStringLiteral("1") + FileLineEnd + QString::number(n) + FileLineEnd;
         text += FormatGeneral(cent.CentEqualStep, 15, point) + FileLineEnd;
     }
-    return WriteFileReplacing(settingsPath(folder, PrefsdsFileName), text);
+    return WriteFileReplacing(pathInFolder(folder, PrefsdsFileName), text);
 }
 
 void ReadWinuseFile(const QString& folder, AppState& state)
@@ -234,7 +231,7 @@ void ReadWinuseFile(const QString& folder, AppState& state)
     WinState& win = state.Win;
     std::array<std::array<float, WinCount>, 4> edges{};  // left, top, width, height by WinCode
     FileLines lines;
-    if (!lines.open(settingsPath(folder, WinuseFileName)))
+    if (!lines.open(pathInFolder(folder, WinuseFileName)))
         return;
     QString line;
     if (lines.next(line) != FileLines::Result::Line)
@@ -287,5 +284,5 @@ bool WriteWinuseFile(const QString& folder, const AppState& state)
                          FormatPrintSingle(win.WinWidth[slot], point),
                          FormatPrintSingle(win.WinHeight[slot], point)});
     }
-    return WriteFileReplacing(settingsPath(folder, WinuseFileName), text);
+    return WriteFileReplacing(pathInFolder(folder, WinuseFileName), text);
 }

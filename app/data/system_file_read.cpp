@@ -8,6 +8,8 @@
 #include "data/file_numbers.h"
 #include "data/file_text.h"
 #include "data/messages.h"
+#include "data/start_defaults.h"
+#include "data/text_scan.h"
 
 #include <lms/worklayout.h>
 
@@ -37,9 +39,6 @@ constexpr int MaxCountsFields = 19;
 
 // Variables 1 age, 2 measurement, 3 weight, 4 selector of the header's variable lines.
 enum Variable : int { VarAge = 1, VarMeasure = 2, VarWeight = 3, VarSelector = 4 };
-
-// Defaults of the fixed values: L 1, M 0, S 0.
-constexpr std::array<double, 4> DefaultFixed{0.0, 1.0, 0.0, 0.0};
 
 // Everything a System File carries, under the names of the program's variables.
 // Arrays keep element 0 unused.
@@ -121,7 +120,7 @@ public:
         const auto colon = line.indexOf(u':');
         if (colon < 0)
             return notSystemFile();
-        s.DataSourceName = trimBlanks(line.mid(colon + 1));
+        s.DataSourceName = TrimBlanks(line.mid(colon + 1));
     }
 
     void ParseSysFormat(const QString& line)
@@ -349,17 +348,6 @@ public:
     }
 
 private:
-    static QString trimBlanks(const QString& text)
-    {
-        qsizetype first = 0;
-        qsizetype last = text.size();
-        while (first < last && text[first] == u' ')
-            ++first;
-        while (last > first && text[last - 1] == u' ')
-            --last;
-        return text.mid(first, last - first);
-    }
-
     static std::vector<QString> takeFields(const QString& line, int count)
     {
         TabFields fields(line);
@@ -623,6 +611,6 @@ void SetFixedValuesFromCurves(FitState& fit)
     for (int k = L; k <= S; ++k) {
         // A file without curve lines has no value at a first distinct age.
         const bool stored = curves[k]->size() > 1;
-        fit.FitFixed[k] = fit.FitEdf[k] == 0.0 && stored ? (*curves[k])[1] : DefaultFixed[k];
+        fit.FitFixed[k] = fit.FitEdf[k] == 0.0 && stored ? (*curves[k])[1] : DefaultFixedValues[k];
     }
 }

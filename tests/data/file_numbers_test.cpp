@@ -3,6 +3,8 @@
 
 #include "data/file_numbers.h"
 
+#include "support/scoped_locale.h"
+
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -29,8 +31,8 @@ TEST(FormatMask, FormsOfTheMasks)
         {0.00012345, "###0.00####", "0.000123"},
         {0.5, "####.0", ".5"},              // no forced integer digit
         {10, "####.0", "10.0"},
-        {2.675, "###0.00", "2.68"},         // rounded as the user reads it, not as stored
-        {-1.2345, "##0.00#", "-1.235"},
+        {0.125, "###0.00", "0.13"},         // halves away from zero
+        {-1.2345, "##0.00#", "-1.234"},     // the double lies below the half
         {0.0004, "###0.00#", "0.00"},
         {-0.0004, "###0.00#", "0.00"},      // no sign on a value that rounds to zero
         {0.9995, "###0.00#", "1.00"},       // the carry reaches the integer part
@@ -163,12 +165,15 @@ TEST(FileWhole, RoundsHalvesToEvenAndRefusesWhatDoesNotFit)
 
 TEST(UserDecimalPoint, CommaOnlyWhereTheLocaleUsesOne)
 {
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(UserDecimalPoint(), u',');
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(UserDecimalPoint(), u'.');
-    QLocale::setDefault(saved);
+    const struct {
+        const char* locale;
+        char16_t point;
+    } cases[] = {{"de_DE", u','}, {"en_US", u'.'}, {"C", u'.'},
+                 {"ar_SA", u'.'}};  // a separator other than the two the files know
+    for (const auto& c : cases) {
+        const ScopedDefaultLocale locale(QString::fromLatin1(c.locale));
+        EXPECT_EQ(UserDecimalPoint(), QChar(c.point)) << c.locale;
+    }
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QString>
 
 #include <sys/stat.h>
@@ -54,18 +53,6 @@ public:
 
 private:
     bool m_switched = false;
-};
-
-// Sets the user's locale for one test and restores it afterwards.
-class WithLocale {
-public:
-    explicit WithLocale(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~WithLocale() { QLocale::setDefault(m_saved); }
-    WithLocale(const WithLocale&) = delete;
-    WithLocale& operator=(const WithLocale&) = delete;
-
-private:
-    QLocale m_saved;
 };
 
 inline void setMode(const QString& path, mode_t mode)

@@ -5,6 +5,7 @@
 
 #include "data/app_state.h"
 #include "file_test_support.h"
+#include "support/scoped_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ protected:
 
     QTemporaryDir m_dir;
     std::unique_ptr<AppState> m_state;
-    filetest::WithLocale m_locale{QLocale::c()};
+    ScopedDefaultLocale m_locale{QStringLiteral("C")};
 };
 
 TEST_F(SettingsFileTest, LimitsWrittenAndReadBack)
@@ -212,7 +213,7 @@ TEST_F(SettingsFileTest, PrefsdsAllOrNothing)
 TEST_F(SettingsFileTest, PrefsdsInACommaLocale)
 {
     {
-        const filetest::WithLocale german(QLocale(QLocale::German, QLocale::Germany));
+        const ScopedDefaultLocale german(QStringLiteral("de_DE"));
         ASSERT_TRUE(WritePrefsdsFile(folder(), *m_state));
     }
     EXPECT_EQ(get(PrefsdsFileName), QByteArray("1\r\n7\r\n0,6667\r\n"));

@@ -9,6 +9,7 @@
 #include "file_test_support.h"
 #include "sample_data_set.h"
 #include "support/recording_messages.h"
+#include "support/scoped_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ protected:
             d.DataSelector[i] = (i % 2) ? QStringLiteral("boys") : QStringLiteral("girls");
             d.DataRowNo[i] = i;
         }
-        const filetest::WithLocale german(QLocale(QLocale::German, QLocale::Germany));
+        const ScopedDefaultLocale german(QStringLiteral("de_DE"));
         RecordingMessages messages;
         const QString path = m_dir.filePath(QStringLiteral("larger.lms"));
         EXPECT_TRUE(WriteSystemFile(path, state, messages));
@@ -79,7 +80,7 @@ protected:
     QTemporaryDir m_dir;
     QString m_file;
     std::unique_ptr<AppState> m_state;
-    filetest::WithLocale m_locale{QLocale::c()};
+    ScopedDefaultLocale m_locale{QStringLiteral("C")};
 };
 
 TEST_F(Damage, EveryTruncationIsReadOrRefused)

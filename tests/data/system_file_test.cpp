@@ -8,6 +8,7 @@
 #include "file_test_support.h"
 #include "sample_data_set.h"
 #include "support/recording_messages.h"
+#include "support/scoped_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,7 @@ protected:
 
     QTemporaryDir m_dir;
     RecordingMessages m_messages;
-    filetest::WithLocale m_locale{QLocale::c()};
+    ScopedDefaultLocale m_locale{QStringLiteral("C")};
 };
 
 TEST_F(SystemFileTest, WritesTheSampleByteForByte)
@@ -201,7 +202,7 @@ TEST_F(SystemFileTest, ReadsTheSampleBack)
     EXPECT_EQ(w.WorkMeasureHigh, 7);
     EXPECT_EQ(f.FitAge, oneBased({0.5, 1.0027, 2.0, 3.5}));
     EXPECT_EQ(f.FitL, oneBased({1.0, 0.9, 0.8, 0.7}));
-    EXPECT_EQ(f.FitZ, oneBased({-1.235, 0.5, 2.0, -0.25}));  // the z-scores as written
+    EXPECT_EQ(f.FitZ, oneBased({-1.234, 0.5, 2.0, -0.25}));  // the z-scores as written
 
     AppState sample;
     fillSampleDataSet(sample);
@@ -328,7 +329,7 @@ TEST_F(SystemFileTest, DecimalCommaFileReadsOnAnyMachine)
     const auto state = std::make_unique<AppState>();
     fillSampleDataSet(*state);
     {
-        const filetest::WithLocale german(QLocale(QLocale::German, QLocale::Germany));
+        const ScopedDefaultLocale german(QStringLiteral("de_DE"));
         ASSERT_TRUE(WriteSystemFile(path("comma.lms"), *state, m_messages));
     }
     const QByteArray bytes = filetest::readBytes(path("comma.lms"));
@@ -347,7 +348,18 @@ TEST_F(SystemFileTest, DecimalCommaFileReadsOnAnyMachine)
     EXPECT_EQ(back->Fit.FitAgePower, 0.5);
     EXPECT_EQ(back->Fit.FitTolerances[2], 0.001);
     EXPECT_EQ(back->Work.WorkAgeLow, 0.5);
-    EXPECT_EQ(back->Fit.FitZ[1], -1.235);
+    EXPECT_EQ(back->Fit.FitZ[1], -1.234);
+}
+
+TEST_F(SystemFileTest, LocaleWithOtherDigitsStillWritesTheFileItsReaderKnows)
+{
+    // Arabic digits and an Arabic decimal separator would not survive the 8-bit file;
+    // the file keeps ASCII digits and ".".
+    const auto state = std::make_unique<AppState>();
+    fillSampleDataSet(*state);
+    const ScopedDefaultLocale arabic(QStringLiteral("ar_EG"));
+    ASSERT_TRUE(WriteSystemFile(path("ar.lms"), *state, m_messages));
+    EXPECT_EQ(filetest::readBytes(path("ar.lms")), SampleSystemFile);
 }
 
 // A data set of many records with values that masks would round, labels with every

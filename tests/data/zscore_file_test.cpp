@@ -7,6 +7,7 @@
 #include "file_test_support.h"
 #include "sample_data_set.h"
 #include "support/recording_messages.h"
+#include "support/scoped_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -38,19 +39,19 @@ TEST_F(ZScoreFileTest, EveryRecordWithItsZScore)
     m_state->Data.DataNameMeasure = QStringLiteral("Height\tcm");
     const QByteArray want =
         "Months\tHeight cm\t   z\r\n"
-        "0.50\t3.20\t-1.235\r\n"
+        "0.50\t3.20\t-1.234\r\n"
         "1.003\t4.10\t0.50\r\n"
         "*\t5.00\t*\r\n"
         "2.00\t0.00\t*\r\n"
         "2.00\t6.25\t2.00\r\n"
         "3.50\t7.00\t-0.25\r\n";
     {
-        const filetest::WithLocale c(QLocale::c());
+        const ScopedDefaultLocale c(QStringLiteral("C"));
         ASSERT_TRUE(WriteZScoreFile(path("z.txt"), *m_state, m_messages));
     }
     EXPECT_EQ(filetest::readBytes(path("z.txt")), want);
     {
-        const filetest::WithLocale german(QLocale(QLocale::German, QLocale::Germany));
+        const ScopedDefaultLocale german(QStringLiteral("de_DE"));
         ASSERT_TRUE(WriteZScoreFile(path("z.txt"), *m_state, m_messages));
     }
     EXPECT_EQ(filetest::readBytes(path("z.txt")), QByteArray(want).replace('.', ','));
