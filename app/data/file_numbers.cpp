@@ -50,7 +50,7 @@ QChar UserDecimalPoint()
     return point == QStringLiteral(",") ? QChar(u',') : QChar(u'.');
 }
 
-QString FormatMask(double value, const QString& mask, QChar point)
+QString FormatFileMask(double value, const QString& mask, QChar point)
 {
     QString text = formatPlainMask(value, mask);
     return std::isfinite(value) ? text.replace(u'.', point) : text;

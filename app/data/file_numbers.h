@@ -21,7 +21,7 @@ QChar UserDecimalPoint();
 // numbers), in ASCII digits with the decimal point given: "0" a required digit, "#" an
 // optional one, no digit grouping, halves rounded away from zero. "####.0" prints 0.5
 // as ".5".
-QString FormatMask(double value, const QString& mask, QChar point);
+QString FormatFileMask(double value, const QString& mask, QChar point);
 
 // The shortest text of the value with at most maxDigits significant digits (7 for a
 // single-precision value, 15 for a double), with a leading zero before the point;

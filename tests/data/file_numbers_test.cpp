@@ -16,7 +16,7 @@
 
 namespace {
 
-TEST(FormatMask, FormsOfTheMasks)
+TEST(FormatFileMask, FormsOfTheMasks)
 {
     const struct {
         double value;
@@ -43,9 +43,9 @@ TEST(FormatMask, FormsOfTheMasks)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         SCOPED_TRACE(c.mask);
-        EXPECT_EQ(FormatMask(c.value, c.mask, u'.'), c.want);
+        EXPECT_EQ(FormatFileMask(c.value, c.mask, u'.'), c.want);
     }
-    EXPECT_EQ(FormatMask(12.5, "###0.00#", u','), "12,50");
+    EXPECT_EQ(FormatFileMask(12.5, "###0.00#", u','), "12,50");
 }
 
 TEST(FormatGeneral, ShortestTextUpToTheDigitsOfTheType)
