@@ -11,6 +11,22 @@
 #include <cstdint>
 #include <vector>
 
+// What the last successful fit used, taken when its results are copied out of WORK.
+// Every computation on the fit results reads these and never the working set or the
+// dialog's current settings, which later edits change: the results stay tied to the
+// data and the scale they were fitted on. The names are those of the originals.
+struct FitSnapshot {
+    std::int32_t WorkCount = 0;     // N, the length of FitZ and FitZQuantile
+    std::int32_t WorkAgeCount = 0;  // NG, the length of every array at the distinct ages
+    double WorkAgeMin = 0.0;        // first and last distinct age
+    double WorkAgeMax = 0.0;
+    double FitAgeScale = 0.0;       // 0 original, 1 rescaled, -1 transformed age
+    double FitAgePower = 0.0;
+    double FitAgeOffset = 0.0;
+    std::array<double, 4> FitEdf{};         // achieved edfs [L], [M], [S]
+    std::array<std::int32_t, 4> FitLink{};  // 1 = that curve was fitted on the log scale
+};
+
 struct FitState {
     // Settings, per curve [L], [M], [S]; [0] unused.
     // Target edf in, achieved edf out: below 1 fixed, 1 to below 2 constant, 2 linear,
@@ -55,6 +71,9 @@ struct FitState {
     // RESULT of the fit, [1..6]: log-likelihood without its constant, the penalties of
     // L, M and S, the penalised log-likelihood, the age-scale value; [0] unused.
     std::array<double, 7> FitResult{};
+
+    // The settings and sizes behind the results below; WorkCount 0 = no results yet.
+    FitSnapshot FitUsed;
 
     // Results at the distinct ages, resized to 0..WorkAgeCount before each copy out of
     // WORK; element 0 unused.

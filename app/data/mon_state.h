@@ -16,8 +16,14 @@ struct MonState {
     // Lines 1..MonCount in fit order; element 0 unused.
     std::array<QString, MaxMonLines + 1> MonLines{};
     std::int32_t MonCount = 0;
+    // The number of working records each line's fit was made on (the n of the SBC),
+    // kept beside MonLines, MonLineLast and MonLinePrev so that a later change of the
+    // data never rewrites the criterion of an earlier fit.
+    std::array<std::int32_t, MaxMonLines + 1> MonLineCount{};
     QString MonLineLast;  // line of the current fit; empty after the history is cleared
     QString MonLinePrev;  // line of the fit before it
+    std::int32_t MonLineLastCount = 0;
+    std::int32_t MonLinePrevCount = 0;
     // 0 "P.Deviance", 1 "SBC", 2 "GAIC(3)", 3 "AIC", 4 "G.Deviance".
     std::int16_t MonCriterion = 0;
 

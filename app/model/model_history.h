@@ -1,0 +1,74 @@
+#pragma once
+// The model history: one fixed-column line per fit built from the fitting library's
+// "monitor" record, the deviance criteria of a line, the monitor's rows (sorted or not)
+// and the resets of the history and of the fit flags. Written after every fit (the Fit
+// button, the edf loop); read by the monitor, the comparison table and the deviance plot.
+
+#include "data/curve_state.h"
+#include "data/fit_state.h"
+#include "data/mon_state.h"
+#include "data/win_state.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+// Criterion value of a line without deviances: it shows no criterion and sorts last.
+inline constexpr double NoCriterionValue = 999999.0;
+
+// The file the fitting library writes its one record into, in the given folder.
+QString MonitorFilePath(const QString& folder);
+
+// Removes the record an earlier fit left, so that a fit that writes none is never read
+// as that earlier fit. The fit run calls it before every call of the fitting library.
+void RemoveMonitorRecord(const QString& folder);
+
+// What the model dialog's status label shows after a fit.
+struct FitStatus {
+    QString caption;         // " ", "Not converged" or "Failed to fit"
+    bool visible = false;
+    std::int16_t notConverged = 0;  // 1 = more outer cycles than the limit
+};
+
+// Appends the line of the fit just made to MonLines (dropping the oldest beyond 1000).
+// done nonzero: the line is built from the first record of the "monitor" file in folder;
+// done zero, or a record that is missing or unreadable: a failed fit's line ("  Model
+// fail") from the edfs in FitEdf and the outer-cycle limit. workCount is the number of
+// working records the fit was made on, kept with the line for its criteria.
+FitStatus AddModelHistoryRow(const QString& folder, MonState& mon, const FitState& fit,
+                             std::int32_t workCount, std::int16_t done);
+
+// The criterion of a line as the monitor shows it (right-aligned in 12, or empty for a
+// line without deviances) with its value and the penalised and global deviances
+// (NoCriterionValue each for such a line); n is the number of records of the line's fit.
+// An empty line gives an empty text and leaves the numbers as they were.
+void FormatMonitorRow(const QString& line, std::int32_t n, std::int16_t criterion,
+                      QString& text, double& value, double& pDev, double& gDev);
+
+// The monitor's header for a criterion 0..4; empty for any other value.
+QString SetMonitorHeader(std::int16_t criterion);
+
+// The monitor grid's column 0: element 0 the header (grid row 1), element i the row
+// shown in grid row i + 1. Rebuilds MonSortText, MonSortValue and MonSortTag and sorts
+// them by the criterion when MonSorted is 1.
+QStringList FillMonitorGrid(MonState& mon);
+
+// Sorts the work lists ascending by criterion value, lines without a criterion last.
+void SortMonitorRows(MonState& mon);
+
+// Empties the history and the two lines of the comparison table; an open model dialog
+// then empties its comparison label.
+void ClearModelHistory(MonState& mon);
+// Empties the history; the comparison table keeps its two lines.
+void ClearMonitorHistory(MonState& mon);
+// Both of the above; the caller closes the result windows.
+void ResetModelResults(MonState& mon);
+
+// The next fit builds new starting curves and counts as the first of the model.
+void SetFirstFitFlags(FitState& fit);
+// Clears the given-alpha, edit and recheck flags, and the result windows' toggles.
+void ResetModelInputFlags(FitState& fit, WinState& win, CurveState& curve);
+// Clears the toggles of the result windows and the validity of the previous fit's
+// curves; the previous-fit arrays keep their contents.
+void ResetGraphToggles(WinState& win, CurveState& curve);
