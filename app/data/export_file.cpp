@@ -112,7 +112,7 @@ bool WriteExportFile(const QString& path, AppState& state, ExportModel& model, M
     };
     ExpState& exp = state.Exp;
     const CentState& cent = state.Cent;
-    const WorkState& work = state.Work;
+    const FitSnapshot& used = state.Fit.FitUsed;  // the age range the grid was made for
     const QChar point = UserDecimalPoint();
 
     QString text;
@@ -148,7 +148,7 @@ bool WriteExportFile(const QString& path, AppState& state, ExportModel& model, M
     };
 
     std::int32_t k = 1;
-    if (exp.ExpAddMinRow == 1 && !endRow(work.WorkAgeMin, k))
+    if (exp.ExpAddMinRow == 1 && !endRow(used.WorkAgeMin, k))
         return failed();
     double age = exp.ExpAgeFirst;
     for (std::int32_t r = 1; r <= exp.ExpStepLast; ++r) {
@@ -159,7 +159,7 @@ bool WriteExportFile(const QString& path, AppState& state, ExportModel& model, M
         text += row(maskedAge(shown, point));
         age = age + exp.ExpAgeStep;
     }
-    if (exp.ExpAddMaxRow == 1 && !endRow(work.WorkAgeMax, k))
+    if (exp.ExpAddMaxRow == 1 && !endRow(used.WorkAgeMax, k))
         return failed();
     if (!WriteFileReplacing(path, text))
         return failed();
@@ -261,7 +261,8 @@ bool ExportDialog::cmdOK_Click(const QString& forText, const QString& toText, Ex
     bool valid = every && records;
     if (valid) {
         const float step = factor * static_cast<float>(*every) / static_cast<float>(*records);
-        const auto range = static_cast<float>(m_state.Work.WorkAgeMax - m_state.Work.WorkAgeMin);
+        const FitSnapshot& used = m_state.Fit.FitUsed;  // the age range of the fit
+        const auto range = static_cast<float>(used.WorkAgeMax - used.WorkAgeMin);
         valid = step > SmallestStep && step <= range;
     }
     if (!valid) {

@@ -33,7 +33,7 @@ public:
     virtual ~ExportModel() = default;
 
     // ExpStepFirst, ExpAgeFirst, ExpStepLast, ExpAddMinRow and ExpAddMaxRow for the step
-    // ExpAgeStep over the working age range (CalcExportAgeRange).
+    // ExpAgeStep over the fit's age range (CalcExportAgeRange).
     virtual void CalcExportAgeRange(AppState& state) = 0;
 
     // Before the first row: the distinct ages on the fitting scale are rebuilt
@@ -56,7 +56,8 @@ void GetAgeUnitName(QString& name, const ExpState& exp, const DataStore& data);
 // ages and of the export; 365.25 days to a year; 1 for any pair not of real units.
 float ExportUnitFactor(std::int16_t dataUnit, std::int16_t exportUnit);
 
-// Writes the table for the current export settings and fit. The old file is replaced
+// Writes the table for the current export settings and fit; the extra first and last
+// rows are at the ends of the fit's age range (FitUsed). The old file is replaced
 // only once the new one is complete; any failure, an arithmetic one of the model
 // included, shows "Error occurred in closing file.", keeps the old file and returns
 // false. A table kind outside 1..4 writes an empty file.
@@ -93,8 +94,8 @@ public:
     void chkHead_Click(bool checked);
     void chkSetExpc_Click(bool checked);
 
-    // Both texts whole numbers, not 0, at most 1000, and the step they give more than
-    // 0.001 data units and not beyond the age range: the step and the age grid are
+    // Both texts whole numbers in the user's locale, not 0, at most 1000, and the step
+    // they give more than 0.001 data units and not beyond the fit's age range: the step and the age grid are
     // stored and true is returned (the dialog closes). Otherwise "Number outside valid
     // range." and false (the dialog stays open).
     bool cmdOK_Click(const QString& forText, const QString& toText, ExportModel& model);

@@ -61,8 +61,8 @@ protected:
         filetest::fillSampleDataSet(*m_state);
         // The grid of the range 0.3 .. 2.85 with the step 0.5: 0.5 .. 2.5, both ends extra.
         ExpState& exp = m_state->Exp;
-        m_state->Work.WorkAgeMin = 0.3;
-        m_state->Work.WorkAgeMax = 2.85;
+        m_state->Fit.FitUsed.WorkAgeMin = 0.3;
+        m_state->Fit.FitUsed.WorkAgeMax = 2.85;
         exp.ExpAgeStep = 0.5;
         exp.ExpStepFirst = 1;
         exp.ExpAgeFirst = 0.5;
@@ -142,8 +142,8 @@ TEST_F(ExportTest, YearsExportedInWholeMonths)
     exp.ExpRecords = 1;
     exp.ExpUnitFactor = ExportUnitFactor(0, 1);
     exp.ExpAgeStep = exp.ExpUnitFactor;
-    m_state->Work.WorkAgeMin = 0;
-    m_state->Work.WorkAgeMax = 0.3;
+    m_state->Fit.FitUsed.WorkAgeMin = 0;
+    m_state->Fit.FitUsed.WorkAgeMax = 0.3;
     exp.ExpStepFirst = 0;
     exp.ExpAgeFirst = 0;
     exp.ExpStepLast = 4;  // 0, 1, 2 and 3 months
@@ -237,8 +237,8 @@ TEST_F(ExportDialogTest, UnitsFollowTheDataUnit)
 
 TEST_F(ExportDialogTest, OkRefusesStepsOutsideTheRange)
 {
-    m_state->Work.WorkAgeMin = 1;
-    m_state->Work.WorkAgeMax = 3;  // data units, range 2
+    m_state->Fit.FitUsed.WorkAgeMin = 1;
+    m_state->Fit.FitUsed.WorkAgeMax = 3;  // data units, range 2
     m_dialog->Form_Load();
     const struct {
         const char* every;
@@ -271,8 +271,8 @@ TEST_F(ExportDialogTest, OkRefusesStepsOutsideTheRange)
 
 TEST_F(ExportDialogTest, OkStoresTheStepAndCancelRestores)
 {
-    m_state->Work.WorkAgeMin = 0;
-    m_state->Work.WorkAgeMax = 5;
+    m_state->Fit.FitUsed.WorkAgeMin = 0;
+    m_state->Fit.FitUsed.WorkAgeMax = 5;
     m_dialog->Form_Load();
     m_dialog->cboData_Click(0);
     m_dialog->cboExport_Click(1);
