@@ -4,6 +4,7 @@
 #include "data/settings_files.h"
 
 #include "data/app_state.h"
+#include "data/start_defaults.h"
 #include "file_test_support.h"
 #include "support/scoped_locale.h"
 
@@ -15,32 +16,8 @@
 
 namespace {
 
-// The start-up values these files override (as the defaults set them).
-void setStartValues(AppState& s)
-{
-    s.Fit.FitLimits = {0, 10, 20, 99};
-    s.Fit.FitTolerances = {0, 5.0, 1.0 / 1000, 1.0 / 100, 5.0 / 100};
-    s.Exp.ExpKind = 1;
-    s.Exp.ExpHeader = 0;
-    s.Exp.ExpSetDefault = 0;
-
-    s.Cent.CentSelectMode = 1;
-    s.Cent.CentCount = 7;
-    s.Cent.CentEqualCount = 7;
-    s.Cent.CentEqualStep = 0.6667;
-    s.Cent.CentZ.assign(8, 0.0f);
-    s.Cent.CentUsedCount = 7;
-    s.Cent.CentUsedPct = {0, 3, 10, 25, 50, 75, 90, 97};
-    s.Cent.CentUsedZ = {0, -1.881f, -1.2816f, -0.6745f, 0, 0.6745f, 1.2816f, 1.881f};
-    s.Cent.CentListPct.fill(-99);
-    s.Cent.CentListZ.fill(-99);
-
-    s.Win.WinUseShown = {1, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 1};
-    s.Win.WinLeft = {0, 0, 6000, 6120, 6540, 6960, 7380, 7800, 8220, 8640, 9060, 1980, 1200};
-    s.Win.WinTop = {0, 300, 420, 1100, 1430, 1760, 2090, 2420, 2750, 3080, 3410, 4890, 4560};
-    s.Win.WinWidth = {4800, 6000, 7500, 4000, 4000, 4000, 4000, 4000, 4000, 4000, 4000, 4000, 4000};
-    s.Win.WinHeight = {7320, 4200, 6600, 4000, 4000, 4000, 4000, 4000, 4000, 4000, 4000, 4000, 4000};
-}
+// The start-up values these files override.
+void setStartValues(AppState& s) { SetStartupDefaults(s); }
 
 class SettingsFileTest : public testing::Test {
 protected:
