@@ -38,10 +38,10 @@ bool WriteSystemFile(const QString& path, AppState& state, Messages& messages);
 // Reads a System File of any layout the program has written. The whole file is read
 // and checked before anything of the program's state changes; on success the records,
 // names, text layout, fitting limits, model, counts, weighting, groups, limits, stored
-// curves and z-scores are those of the file, DataPath is path and DataLoadError is 0.
-// A refused file leaves everything as it was except DataLoadError = 1, after
-// "File is not a system file.", "Error encountered in opening file." or
-// "The File is Empty.". The caller adds a file read successfully to the recent files.
+// curves and z-scores are those of the file, DataPath is path, DataLoadError is 0 and
+// the file is first in the recent-file list. A refused file leaves everything as it
+// was except DataLoadError = 1, after "File is not a system file.", "Error encountered
+// in opening file." or "The File is Empty.".
 bool ReadSystemFile(const QString& path, AppState& state, Messages& messages);
 
 // After a System File is read: a curve held at edf exactly 0 takes its stored value at

@@ -8,6 +8,7 @@
 #include "data/file_numbers.h"
 #include "data/file_text.h"
 #include "data/messages.h"
+#include "data/recent_files.h"
 #include "data/start_defaults.h"
 #include "data/text_scan.h"
 
@@ -602,6 +603,7 @@ bool ReadSystemFile(const QString& path, AppState& state, Messages& messages)
     applyStage(reader.s, state);
     state.Data.DataPath = path;
     state.Data.DataLoadError = 0;
+    AddRecentFile(state.Set, path);
     return true;
 }
 

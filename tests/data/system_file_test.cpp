@@ -177,6 +177,8 @@ TEST_F(SystemFileTest, ReadsTheSampleBack)
 
     EXPECT_EQ(d.DataLoadError, 0);
     EXPECT_EQ(d.DataPath, file);
+    EXPECT_EQ(state->Set.SetRecentCount, 1);
+    EXPECT_EQ(state->Set.SetRecentFiles[1], file);
     EXPECT_EQ(d.DataSourceName, QStringLiteral("/data/growth.txt"));
     EXPECT_EQ(d.DataFormat, 1);
     EXPECT_EQ(d.DataNameWeight, QStringLiteral("Weighting"));
@@ -507,6 +509,7 @@ TEST_F(SystemFileTest, BadFilesAreRefusedAndChangeNothing)
         EXPECT_EQ(m_messages.entries()[0].title, QStringLiteral("LMStavoli"));
         EXPECT_EQ(state->Data.DataLoadError, 1);
         EXPECT_EQ(describe(*state), before);
+        EXPECT_EQ(state->Set.SetRecentCount, 1);  // only the good file was added
     }
 }
 
