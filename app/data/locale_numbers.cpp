@@ -53,10 +53,9 @@ std::optional<double> parseUserNumber(const QString& text)
     return value;
 }
 
-QString formatUserNumber(double value, int minDecimals, int maxDecimals, int minIntegerDigits)
+QString formatPlainNumber(double value, int minDecimals, int maxDecimals, int minIntegerDigits)
 {
-    // Built in plain digits, "-" and "." first (the C locale's fixed form, which rounds
-    // halves away from zero), then spelled in the user's locale.
+    // The C locale's fixed form rounds halves away from zero.
     QString text = QLocale::c().toString(value, 'f', maxDecimals);
     if (!std::isfinite(value))
         return text;
@@ -81,13 +80,24 @@ QString formatUserNumber(double value, int minDecimals, int maxDecimals, int min
 
     const bool zero = std::all_of(text.begin(), text.end(),
                                   [](QChar c) { return c == u'0' || c == u'.'; });
+    if (negative && !zero)
+        text.prepend(u'-');
+    return text;
+}
+
+QString formatUserNumber(double value, int minDecimals, int maxDecimals, int minIntegerDigits)
+{
+    // Built in plain digits, "-" and "." first, then spelled in the user's locale.
+    const QString text = formatPlainNumber(value, minDecimals, maxDecimals, minIntegerDigits);
+    if (!std::isfinite(value))
+        return text;
     const QLocale locale = userLocale();
     const QString zeroDigit = locale.zeroDigit();
     QString spelled;
-    if (negative && !zero)
-        spelled += locale.negativeSign();
     for (const QChar c : text) {
-        if (c == u'.')
+        if (c == u'-')
+            spelled += locale.negativeSign();
+        else if (c == u'.')
             spelled += locale.decimalPoint();
         else if (zeroDigit == u"0")
             spelled += c;
@@ -101,4 +111,10 @@ QString formatMask(double value, QStringView mask)
 {
     const MaskShape shape = shapeOf(mask);
     return formatUserNumber(value, shape.minDecimals, shape.maxDecimals, shape.minIntegerDigits);
+}
+
+QString formatPlainMask(double value, QStringView mask)
+{
+    const MaskShape shape = shapeOf(mask);
+    return formatPlainNumber(value, shape.minDecimals, shape.maxDecimals, shape.minIntegerDigits);
 }

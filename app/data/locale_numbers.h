@@ -21,8 +21,15 @@ std::optional<double> parseUserNumber(const QString& text);
 // that rounds to zero is written without sign.
 QString formatUserNumber(double value, int minDecimals, int maxDecimals, int minIntegerDigits = 1);
 
+// formatUserNumber before it is spelled in the user's locale: ASCII digits, "-" and "."
+// (the form of the program's own files, which say their decimal separator themselves).
+QString formatPlainNumber(double value, int minDecimals, int maxDecimals, int minIntegerDigits = 1);
+
 // value formatted by a mask such as "###0.00#": "0" a digit always written, "#" a digit
 // written only when needed, "." the place of the user's decimal separator. So "###0.00#"
 // gives 2 or 3 decimals, "##0.0#" 1 or 2, "#####0" a whole number and "####.0" one
 // decimal with no zero before the separator.
 QString formatMask(double value, QStringView mask);
+
+// formatMask in plain digits with "-" and ".", as formatPlainNumber.
+QString formatPlainMask(double value, QStringView mask);

@@ -8,6 +8,10 @@
 inline const QString ProgramTitle = QStringLiteral("LMStavoli");
 inline const QString TextEditorTitle = QStringLiteral("Text Editor");
 
+// The program's title with its version: the About box shows it and the program's own
+// files carry it as their first line.
+inline const QString AppTitle = QStringLiteral("LMStavoli version 2.54");
+
 class Messages {
 public:
     enum class Icon { Exclamation, None };

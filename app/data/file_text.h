@@ -1,0 +1,94 @@
+#pragma once
+// Text of the program's own files: their 8-bit encoding, the reading of their lines and
+// the replacing write. Used by the System File, settings, Z-score and export files.
+//
+// Every file the program writes or reads itself is Latin-1 (ISO 8859-1): one byte per
+// character, the same on every machine, so a file keeps its names and labels when it
+// moves. A character that Latin-1 cannot hold is written as "?"; it never adds bytes
+// that could be taken for a line end or a TAB.
+
+#include "data/text_scan.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <cstdint>
+#include <initializer_list>
+
+// Line end of every line the program writes, and the bare CR that separates the lines
+// of a description block.
+inline constexpr char16_t FileCr = u'\r';
+inline const QString FileLineEnd = QStringLiteral("\r\n");
+inline constexpr char16_t FileTab = u'\t';
+
+// What the System File, Z-score and export writers show when the file could not be
+// written completely (the old file is then still there).
+inline const QString WriteFailedMessage = QStringLiteral("Error occurred in closing file.");
+
+// The text as Latin-1 bytes; a character outside Latin-1 (one code point, even when
+// it takes two UTF-16 units) becomes "?".
+QByteArray EncodeFileText(const QString& text);
+
+// Latin-1 bytes as text.
+QString DecodeFileText(const QByteArray& bytes);
+
+// A name, label or path as it may stand inside one field of a line: TAB, CR and LF,
+// which would split the field or the line, become blanks. Everything else is kept.
+QString FieldText(const QString& text);
+
+// The fields joined by TAB, ended by CR LF: one line of a file.
+QString TabLine(std::initializer_list<QString> fields);
+
+// Writes text to path as a whole: the bytes go to a new file beside it, which replaces
+// the old one only once it is complete, so a failure at any point leaves the old file
+// as it was. An existing file that this user may not write is not replaced. Returns
+// false on any failure.
+bool WriteFileReplacing(const QString& path, const QString& text);
+
+// Reads a file line by line. A line ends at CR LF, a bare CR or a bare LF (files moved
+// from other systems end their lines with LF); the last line needs no line end. A line
+// longer than MaxLineLength counts as a read failure: no file of the program holds one,
+// and it keeps an unrelated or damaged file from filling the memory.
+class FileLines {
+public:
+    static constexpr std::int32_t MaxLineLength = 1 << 20;
+
+    enum class Result { Line, End, Failed };
+
+    // False when the file cannot be opened for reading.
+    bool open(const QString& path);
+
+    // The next line without its line end; End after the last line, Failed when the
+    // file cannot be read further.
+    Result next(QString& line);
+
+private:
+    bool fill();
+
+    QFile m_file;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    bool m_atEnd = false;
+    bool m_failed = false;
+};
+
+// The TAB-separated fields of one line, in order (NextFieldTab): blanks inside a field
+// are kept, trailing blanks of the line are not a field, and past the last field every
+// call gives an empty field.
+class TabFields {
+public:
+    explicit TabFields(const QString& line) : m_line(line) {}
+
+    QString next()
+    {
+        NextFieldTab(m_start, m_pos, m_len, m_line);
+        return ScannedPiece(m_line, m_start, m_len);
+    }
+
+private:
+    const QString m_line;  // shares the caller's text
+    std::int32_t m_start = 0;
+    std::int32_t m_pos = 0;
+    std::int32_t m_len = 0;
+};

@@ -1,0 +1,288 @@
+#include "data/settings_files.h"
+
+#include "data/app_state.h"
+#include "data/data_paths.h"
+#include "data/file_numbers.h"
+#include "data/file_text.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+// Accepted ranges of the limits read from "limits".
+constexpr std::int32_t MinCycles = 2;
+constexpr std::int32_t MaxCycles = 9999;
+constexpr double ToleranceAbove = 0.0001;  // both ends excluded
+constexpr double ToleranceBelow = 0.1;
+
+// Centiles a "prefsds" record may hold: the rows of the centile dialog's list.
+constexpr std::int32_t MaxCentiles = CentListRows;
+
+// "prefsds" and "winuse" hold one number a line or numbers between TABs, so a comma in
+// them can only be a decimal comma: both "." and "," are read as the decimal point,
+// and a file reads the same whatever the locale of the machine that wrote it.
+constexpr bool AnyDecimalPoint = true;
+
+// The saved rectangle of the window with this WinCode.
+constexpr int winSlotOfCode(int code)
+{
+    if (code == CodeDataWindow)
+        return SlotDataWindow;
+    if (code == CodeMonitor)
+        return SlotMonitor;
+    if (code == CodeModelDialog)
+        return SlotModelDialog;
+    return winSlotOf(static_cast<GraphKind>(code));
+}
+
+// A single-precision number of "winuse"; nothing when it is not finite.
+std::optional<float> winuseNumber(const QString& field)
+{
+    const float value = ParseSingle(field, AnyDecimalPoint);
+    return std::isfinite(value) ? std::optional<float>(value) : std::nullopt;
+}
+
+// One complete record of "prefsds".
+struct CentileRecord {
+    std::int16_t form = 0;  // 0 list, 1 equal spacing
+    std::int32_t count = 0;
+    std::vector<float> pct;  // list form, 1..count
+    std::vector<float> z;
+    double step = 0.0;  // equal spacing
+};
+
+// The next record; nothing when the file ends or breaks a rule (the read then stops).
+// `atEnd` is set when the file ended cleanly before the record began.
+std::optional<CentileRecord> readCentileRecord(FileLines& lines, bool& atEnd)
+{
+    QString line;
+    atEnd = false;
+    const auto nextNumber = [&]() -> std::optional<double> {
+        if (lines.next(line) != FileLines::Result::Line)
+            return std::nullopt;
+        return FileNumber(line, AnyDecimalPoint);
+    };
+
+    const FileLines::Result first = lines.next(line);
+    if (first != FileLines::Result::Line) {
+        atEnd = first == FileLines::Result::End;
+        return std::nullopt;
+    }
+    CentileRecord r;
+    const auto form = FileWhole16(line, AnyDecimalPoint);
+    if (!form || (*form != 0 && *form != 1))
+        return std::nullopt;
+    r.form = *form;
+    if (lines.next(line) != FileLines::Result::Line)
+        return std::nullopt;
+    const auto count = FileWhole32(line, AnyDecimalPoint);
+    if (!count || *count < 1 || *count > MaxCentiles)
+        return std::nullopt;
+    r.count = *count;
+    if (r.form == 0) {
+        r.pct.assign(static_cast<std::size_t>(r.count) + 1, 0.0f);
+        r.z.assign(static_cast<std::size_t>(r.count) + 1, 0.0f);
+        for (std::int32_t i = 1; i <= r.count; ++i) {
+            const auto pct = nextNumber();
+            if (!pct || static_cast<float>(*pct) < 0.0f)
+                return std::nullopt;
+            r.pct[i] = static_cast<float>(*pct);
+        }
+        for (std::int32_t i = 1; i <= r.count; ++i) {
+            const auto z = nextNumber();
+            if (!z)
+                return std::nullopt;
+            r.z[i] = static_cast<float>(*z);
+        }
+    } else {
+        const auto step = nextNumber();
+        if (!step || *step < 0.0)
+            return std::nullopt;
+        r.step = *step;
+    }
+    return r;
+}
+
+void applyCentileRecord(const CentileRecord& r, CentState& cent)
+{
+    const auto entries = static_cast<std::size_t>(r.count) + 1;
+    cent.CentCount = r.count;
+    if (r.form == 0) {
+        cent.CentUsedCount = r.count;
+        cent.CentListPct.fill(EmptyCentileSlot);
+        cent.CentListZ.fill(EmptyCentileSlot);
+        for (std::int32_t i = 1; i <= r.count; ++i) {
+            cent.CentListPct[i] = r.pct[i];
+            cent.CentListZ[i] = r.z[i];
+        }
+        cent.CentUsedPct = r.pct;
+        cent.CentUsedZ = r.z;
+        cent.CentZ = r.z;  // in the file's order; the centile dialog sorts a list it stores
+    } else {
+        cent.CentEqualCount = r.count;
+        cent.CentEqualStep = r.step;
+        cent.CentZ.assign(entries, 0.0f);
+        for (std::int32_t i = 1; i <= r.count; ++i)
+            cent.CentZ[i] = static_cast<float>(-r.step * (r.count - 1) / 2 + (i - 1) * r.step);
+    }
+    cent.CentSelectMode = r.form;
+}
+
+}  // namespace
+
+void ReadLimitsFile(const QString& folder, AppState& state)
+{
+    FileLines lines;
+    if (!lines.open(pathInFolder(folder, LimitsFileName)))
+        return;
+    FitState& fit = state.Fit;
+    ExpState& exp = state.Exp;
+    bool comma = false;
+    QString line;
+    for (int n = 1; n <= 8 && lines.next(line) == FileLines::Result::Line; ++n) {
+        if (n == 3) {
+            comma = line.contains(u',');
+            state.Data.DataDecimalComma = comma ? 1 : 0;
+        }
+        const auto value = FileNumber(line, comma);
+        if (!value)
+            continue;
+        if (n == 1 || n == 2) {
+            const auto cycles = FileWhole32(line, comma);
+            if (!cycles)
+                return;
+            if (*cycles >= MinCycles && *cycles <= MaxCycles)
+                fit.FitLimits[n] = *cycles;
+        } else if (n <= 5) {
+            if (*value > ToleranceAbove && *value < ToleranceBelow)
+                fit.FitTolerances[n - 1] = *value;
+        } else if (n == 6 || exp.ExpSetDefault == 1) {
+            // Line 6 says whether lines 7 and 8 restore the export table and header.
+            std::int16_t* const options[] = {&exp.ExpSetDefault, &exp.ExpKind, &exp.ExpHeader};
+            const auto option = FileWhole16(line, comma);
+            if (!option)
+                return;
+            *options[n - 6] = *option;
+        }
+    }
+}
+
+bool WriteLimitsFile(const QString& folder, const AppState& state)
+{
+    const QChar point = UserDecimalPoint();
+    const FitState& fit = state.Fit;
+    const ExpState& exp = state.Exp;
+    QString text;
+    for (int k = 1; k <= 2; ++k)
+        text += FormatFileMask(fit.FitLimits[k], QStringLiteral("#####0"), point) + FileLineEnd;
+    for (int k = 2; k <= 4; ++k)
+        text += FormatFileMask(fit.FitTolerances[k], QStringLiteral("###0.00####"), point) + FileLineEnd;
+    for (const std::int16_t v : {exp.ExpSetDefault, exp.ExpKind, exp.ExpHeader})
+        text += QString::number(v) + FileLineEnd;
+    return WriteFileReplacing(pathInFolder(folder, LimitsFileName), text);
+}
+
+void ReadPrefsdsFile(const QString& folder, AppState& state)
+{
+    FileLines lines;
+    if (!lines.open(pathInFolder(folder, PrefsdsFileName)))
+        return;
+    std::optional<CentileRecord> last;
+    for (;;) {
+        bool atEnd = false;
+        auto record = readCentileRecord(lines, atEnd);
+        if (atEnd)
+            break;
+        if (!record)
+            return;  // a broken line: nothing changes
+        last = std::move(record);
+    }
+    if (last)
+        applyCentileRecord(*last, state.Cent);
+}
+
+bool WritePrefsdsFile(const QString& folder, const AppState& state)
+{
+    const CentState& cent = state.Cent;
+    const QChar point = UserDecimalPoint();
+    const std::int32_t n = cent.CentCount;
+    QString text;
+    if (cent.CentSelectMode == 0) {
+        if (n < 0 || static_cast<std::size_t>(n) >= cent.CentUsedPct.size()
+            || static_cast<std::size_t>(n) >= cent.CentUsedZ.size())
+            return false;
+        text += QStringLiteral("0") + FileLineEnd + QString::number(n) + FileLineEnd;
+        for (std::int32_t i = 1; i <= n; ++i)
+            text += FormatGeneral(cent.CentUsedPct[i], 7, point) + FileLineEnd;
+        for (std::int32_t i = 1; i <= n; ++i)
+            text += FormatGeneral(cent.CentUsedZ[i], 7, point) + FileLineEnd;
+    } else if (cent.CentSelectMode == 1) {
+        text += QStringLiteral("1") + FileLineEnd + QString::number(n) + FileLineEnd;
+        text += FormatGeneral(cent.CentEqualStep, 15, point) + FileLineEnd;
+    }
+    return WriteFileReplacing(pathInFolder(folder, PrefsdsFileName), text);
+}
+
+void ReadWinuseFile(const QString& folder, AppState& state)
+{
+    WinState& win = state.Win;
+    std::array<std::array<float, WinCount>, 4> edges{};  // left, top, width, height by WinCode
+    FileLines lines;
+    if (!lines.open(pathInFolder(folder, WinuseFileName)))
+        return;
+    QString line;
+    if (lines.next(line) != FileLines::Result::Line)
+        return;
+    const auto saved = FileWhole16(line, AnyDecimalPoint);
+    if (!saved)
+        return;
+    win.WinUseSaved = *saved;
+
+    int code = 0;
+    FileLines::Result r;
+    while ((r = lines.next(line)) == FileLines::Result::Line) {
+        if (code == WinCount)
+            return;  // a line for a fourteenth window: the places are not taken
+        TabFields fields(line);
+        const auto shown = winuseNumber(fields.next());
+        if (!shown || std::nearbyint(*shown) < std::numeric_limits<std::int16_t>::min()
+            || std::nearbyint(*shown) > std::numeric_limits<std::int16_t>::max())
+            return;
+        win.WinUseShown[code] = static_cast<std::int16_t>(std::nearbyint(*shown));
+        for (auto& edge : edges) {
+            const auto value = winuseNumber(fields.next());
+            if (!value)
+                return;
+            edge[code] = *value;
+        }
+        ++code;
+    }
+    if (r == FileLines::Result::Failed)
+        return;
+    // Every window's place, 0, 0, 0, 0 for a window without a line.
+    for (int c = 0; c < WinCount; ++c) {
+        const int slot = winSlotOfCode(c);
+        win.WinLeft[slot] = edges[0][c];
+        win.WinTop[slot] = edges[1][c];
+        win.WinWidth[slot] = edges[2][c];
+        win.WinHeight[slot] = edges[3][c];
+    }
+}
+
+bool WriteWinuseFile(const QString& folder, const AppState& state)
+{
+    const WinState& win = state.Win;
+    const QChar point = UserDecimalPoint();
+    QString text = QString::number(win.WinUseSaved) + FileLineEnd;
+    for (int c = 0; c < WinCount; ++c) {
+        const int slot = winSlotOfCode(c);
+        text += TabLine({FormatPrintSingle(win.WinUseShown[c], point),
+                         FormatPrintSingle(win.WinLeft[slot], point), FormatPrintSingle(win.WinTop[slot], point),
+                         FormatPrintSingle(win.WinWidth[slot], point),
+                         FormatPrintSingle(win.WinHeight[slot], point)});
+    }
+    return WriteFileReplacing(pathInFolder(folder, WinuseFileName), text);
+}

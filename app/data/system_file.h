@@ -1,0 +1,61 @@
+#pragma once
+// The System File (".lms"): the whole state of the work in one text file, with the
+// description block that also heads the export file. Written by File > Save and
+// Save As; read by File > Open and the recent-file items, after which the main window
+// rebuilds the working data set and refits the stored model.
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+struct AppState;
+struct DataStore;
+struct FitState;
+struct WorkState;
+class Messages;
+
+// Modes of the description block: the seven lines of a System File, or those seven
+// followed by the count and edf lines that head an export file.
+inline constexpr std::int16_t DescriptionSystemFile = 1;
+inline constexpr std::int16_t DescriptionExport = 2;
+
+// The description block: title, data file, format and the four variable lines,
+// separated by a bare CR; in any mode but DescriptionSystemFile also the count of
+// working records and the three edfs, each line ended by CR. A data set without a
+// known text layout (DataFormat 0) is described as free format with the fields 1, 2,
+// 3 and 4 (0 without group filtering), and those field numbers stay set.
+QString BuildDescription(AppState& state, std::int16_t mode);
+
+// Writes the current data set, model and fit to path. The old file is replaced only
+// once the new one is complete; on any failure "Error occurred in closing file." is
+// shown, the old file stays and the result is false, so the caller does not count
+// the data as saved. Nothing of the program's data or model changes (but see
+// BuildDescription). Ages, measurements and weights are written with every digit
+// they need to read back exactly.
+bool WriteSystemFile(const QString& path, AppState& state, Messages& messages);
+
+// Reads a System File of any layout the program has written. The whole file is read
+// and checked before anything of the program's state changes; on success the records,
+// names, text layout, fitting limits, model, counts, weighting, groups, limits, stored
+// curves and z-scores are those of the file, DataPath is path, DataLoadError is 0 and
+// the file is first in the recent-file list. A refused file leaves everything as it
+// was except DataLoadError = 1, after "File is not a system file.", "Error encountered
+// in opening file." or "The File is Empty.".
+bool ReadSystemFile(const QString& path, AppState& state, Messages& messages);
+
+// After a System File is read: a curve held at edf exactly 0 takes its stored value at
+// the first distinct age as its fixed value; every other curve its default (L 1,
+// M 0, S 0).
+void SetFixedValuesFromCurves(FitState& fit);
+
+// The counts of the data set, the working set and the fit agree with the sizes of the
+// arrays that hold them, so a writer can take every index the counts name. True after
+// a successful fit; false when an array is shorter than its count says.
+bool FitArraysHoldCounts(const AppState& state);
+
+// The working record of every record 1..DataRowCount ([0] unused; 0 = the record is not
+// in the working data set). The working records are the used records in record order,
+// so one pass pairs them: a record takes the next working record when that one carries
+// its record number. The System File and the Z-score file write z-scores by it.
+std::vector<std::int32_t> WorkingRecordOfEachRecord(const DataStore& data, const WorkState& work);

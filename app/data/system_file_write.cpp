@@ -1,0 +1,177 @@
+// The System File writer and the description block.
+
+#include "data/system_file.h"
+
+#include "data/app_state.h"
+#include "data/file_numbers.h"
+#include "data/file_text.h"
+#include "data/messages.h"
+
+namespace {
+
+QString fieldLine(const QString& name, std::int32_t field)
+{
+    return FieldText(name) + QStringLiteral(": field ") + QString::number(field);
+}
+
+QString columnsLine(const QString& name, std::int32_t first, std::int32_t last)
+{
+    return FieldText(name) + QStringLiteral(": located ") + QString::number(first)
+           + QStringLiteral(" - ") + QString::number(last);
+}
+
+QString columnsLine(const QString& name, std::int32_t first, std::int32_t last,
+                    std::int32_t decimals)
+{
+    return columnsLine(name, first, last) + u'(' + QString::number(decimals) + u')';
+}
+
+// An age, measurement or weight of a record: "*" when missing, else every digit needed
+// to read the value back, and at least the two decimals of the "###0.00#" form.
+QString recordValue(double value, QChar point)
+{
+    return isMissing(value) ? QStringLiteral("*") : FormatExact(value, 2, point);
+}
+
+}  // namespace
+
+bool FitArraysHoldCounts(const AppState& state)
+{
+    const DataStore& data = state.Data;
+    const WorkState& work = state.Work;
+    const FitState& fit = state.Fit;
+    const auto within = [](std::int32_t count, std::size_t size) {
+        return count >= 0 && static_cast<std::size_t>(count) < size;
+    };
+    return within(data.DataRowCount, data.DataAge.size())
+           && within(work.WorkCount, work.WorkRowNo.size())
+           && within(work.WorkCount, fit.FitZ.size())
+           && within(work.WorkAgeCount, fit.FitAge.size())
+           && within(work.WorkAgeCount, fit.FitL.size())
+           && within(work.WorkAgeCount, fit.FitM.size())
+           && within(work.WorkAgeCount, fit.FitS.size())
+           && within(data.DataGroupCount, data.DataGroups.size())
+           && within(data.DataGroupCount, data.DataGroupChosen.size());
+}
+
+std::vector<std::int32_t> WorkingRecordOfEachRecord(const DataStore& data, const WorkState& work)
+{
+    std::vector<std::int32_t> working(static_cast<std::size_t>(data.DataRowCount) + 1, 0);
+    std::int32_t j = 1;
+    for (std::int32_t i = 1; i <= data.DataRowCount; ++i) {
+        if (j <= work.WorkCount && work.WorkRowNo[j] == data.DataRowNo[i]) {
+            working[i] = j;
+            ++j;
+        }
+    }
+    return working;
+}
+
+QString BuildDescription(AppState& state, std::int16_t mode)
+{
+    DataStore& data = state.Data;
+    const QChar point = UserDecimalPoint();
+    QString d = AppTitle + FileCr;
+    const bool namedSource = data.DataFormat == 0 || data.DataFromSysFile == 1;
+    d += QStringLiteral("Data file: ") + FieldText(namedSource ? data.DataSourceName : data.DataPath)
+         + FileCr;
+    if (data.DataFormat == 0) {
+        data.DataFieldAge = 1;
+        data.DataFieldMeasure = 2;
+        data.DataFieldWeight = 3;
+        data.DataFieldSelector = data.DataGroupFilter == 1 ? 4 : 0;
+    }
+    if (data.DataFormat == 0 || data.DataFormat == 1) {
+        d += QStringLiteral("Free format") + FileCr;
+        d += fieldLine(data.DataNameAge, data.DataFieldAge) + FileCr;
+        d += fieldLine(data.DataNameMeasure, data.DataFieldMeasure) + FileCr;
+        d += fieldLine(data.DataNameWeight, data.DataFieldWeight) + FileCr;
+        d += fieldLine(data.DataNameSelector, data.DataFieldSelector);
+    } else if (data.DataFormat == 2) {
+        d += QStringLiteral("Fixed format") + FileCr;
+        d += columnsLine(data.DataNameAge, data.DataFixAgeStart, data.DataFixAgeEnd,
+                         data.DataFixAgeDecimals) + FileCr;
+        d += columnsLine(data.DataNameMeasure, data.DataFixMeasureStart, data.DataFixMeasureEnd,
+                         data.DataFixMeasureDecimals) + FileCr;
+        d += columnsLine(data.DataNameWeight, data.DataFixWeightStart, data.DataFixWeightEnd,
+                         data.DataFixWeightDecimals) + FileCr;
+        d += columnsLine(data.DataNameSelector, data.DataFixSelectorStart, data.DataFixSelectorEnd);
+    }
+    if (mode != DescriptionSystemFile) {
+        const auto edf = [&](int k) { return FormatFileMask(state.Fit.FitEdf[k], QStringLiteral("####.0"), point); };
+        d += FileCr;
+        d += QStringLiteral("Count: ") + QString::number(state.Work.WorkCount) + FileCr;
+        d += QStringLiteral("edf:\tL\tM\tS") + FileCr;
+        d += QStringLiteral("    \t") + edf(L) + FileTab + edf(M) + FileTab + edf(S) + FileCr;
+    }
+    return d;
+}
+
+bool WriteSystemFile(const QString& path, AppState& state, Messages& messages)
+{
+    if (!FitArraysHoldCounts(state)) {
+        messages.show(WriteFailedMessage);
+        return false;
+    }
+    const DataStore& data = state.Data;
+    const WorkState& work = state.Work;
+    const FitState& fit = state.Fit;
+    const QChar point = UserDecimalPoint();
+    const auto mask = [point](double value, const char* form) {
+        return FormatFileMask(value, QString::fromLatin1(form), point);
+    };
+
+    QString text = BuildDescription(state, DescriptionSystemFile) + FileLineEnd;
+    text.reserve(text.size() + 64 * (data.DataRowCount + work.WorkAgeCount + data.DataGroupCount + 3));
+
+    text += TabLine({mask(fit.FitLimits[1], "#####0"), mask(fit.FitLimits[2], "#####0"),
+                  mask(fit.FitTolerances[2], "###0.00####"), mask(fit.FitTolerances[3], "###0.00####"),
+                  mask(fit.FitTolerances[4], "###0.00####")});
+    text += TabLine({mask(fit.FitEdf[L], "##0.0#"), mask(fit.FitEdf[M], "##0.0#"), mask(fit.FitEdf[S], "##0.0#")});
+
+    // The weights are part of the data set whenever it has a weight column; weighting
+    // without one cannot be read back, and all its weights are 1 anyway.
+    const bool weightColumn = (data.DataColumnSet & 1) != 0;
+    const std::int16_t weightMode = weightColumn ? work.WorkWeightMode : std::int16_t{0};
+    const bool transformed = fit.FitAgeScale == -1.0;
+    text += TabLine({mask(fit.FitAgeScale, "#0"),
+                  transformed ? mask(fit.FitAgePower, "##0.0#") : QStringLiteral(" 1    "),
+                  transformed ? mask(fit.FitAgeOffset, "##0.0#") : QStringLiteral(" 0    "),
+                  QString::number(data.DataRowCount), QString::number(work.WorkCount),
+                  QString::number(work.WorkAgeCount), QString::number(weightMode),
+                  QString::number(data.DataGroupFilter), QString::number(data.DataGroupCount),
+                  QString::number(data.DataColumnSet), QString::number(fit.FitLink[L]),
+                  QString::number(fit.FitLink[M]), QString::number(fit.FitLink[S]),
+                  QString::number(work.WorkAgeLimited), QString::number(work.WorkMeasureLimited),
+                  FormatPlainDecimal(work.WorkAgeLow), FormatPlainDecimal(work.WorkAgeHigh),
+                  FormatPlainDecimal(work.WorkMeasureLow), FormatPlainDecimal(work.WorkMeasureHigh)});
+
+    for (std::int32_t i = 1; i <= work.WorkAgeCount; ++i) {
+        text += TabLine({FormatPrintSingle(fit.FitAge[i], point), FormatPrintSingle(fit.FitL[i], point),
+                      FormatPrintSingle(fit.FitM[i], point), FormatPrintSingle(fit.FitS[i], point)});
+    }
+
+    const std::vector<std::int32_t> working = WorkingRecordOfEachRecord(data, work);
+    for (std::int32_t i = 1; i <= data.DataRowCount; ++i) {
+        const std::int32_t j = working[i];
+        const QString& selector = data.DataSelector[i];
+        text += TabLine({recordValue(data.DataAge[i], point), recordValue(data.DataMeasure[i], point),
+                      j > 0 ? mask(fit.FitZ[j], "##0.00#") : QStringLiteral("*"),
+                      weightColumn ? recordValue(data.DataWeight[i], point) : QStringLiteral("1"),
+                      selector.isEmpty() ? QStringLiteral("*") : FieldText(selector)});
+    }
+
+    if (data.DataGroupFilter == 1) {
+        for (std::int32_t g = 1; g <= data.DataGroupCount; ++g) {
+            const QString& label = data.DataGroups[g];
+            text += TabLine({QString::number(data.DataGroupChosen[g]),
+                          label == QStringLiteral("*") ? QString() : FieldText(label)});
+        }
+    }
+
+    if (!WriteFileReplacing(path, text)) {
+        messages.show(WriteFailedMessage);
+        return false;
+    }
+    return true;
+}

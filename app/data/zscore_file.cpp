@@ -1,0 +1,41 @@
+#include "data/zscore_file.h"
+
+#include "data/app_state.h"
+#include "data/file_numbers.h"
+#include "data/file_text.h"
+#include "data/messages.h"
+#include "data/system_file.h"
+
+namespace {
+
+QString maskOrMissing(double value, QChar point)
+{
+    return isMissing(value) ? QStringLiteral("*") : FormatFileMask(value, QStringLiteral("###0.00#"), point);
+}
+
+}  // namespace
+
+bool WriteZScoreFile(const QString& path, const AppState& state, Messages& messages)
+{
+    const DataStore& data = state.Data;
+    const WorkState& work = state.Work;
+    const FitState& fit = state.Fit;
+    if (!FitArraysHoldCounts(state)) {
+        messages.show(WriteFailedMessage);
+        return false;
+    }
+    const QChar point = UserDecimalPoint();
+    QString text = TabLine({FieldText(data.DataNameAge), FieldText(data.DataNameMeasure), QStringLiteral("   z")});
+    text.reserve(text.size() + 32 * data.DataRowCount);
+    const std::vector<std::int32_t> working = WorkingRecordOfEachRecord(data, work);
+    for (std::int32_t i = 1; i <= data.DataRowCount; ++i) {
+        const std::int32_t j = working[i];
+        text += TabLine({maskOrMissing(data.DataAge[i], point), maskOrMissing(data.DataMeasure[i], point),
+                         j > 0 ? FormatFileMask(fit.FitZ[j], QStringLiteral("##0.00#"), point) : QStringLiteral("*")});
+    }
+    if (!WriteFileReplacing(path, text)) {
+        messages.show(WriteFailedMessage);
+        return false;
+    }
+    return true;
+}

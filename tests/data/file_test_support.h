@@ -1,0 +1,63 @@
+#pragma once
+// Helpers of the file tests: raw bytes in and out of a temporary folder, and a guard
+// that takes away the rights of the superuser, so that a folder or file without write
+// access refuses a write even when the tests run as root.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace filetest {
+
+inline void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
+
+inline QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The user "nobody": owns nothing, may write only where everyone may.
+inline constexpr uid_t NobodyId = 65534;
+
+// While it lives, file access is checked as for "nobody" when the test runs as root;
+// for any other user nothing changes (that user's rights already apply).
+class WithoutRootRights {
+public:
+    WithoutRootRights()
+    {
+        // Real and effective ids both change, since access checks use the real one;
+        // the saved id stays root, so the rights come back afterwards.
+        if (geteuid() == 0 && setresgid(NobodyId, NobodyId, 0) == 0
+            && setresuid(NobodyId, NobodyId, 0) == 0)
+            m_switched = true;
+    }
+    ~WithoutRootRights()
+    {
+        if (m_switched) {
+            [[maybe_unused]] const int u = setresuid(0, 0, 0);
+            [[maybe_unused]] const int g = setresgid(0, 0, 0);
+        }
+    }
+    WithoutRootRights(const WithoutRootRights&) = delete;
+    WithoutRootRights& operator=(const WithoutRootRights&) = delete;
+
+private:
+    bool m_switched = false;
+};
+
+inline void setMode(const QString& path, mode_t mode)
+{
+    ::chmod(QFile::encodeName(path).constData(), mode);
+}
+
+}  // namespace filetest

@@ -1,0 +1,149 @@
+// Text of the program's own files: the 8-bit encoding, the line reader and the write
+// that replaces a file only once the new one is complete.
+
+#include "data/file_text.h"
+
+#include "file_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace {
+
+QStringList readLines(const QString& path, FileLines::Result* last = nullptr)
+{
+    FileLines lines;
+    QStringList all;
+    if (!lines.open(path))
+        return all;
+    QString line;
+    FileLines::Result r;
+    while ((r = lines.next(line)) == FileLines::Result::Line)
+        all << line;
+    if (last)
+        *last = r;
+    return all;
+}
+
+TEST(EncodeFileText, OneByteForEveryCharacter)
+{
+    EXPECT_EQ(EncodeFileText(QStringLiteral("Größe µm")), QByteArray("Gr\xF6\xDF" "e \xB5m"));
+    // Outside Latin-1: one "?" per character, a surrogate pair included.
+    EXPECT_EQ(EncodeFileText(QStringLiteral("a\u20AC") + QString::fromUcs4(U"\U0001F600") + "b"),
+              QByteArray("a??b"));
+    EXPECT_EQ(DecodeFileText(QByteArray("Gr\xF6\xDF" "e")), QStringLiteral("Größe"));
+}
+
+TEST(FieldText, LineAndFieldBreaksBecomeBlanks)
+{
+    EXPECT_EQ(FieldText(QStringLiteral("a\tb\rc\nd")), QStringLiteral("a b c d"));
+}
+
+TEST(FileLines, EveryKindOfLineEnd)
+{
+    QTemporaryDir dir;
+    const struct {
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},            // LF only, from other systems
+        {"a\r\n\r\nb", {"a", "", "b"}},    // an empty line is a line; no final line end
+        {"a\r\rb", {"a", "", "b"}},
+        {"x\ty  \r\n", {"x\ty  "}},        // blanks are kept for the field scanner
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        const QString path = dir.filePath(QStringLiteral("lines"));
+        filetest::writeBytes(path, c.bytes);
+        FileLines::Result last{};
+        EXPECT_EQ(readLines(path, &last), c.lines);
+        EXPECT_EQ(last, FileLines::Result::End);
+    }
+}
+
+TEST(FileLines, CrLfAcrossTheReadBuffer)
+{
+    // Lines whose CR falls on every position around the 64 KiB read size.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long"));
+    for (int shift = -2; shift <= 2; ++shift) {
+        SCOPED_TRACE(shift);
+        QByteArray bytes(64 * 1024 - 1 + shift, 'x');
+        bytes += "\r\nsecond\r\nthird";
+        filetest::writeBytes(path, bytes);
+        const QStringList lines = readLines(path);
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines[0].size(), 64 * 1024 - 1 + shift);
+        EXPECT_EQ(lines[1], QStringLiteral("second"));
+        EXPECT_EQ(lines[2], QStringLiteral("third"));
+    }
+}
+
+TEST(FileLines, OverlongLineFailsTheRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("garbage"));
+    filetest::writeBytes(path, "first\r\n" + QByteArray(FileLines::MaxLineLength + 10, 'g'));
+    FileLines::Result last{};
+    EXPECT_EQ(readLines(path, &last), QStringList{QStringLiteral("first")});
+    EXPECT_EQ(last, FileLines::Result::Failed);
+    FileLines missing;
+    EXPECT_FALSE(missing.open(dir.filePath(QStringLiteral("none"))));
+}
+
+TEST(WriteFileReplacing, ReplacesTheOldFileWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.txt"));
+    filetest::writeBytes(path, "old contents that are longer");
+    ASSERT_TRUE(WriteFileReplacing(path, QStringLiteral("new\r\n")));
+    EXPECT_EQ(filetest::readBytes(path), QByteArray("new\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.txt")});
+}
+
+TEST(WriteFileReplacing, FailureLeavesTheOldFile)
+{
+    QTemporaryDir dir;
+    filetest::setMode(dir.path(), 0755);
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    const QString readOnly = dir.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("open")));
+    const QString inLocked = locked + QStringLiteral("/file.lms");
+    const QString readOnlyFile = readOnly + QStringLiteral("/file.lms");
+    filetest::writeBytes(inLocked, "old");
+    filetest::writeBytes(readOnlyFile, "old");
+    filetest::setMode(locked, 0555);     // a folder without write access
+    filetest::setMode(readOnly, 0777);   // a writable folder ...
+    filetest::setMode(readOnlyFile, 0444);  // ... holding a read-only file
+    {
+        const filetest::WithoutRootRights unprivileged;
+        EXPECT_FALSE(WriteFileReplacing(inLocked, QStringLiteral("new")));
+        EXPECT_FALSE(WriteFileReplacing(readOnlyFile, QStringLiteral("new")));
+        EXPECT_FALSE(WriteFileReplacing(dir.filePath(QStringLiteral("missing/x")), QStringLiteral("new")));
+    }
+    EXPECT_EQ(filetest::readBytes(inLocked), QByteArray("old"));
+    EXPECT_EQ(filetest::readBytes(readOnlyFile), QByteArray("old"));
+    EXPECT_EQ(QDir(readOnly).entryList(QDir::Files), QStringList{QStringLiteral("file.lms")});
+    filetest::setMode(locked, 0755);
+}
+
+TEST(TabFields, FieldsInOrderThenEmpty)
+{
+    TabFields fields(QStringLiteral("1\t 2 \t\tlast  "));
+    EXPECT_EQ(fields.next(), QStringLiteral("1"));
+    EXPECT_EQ(fields.next(), QStringLiteral(" 2 "));
+    EXPECT_EQ(fields.next(), QString());
+    EXPECT_EQ(fields.next(), QStringLiteral("last"));
+    EXPECT_EQ(fields.next(), QString());
+    EXPECT_EQ(TabLine({QStringLiteral("a"), QString(), QStringLiteral("c")}), QStringLiteral("a\t\tc\r\n"));
+}
+
+}  // namespace

@@ -1,0 +1,273 @@
+// The settings files "limits", "prefsds" and "winuse": their bytes, what a reader
+// takes and what it passes over, and that a broken file keeps the settings.
+
+#include "data/settings_files.h"
+
+#include "data/app_state.h"
+#include "data/start_defaults.h"
+#include "file_test_support.h"
+#include "support/scoped_locale.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// The start-up values these files override.
+void setStartValues(AppState& s) { SetStartupDefaults(s); }
+
+class SettingsFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_state = std::make_unique<AppState>();
+        setStartValues(*m_state);
+    }
+
+    QString folder() const { return m_dir.path(); }
+    void put(const QString& name, const QByteArray& bytes) const
+    {
+        filetest::writeBytes(m_dir.filePath(name), bytes);
+    }
+    QByteArray get(const QString& name) const { return filetest::readBytes(m_dir.filePath(name)); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<AppState> m_state;
+    ScopedDefaultLocale m_locale{QStringLiteral("C")};
+};
+
+TEST_F(SettingsFileTest, LimitsWrittenAndReadBack)
+{
+    m_state->Exp.ExpSetDefault = 1;
+    m_state->Exp.ExpKind = 3;
+    m_state->Exp.ExpHeader = 1;
+    m_state->Fit.FitLimits[2] = 35;
+    m_state->Fit.FitTolerances[3] = 0.00025;
+    ASSERT_TRUE(WriteLimitsFile(folder(), *m_state));
+    EXPECT_EQ(get(LimitsFileName), QByteArray("10\r\n35\r\n0.001\r\n0.00025\r\n0.05\r\n1\r\n3\r\n1\r\n"));
+
+    AppState back;
+    setStartValues(back);
+    ReadLimitsFile(folder(), back);
+    EXPECT_EQ(back.Fit.FitLimits[2], 35);
+    EXPECT_EQ(back.Fit.FitTolerances[3], 0.00025);
+    EXPECT_EQ(back.Exp.ExpKind, 3);
+    EXPECT_EQ(back.Exp.ExpHeader, 1);
+    EXPECT_EQ(back.Data.DataDecimalComma, 0);
+}
+
+TEST_F(SettingsFileTest, LimitsOutOfRangeOrNotNumbersArePassedOver)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        std::int32_t inner, outer;
+        double tolerance2, tolerance4;
+        std::int16_t kind, header, comma;
+    } cases[] = {
+        {"too few cycles", "1\r\n10000\r\n", 10, 20, 0.001, 0.05, 1, 0, 0},
+        {"tolerance too large", "10\r\n20\r\n0.1\r\n0.0001\r\n0.099\r\n", 10, 20, 0.001, 0.099, 1, 0, 0},
+        {"decimal comma", "10\r\n20\r\n0,002\r\n0,02\r\n0,03\r\n", 10, 20, 0.002, 0.03, 1, 0, 1},
+        {"not numbers", "ten\r\n\r\n*\r\n", 10, 20, 0.001, 0.05, 1, 0, 0},
+        {"export options not kept", "10\r\n20\r\n0.001\r\n0.01\r\n0.05\r\n0\r\n3\r\n1\r\n", 10, 20, 0.001, 0.05, 1, 0, 0},
+        {"LF only", "12\n20\n0.001\n0.01\n0.05\n1\n2\n1\n", 12, 20, 0.001, 0.05, 2, 1, 0},
+        {"overflowing line ends the read", "30\r\n1e12\r\n0.002\r\n", 30, 20, 0.001, 0.05, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppState s;
+        setStartValues(s);
+        s.Data.DataDecimalComma = 0;
+        put(LimitsFileName, c.bytes);
+        ReadLimitsFile(folder(), s);
+        EXPECT_EQ(s.Fit.FitLimits[1], c.inner);
+        EXPECT_EQ(s.Fit.FitLimits[2], c.outer);
+        EXPECT_EQ(s.Fit.FitTolerances[2], c.tolerance2);
+        EXPECT_EQ(s.Fit.FitTolerances[4], c.tolerance4);
+        EXPECT_EQ(s.Exp.ExpKind, c.kind);
+        EXPECT_EQ(s.Exp.ExpHeader, c.header);
+        EXPECT_EQ(s.Data.DataDecimalComma, c.comma);
+    }
+}
+
+TEST_F(SettingsFileTest, MissingFilesLeaveTheDefaults)
+{
+    AppState s;
+    setStartValues(s);
+    s.Data.DataDecimalComma = 1;
+    ReadLimitsFile(folder(), s);
+    ReadPrefsdsFile(folder(), s);
+    ReadWinuseFile(folder(), s);
+    EXPECT_EQ(s.Data.DataDecimalComma, 1);
+    EXPECT_EQ(s.Fit.FitLimits[1], 10);
+    EXPECT_EQ(s.Cent.CentCount, 7);
+    EXPECT_EQ(s.Win.WinWidth[SlotMonitor], 7500);
+}
+
+TEST_F(SettingsFileTest, PrefsdsEqualSpacing)
+{
+    for (const int n : {7, 4}) {
+        SCOPED_TRACE(n);
+        put(PrefsdsFileName, "1\r\n" + QByteArray::number(n) + "\r\n0.6667\r\n");
+        AppState s;
+        setStartValues(s);
+        ReadPrefsdsFile(folder(), s);
+        EXPECT_EQ(s.Cent.CentSelectMode, 1);
+        EXPECT_EQ(s.Cent.CentCount, n);
+        EXPECT_EQ(s.Cent.CentEqualCount, n);
+        EXPECT_EQ(s.Cent.CentEqualStep, 0.6667);
+        ASSERT_EQ(s.Cent.CentZ.size(), static_cast<std::size_t>(n) + 1);
+        // Centred on 0, one step apart: -3 .. 3 steps for 7, -1.5 .. 1.5 for 4.
+        for (int i = 1; i <= n; ++i)
+            EXPECT_FLOAT_EQ(s.Cent.CentZ[i], static_cast<float>((i - (n + 1) / 2.0) * 0.6667));
+        EXPECT_EQ(s.Cent.CentListPct[1], -99);  // the list is left alone
+    }
+}
+
+TEST_F(SettingsFileTest, PrefsdsListWrittenAndReadBack)
+{
+    CentState& c = m_state->Cent;
+    c.CentSelectMode = 0;
+    c.CentCount = 3;
+    c.CentUsedCount = 3;
+    c.CentUsedPct = {0, 50, 2.275f, 97};
+    c.CentUsedZ = {0, 0, -2, 1.881f};
+    ASSERT_TRUE(WritePrefsdsFile(folder(), *m_state));
+    EXPECT_EQ(get(PrefsdsFileName), QByteArray("0\r\n3\r\n50\r\n2.275\r\n97\r\n0\r\n-2\r\n1.881\r\n"));
+
+    AppState s;
+    setStartValues(s);
+    ReadPrefsdsFile(folder(), s);
+    EXPECT_EQ(s.Cent.CentSelectMode, 0);
+    EXPECT_EQ(s.Cent.CentCount, 3);
+    EXPECT_EQ(s.Cent.CentUsedCount, 3);
+    EXPECT_EQ(s.Cent.CentUsedPct, c.CentUsedPct);
+    EXPECT_EQ(s.Cent.CentZ, c.CentUsedZ);  // in the file's order, not sorted
+    EXPECT_EQ(s.Cent.CentListPct[2], 2.275f);
+    EXPECT_EQ(s.Cent.CentListZ[3], 1.881f);
+    EXPECT_EQ(s.Cent.CentListPct[4], -99);
+    EXPECT_EQ(s.Cent.CentEqualStep, 0.6667);  // the equal form is left alone
+}
+
+TEST_F(SettingsFileTest, PrefsdsAllOrNothing)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"count 31", "1\r\n31\r\n0.5\r\n"},
+        {"count 0", "1\r\n0\r\n0.5\r\n"},
+        {"negative percent", "0\r\n2\r\n50\r\n-5\r\n0\r\n1\r\n"},
+        {"ends with an empty line", "1\r\n5\r\n0.5\r\n\r\n"},
+        {"record cut short", "0\r\n2\r\n50\r\n60\r\n0\r\n"},
+        {"form 2", "2\r\n5\r\n0.5\r\n"},
+        {"negative step", "1\r\n5\r\n-0.5\r\n"},
+        {"good record, then a broken one", "1\r\n5\r\n0.5\r\n1\r\nx\r\n"},
+        {"no line at all", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(PrefsdsFileName, c.bytes);
+        AppState s;
+        setStartValues(s);
+        ReadPrefsdsFile(folder(), s);
+        EXPECT_EQ(s.Cent.CentSelectMode, 1);
+        EXPECT_EQ(s.Cent.CentCount, 7);
+        EXPECT_EQ(s.Cent.CentEqualStep, 0.6667);
+        EXPECT_EQ(s.Cent.CentZ.size(), 8u);
+    }
+
+    // A second complete record replaces the first.
+    put(PrefsdsFileName, "1\r\n5\r\n0.5\r\n1\r\n3\r\n1,25\r\n");
+    ReadPrefsdsFile(folder(), *m_state);
+    EXPECT_EQ(m_state->Cent.CentCount, 3);
+    EXPECT_EQ(m_state->Cent.CentEqualStep, 1.25);  // a decimal comma reads on any machine
+}
+
+TEST_F(SettingsFileTest, PrefsdsInACommaLocale)
+{
+    {
+        const ScopedDefaultLocale german(QStringLiteral("de_DE"));
+        ASSERT_TRUE(WritePrefsdsFile(folder(), *m_state));
+    }
+    EXPECT_EQ(get(PrefsdsFileName), QByteArray("1\r\n7\r\n0,6667\r\n"));
+    m_state->Cent.CentEqualStep = 1;
+    ReadPrefsdsFile(folder(), *m_state);
+    EXPECT_EQ(m_state->Cent.CentEqualStep, 0.6667);
+}
+
+TEST_F(SettingsFileTest, WinuseWrittenAndReadBack)
+{
+    m_state->Win.WinUseSaved = 1;
+    m_state->Win.WinLeft[SlotModelDialog] = 120.5f;
+    ASSERT_TRUE(WriteWinuseFile(folder(), *m_state));
+    const QList<QByteArray> lines = get(WinuseFileName).split('\n');
+    ASSERT_EQ(lines.size(), 15);  // 14 lines and nothing after the last line end
+    EXPECT_EQ(lines[0], "1\r");
+    EXPECT_EQ(lines[1], " 1\t 0\t 0\t 4800\t 7320\r");      // data window
+    EXPECT_EQ(lines[4], " 0\t 6960\t 1760\t 4000\t 4000\r");  // chart 3, slot 5
+    EXPECT_EQ(lines[12], " 0\t 6000\t 420\t 7500\t 6600\r");  // monitor, slot 2
+    EXPECT_EQ(lines[13], " 1\t 120.5\t 300\t 6000\t 4200\r"); // model dialog, slot 1
+
+    AppState s;
+    ReadWinuseFile(folder(), s);
+    EXPECT_EQ(s.Win.WinUseSaved, 1);
+    EXPECT_EQ(s.Win.WinUseShown, m_state->Win.WinUseShown);
+    EXPECT_EQ(s.Win.WinLeft, m_state->Win.WinLeft);
+    EXPECT_EQ(s.Win.WinTop, m_state->Win.WinTop);
+    EXPECT_EQ(s.Win.WinWidth, m_state->Win.WinWidth);
+    EXPECT_EQ(s.Win.WinHeight, m_state->Win.WinHeight);
+}
+
+TEST_F(SettingsFileTest, WinuseShortLongAndBroken)
+{
+    const auto shown = m_state->Win.WinUseShown;
+    // Only its first line: the shown flags stay, every place becomes 0.
+    put(WinuseFileName, "1\r\n");
+    ReadWinuseFile(folder(), *m_state);
+    EXPECT_EQ(m_state->Win.WinUseSaved, 1);
+    EXPECT_EQ(m_state->Win.WinUseShown, shown);
+    EXPECT_EQ(m_state->Win.WinWidth, (std::array<float, WinCount>{}));
+
+    // A line for a fourteenth window: the shown flags are read, the places are not.
+    setStartValues(*m_state);
+    QByteArray fourteen = "0\r\n";
+    for (int k = 0; k < 14; ++k)
+        fourteen += "0\t1\t2\t3\t4\r\n";
+    put(WinuseFileName, fourteen);
+    ReadWinuseFile(folder(), *m_state);
+    EXPECT_EQ(m_state->Win.WinUseShown, (std::array<std::int16_t, WinCount>{}));
+    EXPECT_EQ(m_state->Win.WinWidth[SlotDataWindow], 4800);
+
+    // A first line that is not a number: nothing is taken.
+    setStartValues(*m_state);
+    put(WinuseFileName, "yes\r\n0\t1\t2\t3\t4\r\n");
+    ReadWinuseFile(folder(), *m_state);
+    EXPECT_EQ(m_state->Win.WinUseSaved, 0);
+    EXPECT_EQ(m_state->Win.WinUseShown, shown);
+    EXPECT_EQ(m_state->Win.WinLeft[SlotMonitor], 6000);
+
+    // Places written with a decimal comma.
+    put(WinuseFileName, "1\r\n1\t10,5\t2\t3\t4\r\n");
+    ReadWinuseFile(folder(), *m_state);
+    EXPECT_EQ(m_state->Win.WinLeft[SlotDataWindow], 10.5f);
+}
+
+TEST_F(SettingsFileTest, WritersLeaveTheOldFileWhenTheFolderIsLocked)
+{
+    put(LimitsFileName, "old");
+    filetest::setMode(folder(), 0555);
+    {
+        const filetest::WithoutRootRights unprivileged;
+        EXPECT_FALSE(WriteLimitsFile(folder(), *m_state));
+        EXPECT_FALSE(WritePrefsdsFile(folder(), *m_state));
+        EXPECT_FALSE(WriteWinuseFile(folder(), *m_state));
+    }
+    filetest::setMode(folder(), 0700);
+    EXPECT_EQ(get(LimitsFileName), QByteArray("old"));
+}
+
+}  // namespace

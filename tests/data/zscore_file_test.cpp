@@ -1,0 +1,77 @@
+// The Z-score file: byte for byte for the sample data set, in both decimal points,
+// and a failed write that keeps the old file.
+
+#include "data/zscore_file.h"
+
+#include "data/app_state.h"
+#include "file_test_support.h"
+#include "sample_data_set.h"
+#include "support/recording_messages.h"
+#include "support/scoped_locale.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+class ZScoreFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_state = std::make_unique<AppState>();
+        filetest::fillSampleDataSet(*m_state);
+    }
+    QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<AppState> m_state;
+    RecordingMessages m_messages;
+};
+
+TEST_F(ZScoreFileTest, EveryRecordWithItsZScore)
+{
+    // Record 3 has no age and record 4 no weight: neither is in the working set, and
+    // the records after them still get their own z-scores. The names are renamed ones.
+    m_state->Data.DataNameAge = QStringLiteral("Months");
+    m_state->Data.DataNameMeasure = QStringLiteral("Height\tcm");
+    const QByteArray want =
+        "Months\tHeight cm\t   z\r\n"
+        "0.50\t3.20\t-1.234\r\n"
+        "1.003\t4.10\t0.50\r\n"
+        "*\t5.00\t*\r\n"
+        "2.00\t0.00\t*\r\n"
+        "2.00\t6.25\t2.00\r\n"
+        "3.50\t7.00\t-0.25\r\n";
+    {
+        const ScopedDefaultLocale c(QStringLiteral("C"));
+        ASSERT_TRUE(WriteZScoreFile(path("z.txt"), *m_state, m_messages));
+    }
+    EXPECT_EQ(filetest::readBytes(path("z.txt")), want);
+    {
+        const ScopedDefaultLocale german(QStringLiteral("de_DE"));
+        ASSERT_TRUE(WriteZScoreFile(path("z.txt"), *m_state, m_messages));
+    }
+    EXPECT_EQ(filetest::readBytes(path("z.txt")), QByteArray(want).replace('.', ','));
+    EXPECT_TRUE(m_messages.entries().empty());
+}
+
+TEST_F(ZScoreFileTest, FailedWriteKeepsTheOldFile)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("ro")));
+    const QString old = path("ro/z.txt");
+    filetest::writeBytes(old, "old");
+    filetest::setMode(m_dir.path(), 0755);
+    filetest::setMode(path("ro"), 0555);
+    {
+        const filetest::WithoutRootRights unprivileged;
+        EXPECT_FALSE(WriteZScoreFile(old, *m_state, m_messages));
+    }
+    filetest::setMode(path("ro"), 0755);
+    EXPECT_EQ(filetest::readBytes(old), QByteArray("old"));
+    EXPECT_EQ(m_messages.texts(), std::vector<QString>{QStringLiteral("Error occurred in closing file.")});
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The export through the fitted model: the dialog's step makes the grid, the writer
+// evaluates the fitted curves at its ages, and an arithmetic failure of the model keeps
+// the old file. The fit is linear between its distinct ages, so every value is known.
+
+#include "model/export_model.h"
+
+#include "data/app_state.h"
+#include "data/start_defaults.h"
+#include "support/recording_messages.h"
+#include "support/scoped_locale.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// Three distinct ages 1, 2, 3 with straight-line curves (edf 2): M 10, 12, 16.
+void fitStraightLines(AppState& state)
+{
+    FitState& fit = state.Fit;
+    FitSnapshot& used = fit.FitUsed;
+    used.WorkCount = 10;
+    used.WorkAgeCount = 3;
+    used.WorkAgeMin = 1;
+    used.WorkAgeMax = 3;
+    used.FitEdf = {0, 2, 2, 2};
+    fit.FitEdf = used.FitEdf;
+    const auto column = [](double a, double b, double c) { return std::vector<double>{0, a, b, c}; };
+    fit.FitAge = column(1, 2, 3);
+    fit.FitAgeT = fit.FitAge;
+    fit.FitL = column(1, 1, 1);
+    fit.FitM = column(10, 12, 16);
+    fit.FitS = column(0.1, 0.1, 0.1);
+    fit.FitLCurv = fit.FitMCurv = fit.FitSCurv = column(0, 0, 0);
+    fit.FitLSe = fit.FitMSe = fit.FitSSe = column(0.01, 0.01, 0.01);
+    fit.FitMSlope = fit.FitMVelocity = fit.FitMAccel = column(0, 0, 0);
+    fit.FitZ.assign(11, 0.0);
+    fit.FitZQuantile.assign(11, 0.0);
+    state.Work.WorkCount = 10;
+    state.Data.DataNameAge = QStringLiteral("Age");
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(FittedExportModel, StepFromTheDialogThenTheTable)
+{
+    const ScopedDefaultLocale locale(QStringLiteral("C"));
+    const auto state = std::make_unique<AppState>();
+    SetStartupDefaults(*state);
+    fitStraightLines(*state);
+    RecordingMessages messages;
+    FittedExportModel model;
+
+    ExportDialog dialog(*state, messages);
+    dialog.Form_Load();
+    ASSERT_TRUE(dialog.cmdOK_Click(QStringLiteral("1"), QStringLiteral("2"), model));  // step 0.5
+    dialog.Form_Unload();
+    EXPECT_EQ(state->Exp.ExpStepLast, 5);
+    EXPECT_EQ(state->Exp.ExpAddMinRow, 0);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lines.ept"));
+    ASSERT_TRUE(WriteExportFile(path, *state, model, messages));
+    EXPECT_EQ(contents(path), QByteArray("Age\tL\tM\tS\r\n"
+                                         "1.00\t 1\t 10\t 0.1\r\n"
+                                         "1.50\t 1\t 11\t 0.1\r\n"
+                                         "2.00\t 1\t 12\t 0.1\r\n"
+                                         "2.50\t 1\t 14\t 0.1\r\n"
+                                         "3.00\t 1\t 16\t 0.1\r\n"));
+    EXPECT_TRUE(messages.entries().empty());
+}
+
+TEST(FittedExportModel, ArithmeticFailureKeepsTheOldFile)
+{
+    const auto state = std::make_unique<AppState>();
+    SetStartupDefaults(*state);
+    fitStraightLines(*state);
+    // The logarithm of age - 5 on the transformed scale: no value at ages 1 to 3.
+    FitSnapshot& used = state->Fit.FitUsed;
+    used.FitAgeScale = -1;
+    used.FitAgePower = 0;
+    used.FitAgeOffset = -5;
+    state->Fit.FitAgeScale = -1;
+    state->Fit.FitAgePower = 0;
+    state->Fit.FitAgeOffset = -5;
+    state->Exp.ExpAgeFirst = 1;
+    state->Exp.ExpAgeStep = 1;
+    state->Exp.ExpStepFirst = 1;
+    state->Exp.ExpStepLast = 3;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.ept"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old table");
+    }
+    RecordingMessages messages;
+    FittedExportModel model;
+    EXPECT_FALSE(WriteExportFile(path, *state, model, messages));
+    EXPECT_EQ(contents(path), QByteArray("old table"));
+    EXPECT_EQ(messages.texts(), std::vector<QString>{QStringLiteral("Error occurred in closing file.")});
+
+    // The same fit on the logarithm of age itself has values everywhere.
+    used.FitAgeOffset = 0;
+    state->Fit.FitAgeOffset = 0;
+    EXPECT_TRUE(WriteExportFile(path, *state, model, messages));
+    EXPECT_TRUE(contents(path).startsWith("Age\tL\tM\tS\r\n1.00\t 1\t 10\t 0.1\r\n"));
+}
+
+}  // namespace
