@@ -4,6 +4,7 @@
 #include "data/data_paths.h"
 #include "data/interim_store.h"
 #include "data/recent_files.h"
+#include "data/settings_files.h"
 #include "data/start_defaults.h"
 #include "data/text_reader.h"
 #include "model/fit_data.h"

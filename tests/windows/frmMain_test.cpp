@@ -331,3 +331,61 @@ TEST_F(EditMenu, APointHitLoadsTheDataWindowAtItsRecord)
 }
 
 }  // namespace
+
+namespace {
+
+class SettingsFiles : public DesktopFixture {};
+
+TEST_F(SettingsFiles, StartReadsThemAndKeepsTheStackedMode)
+{
+    write(QStringLiteral("winuse"), "1\r\n1\t300\t600\t5000\t7000\r\n");
+    write(QStringLiteral("limits"), "15\r\n30\r\n0.002\r\n0.02\r\n0.06\r\n0\r\n1\r\n0\r\n");
+    frmMain& m = start();
+    EXPECT_EQ(app->Win.WinUseSaved, 1);
+    EXPECT_EQ(app->Win.WinLayoutMode, 0);  // the saved places wait for Customised
+    EXPECT_EQ(app->Win.WinLeft[SlotDataWindow], 300.0f);
+    EXPECT_EQ(app->Fit.FitLimits[1], 15);
+    EXPECT_EQ(app->Fit.FitLimits[2], 30);
+    EXPECT_EQ(app->Fit.FitTolerances[4], 0.06);
+
+    m.mnuWindowItem[1]->trigger();
+    EXPECT_EQ(app->Win.WinLayoutMode, 2);
+    ASSERT_NE(data(), nullptr);
+    EXPECT_EQ(m.child(CodeDataWindow)->geometry(), platform::twipsToPixels(QRectF(300, 600, 5000, 7000)));
+}
+
+TEST_F(SettingsFiles, ExitWritesThemAndTheNextStartHasTheSavedPlaces)
+{
+    frmMain& m = start();
+    m.mnuFileItem[0]->trigger();
+    m.child(CodeDataWindow)->setGeometry(platform::twipsToPixels(QRectF(1500, 900, 5400, 6000)));
+    modals.script([](QDialog& dialog) { dynamic_cast<frmOption&>(dialog).cmdOK->click(); });
+    m.mnuWindowItem[3]->trigger();
+    m.mnuExitItem[1]->trigger();
+    EXPECT_EQ(ended, 1);
+    for (const char* name : {"limits", "winuse", "prefsds", "filelist"})
+        EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QString::fromLatin1(name)))) << name;
+
+    // A new run in the same folder.
+    main.reset();
+    app = std::make_unique<AppState>();
+    desktop = std::make_unique<Desktop>(Desktop{*app, messages, fileDialogs, folder, [this] { ++ended; }});
+    frmMain& again = start();
+    EXPECT_EQ(app->Win.WinLayoutMode, 0);
+    EXPECT_EQ(app->Win.WinUseSaved, 1);
+    again.mnuWindowItem[1]->trigger();
+    ASSERT_NE(data(), nullptr);
+    EXPECT_NEAR(platform::pixelsToTwipsX(again.child(CodeDataWindow)->geometry().left()), 1500, 15);
+    EXPECT_NEAR(platform::pixelsToTwipsY(again.child(CodeDataWindow)->geometry().top()), 900, 15);
+}
+
+TEST_F(SettingsFiles, TheCloseBoxWritesOnlyTheRecentFiles)
+{
+    frmMain& m = start();
+    EXPECT_TRUE(m.close());
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("filelist"))));
+    for (const char* name : {"limits", "winuse", "prefsds"})
+        EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QString::fromLatin1(name)))) << name;
+}
+
+}  // namespace
