@@ -102,24 +102,6 @@ RecordFields failedFields(const FitState& fit)
     return f;
 }
 
-// The first line of the monitor file, or none when it cannot be opened or read.
-std::optional<QString> firstRecord(const QString& folder)
-{
-    QFile file(MonitorFilePath(folder));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    const QString text = QString::fromLatin1(bytes);
-    std::int32_t start = 0, pos = 0, len = 0;
-    NextLine(start, pos, len, text);
-    QString line = ScannedPiece(text, start, len);
-    while (!line.isEmpty() && (line.back() == u'\r' || line.back() == u'\n'))
-        line.chop(1);
-    return line;
-}
-
 QString deviance(double value)
 {
     return PadLeft(DevianceWidth, FormatMask(value, u"#########0.0"));
@@ -176,6 +158,23 @@ QString MonitorFilePath(const QString& folder)
     return QDir(folder).filePath(QStringLiteral("monitor"));
 }
 
+std::optional<QString> ReadMonitorRecord(const QString& folder)
+{
+    QFile file(MonitorFilePath(folder));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    const QString text = QString::fromLatin1(bytes);
+    std::int32_t start = 0, pos = 0, len = 0;
+    NextLine(start, pos, len, text);
+    QString line = ScannedPiece(text, start, len);
+    while (!line.isEmpty() && (line.back() == u'\r' || line.back() == u'\n'))
+        line.chop(1);
+    return line;
+}
+
 void RemoveMonitorRecord(const QString& folder)
 {
     QFile::remove(MonitorFilePath(folder));
@@ -186,7 +185,7 @@ FitStatus AddModelHistoryRow(const QString& folder, MonState& mon, const FitStat
 {
     std::optional<RecordFields> fields;
     if (done != 0) {
-        if (const auto record = firstRecord(folder))
+        if (const auto record = ReadMonitorRecord(folder))
             fields = readRecord(*record);
     }
     // A fit without a readable record of its own is a failed fit: showing the previous
@@ -342,4 +341,52 @@ void ResetGraphToggles(WinState& win, CurveState& curve)
     win.WinMAccelerationOverlay = 0;
     curve.CurvePrevValid = 0;
     curve.CurvePrevCentValid = 0;
+}
+
+QString RefitBoxText(double value, QStringView mask)
+{
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return QString::number(static_cast<qint64>(value));
+    return FormatMask(value, mask);
+}
+
+ListedModel ReadHistoryLine(const QString& line)
+{
+    const QChar point = LocaleDecimalPoint();
+    ListedModel model;
+    model.scale = columns(line, 39, ScaleWidth).trimmed();
+    if (model.scale == QStringLiteral("T")) {
+        double power = 0.0, offset = 0.0;
+        if (ParseFieldNumber(columns(line, 46, PowerWidth), point, power))
+            model.power = RefitBoxText(power, u"###0.0#");
+        if (ParseFieldNumber(columns(line, 54, OffsetWidth), point, offset))
+            model.offset = RefitBoxText(offset, u"###0.0#");
+    }
+    for (int k = L; k <= S; ++k) {
+        QString field = columns(line, (k - 1) * 7 + 1, 7);
+        field.remove(u'*');
+        double edf = 0.0;
+        if (!ParseFieldNumber(field, point, edf))
+            continue;
+        model.edf[k] = RefitBoxText(edf, u"###0.0");
+        model.held[k] = edf == 0.0;
+        double fixed = 0.0;
+        if (model.held[k] && ParseFieldNumber(columns(line, 75 + (k - 1) * FixedWidth, FixedWidth),
+                                              point, fixed))
+            model.fixed[k] = RefitBoxText(fixed, u"###0.0#");
+    }
+    return model;
+}
+
+std::vector<QStringList> MonitorPrintPages(const QStringList& headerRows,
+                                           const QStringList& modelRows)
+{
+    const QStringList margin(4, QStringLiteral("  "));
+    std::vector<QStringList> pages{margin + headerRows};
+    for (qsizetype j = 0; j < modelRows.size(); ++j) {
+        if (j > 0 && j % MonitorRowsPerPage == 0)
+            pages.push_back(margin);
+        pages.back().append(modelRows[j]);
+    }
+    return pages;
 }

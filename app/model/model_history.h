@@ -12,13 +12,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 // Criterion value of a line without deviances: it shows no criterion and sorts last.
 inline constexpr double NoCriterionValue = 999999.0;
 
 // The file the fitting library writes its one record into, in the given folder.
 QString MonitorFilePath(const QString& folder);
+
+// The first line of the monitor file in folder; none when it cannot be opened or read.
+std::optional<QString> ReadMonitorRecord(const QString& folder);
 
 // Removes the record an earlier fit left, so that a fit that writes none is never read
 // as that earlier fit. The fit run calls it before every call of the fitting library.
@@ -72,3 +78,26 @@ void ResetModelInputFlags(FitState& fit, WinState& win, CurveState& curve);
 // Clears the toggles of the result windows and the validity of the previous fit's
 // curves; the previous-fit arrays keep their contents.
 void ResetGraphToggles(WinState& win, CurveState& curve);
+
+// A listed model as the monitor's refit reads it back from its history line (numbers in
+// the user's locale, as the line was written).
+struct ListedModel {
+    QString scale;                   // "O", "R", "T", or another text (a failed fit's line)
+    QString power;                   // box texts for the transformed age, "T" lines only
+    QString offset;
+    std::array<QString, 4> edf;      // box texts of the edfs, [L], [M], [S]
+    std::array<QString, 4> fixed;    // box texts of the fixed values of curves at edf 0;
+                                     // empty where the line holds none
+    std::array<bool, 4> held{};      // the curve's edf is 0
+};
+ListedModel ReadHistoryLine(const QString& line);
+
+// A number as the refit writes it into a box: a whole number as plain digits, any other
+// by the mask.
+QString RefitBoxText(double value, QStringView mask);
+
+// The monitor's rows as printed: four lines of two blanks, the two header rows and up
+// to 60 models on the first page; four blank lines and up to 60 models on every later one.
+inline constexpr int MonitorRowsPerPage = 60;
+std::vector<QStringList> MonitorPrintPages(const QStringList& headerRows,
+                                           const QStringList& modelRows);

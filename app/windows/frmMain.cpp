@@ -6,6 +6,10 @@
 #include "data/recent_files.h"
 #include "data/settings_files.h"
 #include "data/start_defaults.h"
+#include "data/system_file.h"
+#include "data/zscore_file.h"
+#include "model/default_name.h"
+#include "model/fit_run.h"
 #include "data/text_reader.h"
 #include "model/fit_data.h"
 #include "model/model_history.h"
@@ -17,6 +21,8 @@
 #include "platform/wait_cursor.h"
 #include "windows/frmAbout.h"
 #include "windows/frmData.h"
+#include "windows/frmModel.h"
+#include "windows/frmMoni.h"
 #include "windows/frmOption.h"
 #include "windows/frmType.h"
 
@@ -65,6 +71,10 @@ frmMain::frmMain(Desktop& desktop, QWidget* parent)
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);
     buildMenus();
+    hooks.CloseModelDialog = [this] { closeModelDialog(); };
+    hooks.OpenSystemFile = [this](const QString& path) { SystemFileRoad(path); };
+    hooks.Open[CodeModelDialog] = [this] { openModelDialog(); };
+    hooks.Open[CodeMonitor] = [this] { openMonitor(); };
 }
 
 frmMain::~frmMain()
@@ -110,6 +120,7 @@ void frmMain::buildMenus()
         mnuEditItem[i] = mnuEdit->addAction(QString::fromLatin1(editCaptions[i]));
         mnuEditItem[i]->setShortcut(editKeys[i]);
         mnuEditItem[i]->setEnabled(false);
+        connect(mnuEditItem[i], &QAction::triggered, this, [this, i] { mnuEditItem_Click(i); });
     }
     mnuEditItem[6] = separator(mnuEdit);
     mnuEditP = mnuEdit->addMenu(QStringLiteral("Prefere&nces"));
@@ -122,6 +133,7 @@ void frmMain::buildMenus()
 
     mnuModel = bar->addAction(QStringLiteral("&Model"));
     mnuModel->setEnabled(false);
+    connect(mnuModel, &QAction::triggered, this, &frmMain::mnuModel_Click);
 
     mnuGraph = bar->addMenu(QStringLiteral("&Graph"));
     const char* const graphCaptions[] = {"Data Plot", "Z Scores", "Detrended Q-Q Plot",
@@ -189,7 +201,9 @@ void frmMain::mnuFileItem_Click(int index)
     case 0: FileNew(); break;
     case 1: FileOpen(); break;
     case 2: FileClose(); break;
-    default: break;  // Save, Save As, Export and printing belong to their own windows
+    case 3: FileSave(); break;
+    case 4: FileSaveAs(); break;
+    default: break;  // Export and printing belong to their own windows
     }
 }
 
@@ -353,6 +367,197 @@ void frmMain::TextDataRoad(const QString& path)
 void frmMain::FileClose()
 {
     closeDataWindow();
+}
+
+void frmMain::SystemFileRoad(const QString& path)
+{
+    AppState& app = m_app;
+    DataStore& data = app.Data;
+    try {
+        data.DataFormat = 0;
+        data.DataSourceName = QStringLiteral("Not specified");
+        const platform::WaitCursor wait;
+        ClearData(data, app.Work);
+        ResetModelInputFlags(app.Fit, app.Win, app.Curve);
+        ResetGraphTitleFlags(app);
+        ResetGraphScaleFlags(app);
+        SetDefaultColumnNames(data);
+        ResetDataLayout(data, app.Work);
+        if (!ReadSystemFile(path, app, m_desktop.messages)) {
+            data.DataOpenPath.clear();
+            data.DataLoadError = 0;
+            return;
+        }
+        data.DataPath = path;
+        data.DataOpenPath.clear();
+        ExtractFitData(data, app.Work);
+        if (data.DataGroupFilter == 1) {
+            BuildSelectedGroupList(data);
+            ApplyGroupSelection(data, app.Work);
+        } else if (data.DataGroupCount != 0) {
+            BuildGroupList(data, app.Work);
+        }
+        CalcStartCurves(app);
+        SetFixedValuesFromCurves(app.Fit);
+        data.DataFromSysFile = 1;
+        openDataWindow();
+        if (hooks.OpenGraphDataPlot)
+            hooks.OpenGraphDataPlot();
+        frmModel* const model = openModelDialog();
+        // The stored model once from fresh starting curves, whatever comes of it; the
+        // Fit button then fits it again from there, through the whole fit run.
+        std::int32_t status = 0;
+        RunFit(app, m_desktop.programFolder, status);
+        app.Fit.FitRecheckL = app.Fit.FitRecheckM = app.Fit.FitRecheckS = 1;
+        if (model != nullptr)
+            model->cmdFit_Click();
+        data.DataSaved = 0;
+    } catch (const std::exception&) {
+        // The road ends where it stands, as every File road does on an error.
+    }
+}
+
+std::optional<QString> frmMain::chooseSavePath(const QString& filter)
+{
+    CMDialog1.DialogFilter = filter;
+    CMDialog1.DialogFilterIndex = 1;
+    CMDialog1.DialogTitle = QStringLiteral("Save As");
+    CMDialog1.DialogFileName = DefName(m_app);
+    if (!CMDialog1.DialogShowSave())
+        return std::nullopt;
+    const QString path = CMDialog1.DialogFileName;
+    m_app.Data.DataOpenPath = path;
+    // The fitting library writes into the current folder, which must stay the program's.
+    QDir::setCurrent(m_desktop.programFolder);
+    if (path.isEmpty())
+        return std::nullopt;
+    if (QFileInfo::exists(path)
+        && m_desktop.messages.ask(QStringLiteral("File ") + path + QStringLiteral(" exists - overwrite?"),
+                                  Messages::Buttons::YesNo, ProgramTitle)
+               != Messages::Answer::Yes)
+        return std::nullopt;
+    return path;
+}
+
+void frmMain::FileSave()
+{
+    {
+        const platform::WaitCursor wait;
+        if (m_app.Data.DataFromSysFile == 1) {
+            WriteSystemFile(m_app.Data.DataPath, m_app, m_desktop.messages);
+            return endRoad();
+        }
+    }
+    const std::optional<QString> path = chooseSavePath(QStringLiteral("System Files (*.lms)|*.lms"));
+    if (!path)
+        return endRoad();
+    {
+        const platform::WaitCursor wait;
+        // A write that failed has said so and keeps the data counted as unsaved.
+        if (WriteSystemFile(*path, m_app, m_desktop.messages))
+            m_app.Data.DataSaved = 1;
+    }
+    endRoad();
+}
+
+void frmMain::FileSaveAs()
+{
+    const std::optional<QString> path = chooseSavePath(
+        QStringLiteral("System Files (*.lms)|*.lms|Z Scores Files (*.txt)|*.txt"));
+    if (!path)
+        return endRoad();
+    {
+        const platform::WaitCursor wait;
+        const bool written = isSystemFilePath(*path)
+                                 ? WriteSystemFile(*path, m_app, m_desktop.messages)
+                                 : WriteZScoreFile(*path, m_app, m_desktop.messages);
+        if (written)
+            m_app.Data.DataSaved = 1;
+    }
+    endRoad();
+}
+
+// ---- Model menu, model dialog and monitor ---------------------------------------------
+
+void frmMain::mnuModel_Click()
+{
+    openModelDialog();
+}
+
+frmModel* frmMain::modelDialog() const
+{
+    QMdiSubWindow* const window = child(CodeModelDialog);
+    return window != nullptr ? qobject_cast<frmModel*>(window->widget()) : nullptr;
+}
+
+frmModel* frmMain::openModelDialog()
+{
+    if (frmModel* const open = modelDialog()) {
+        bringForward(CodeModelDialog);
+        return open;
+    }
+    auto* const form = new frmModel(*this, m_desktop);
+    QMdiSubWindow* const window = addChild(CodeModelDialog, form);
+    form->Form_Load();
+    window->show();
+    return form;
+}
+
+void frmMain::closeModelDialog()
+{
+    if (QMdiSubWindow* const window = child(CodeModelDialog))
+        window->close();
+}
+
+frmMoni* frmMain::monitorWindow() const
+{
+    QMdiSubWindow* const window = child(CodeMonitor);
+    return window != nullptr ? qobject_cast<frmMoni*>(window->widget()) : nullptr;
+}
+
+frmMoni* frmMain::openMonitor()
+{
+    if (frmMoni* const open = monitorWindow()) {
+        bringForward(CodeMonitor);
+        return open;
+    }
+    auto* const form = new frmMoni(*this, m_desktop);
+    QMdiSubWindow* const window = addChild(CodeMonitor, form);
+    form->Form_Load();
+    window->show();
+    return form;
+}
+
+void frmMain::closeMonitor()
+{
+    // Gone now, so that nothing reaches a monitor that is being deleted.
+    if (QMdiSubWindow* const window = child(CodeMonitor); window != nullptr && window->close())
+        delete window;
+}
+
+void frmMain::ApplyDefaultLayout()
+{
+    ::ApplyDefaultLayout(*this);
+}
+
+void frmMain::ApplySavedLayout()
+{
+    ::ApplySavedLayout(m_app.Win, *this);
+}
+
+void frmMain::mnuEditItem_Click(int index)
+{
+    // The monitor's list: Copy, Clear and Select All. The data window's commands
+    // belong to the data window.
+    frmMoni* const monitor = activeWinCode() == CodeMonitor ? monitorWindow() : nullptr;
+    if (monitor == nullptr)
+        return;
+    switch (index) {
+    case 1: monitor->EditCopyMonitor(); break;
+    case 3: monitor->cmdClear_Click(); break;
+    case 4: monitor->selectAllRows(); break;
+    default: break;
+    }
 }
 
 void frmMain::DisableSaveItems()

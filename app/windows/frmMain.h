@@ -15,12 +15,15 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <memory>
 
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class frmData;
+class frmModel;
+class frmMoni;
 
 class frmMain : public QMainWindow, private LayoutHost {
     Q_OBJECT
@@ -40,6 +43,8 @@ public:
     void mnuFileArray_Click(int index);
     void mnuExitItem_Click(int index);
     void mnuEdit_Click();
+    void mnuEditItem_Click(int index);
+    void mnuModel_Click();
     void mnuWindowItem_Click(int index);
     void HContents_Click();
     void HAbout_Click();
@@ -61,6 +66,19 @@ public:
     // A chart's point hit: the data window, loaded when it is not, shows that record's
     // page with its whole row selected.
     void ShowPointDataRow(std::int32_t row);
+    // The program's single model dialog and monitor window: the open one, or none;
+    // opening one that is open brings it forward.
+    frmModel* modelDialog() const;
+    frmModel* openModelDialog();
+    void closeModelDialog();
+    frmMoni* monitorWindow() const;
+    frmMoni* openMonitor();
+    void closeMonitor();
+    // The built-in and the saved places, as the first fit of a data set applies them.
+    void ApplyDefaultLayout();
+    void ApplySavedLayout();
+    // The System File road from its reading on, with the refit of the stored model.
+    void SystemFileRoad(const QString& path);
 
     // Windows of the other parts of the program that the File menu and the layouts
     // open or close; an empty hook does nothing.
@@ -74,6 +92,17 @@ public:
         // or a recent-file item (the old data window is closed by then).
         std::function<void(const QString&)> OpenSystemFile;
         std::array<std::function<void()>, WinCount> Open{};  // opener by WinCode
+        // The hand-over of a fit to the result windows.
+        std::function<void()> OpenDefaultWindows;        // stacked layout, after a first fit
+        std::function<void()> UpdateGraphItemsAfterFit;  // Graph items for a placed layout
+        std::function<void()> RefreshWindowsAfterFit;    // every open result window
+        std::function<void()> RefreshGraphQTests;
+        std::function<void()> RefreshGraphDetrendedQQ;
+        std::function<void()> ResetWindowCaptions;       // the out-of-date marks dropped
+        // The deviance-by-edf window of the last edf loop.
+        std::function<void()> OpenDevianceWindow;
+        std::function<void()> CloseDevianceWindow;
+        std::function<void()> RefreshDevianceWindow;
     };
     Hooks hooks;
 
@@ -115,6 +144,11 @@ private:
     void FileNew();
     void FileOpen();
     void FileClose();
+    void FileSave();
+    void FileSaveAs();
+    // The save dialog's answer with the program's folder made current again; none when
+    // cancelled, empty or an existing file is not to be overwritten.
+    std::optional<QString> chooseSavePath(const QString& filter);
     void openChosenPath(const QString& path);
     void TextDataRoad(const QString& path);
     // "Overwrite existing data?" when the data window shows unsaved records; false when

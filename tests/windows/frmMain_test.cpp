@@ -278,10 +278,13 @@ TEST_F(MainWindow, SavedLayoutOpensAFlaggedDataWindowAndTheMenuListsIt)
     ASSERT_NE(data(), nullptr);
     EXPECT_EQ(app->Data.DataRowCount, 0);
     EXPECT_EQ(m.mdiArea->subWindowList().value(0)->geometry().left(), platform::twipsToPixelsX(300));
-    // The Window menu lists the open child windows below its own items.
+    // The Window menu lists the open child windows below its own items; the saved
+    // layout flags the model dialog too, which opens empty.
     emit m.mnuWindow->aboutToShow();
     const auto actions = m.mnuWindow->actions();
-    EXPECT_EQ(actions.last()->text(), QStringLiteral("&1 Data"));
+    ASSERT_GE(actions.size(), 2);
+    EXPECT_EQ(actions[actions.size() - 2]->text(), QStringLiteral("&1 Data"));
+    EXPECT_EQ(actions.last()->text(), QStringLiteral("&2 Model"));
 }
 
 }  // namespace

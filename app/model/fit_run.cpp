@@ -1,0 +1,67 @@
+#include "model/fit_run.h"
+
+#include "model/model_history.h"
+#include "platform/numeric_libraries.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Age groups of the Q tests: Int(N^0.4), and at least Int(N^0.25) for the chart.
+constexpr double QGroupPower = 0.4;
+constexpr double QMinGroupPower = 0.25;
+constexpr std::int32_t QMinGroups = 3;
+
+}  // namespace
+
+void RunFit(AppState& state, const QString& folder, std::int32_t& status)
+{
+    WorkState& work = state.Work;
+    FitState& fit = state.Fit;
+    RemoveMonitorRecord(folder);
+    numlib::FIT(work.WorkCount, work.WorkAgeCount, work.WorkAge, work.WorkMeasure,
+                work.WorkWeight, work.WorkIntArea, work.WorkRealArea, fit.FitEdf, fit.FitAlpha,
+                fit.FitFixed, fit.FitAgeScaleLast, fit.FitAgeScale, fit.FitAgePower,
+                fit.FitAgeOffset, fit.FitResult, fit.FitLimits, fit.FitTolerances,
+                fit.FitRestart, fit.FitAlphaGiven, status, fit.FitLink);
+}
+
+void CalcQTests(AppState& state)
+{
+    FitState& fit = state.Fit;
+    const WorkState& work = state.Work;
+    const double n = work.WorkCount;
+    fit.FitQGroups = static_cast<std::int32_t>(std::floor(std::pow(n, QGroupPower)));
+    if (fit.FitQGroups < QMinGroups)
+        return;
+    fit.FitQTable.reset(1, 4, 1, fit.FitQGroups);
+    // GOFSTAT takes the table from its element (1, 1); the wrapper skips element 0.
+    std::vector<double> q(1 + fit.FitQTable.values().size());
+    numlib::GOFSTAT(work.WorkCount, work.WorkAgeCount, work.WorkWeight, work.WorkIntArea,
+                    work.WorkRealArea, q, fit.FitQGroups);
+    std::copy(q.begin() + 1, q.end(), fit.FitQTable.values().begin());
+    fit.FitQMinGroups = static_cast<std::int32_t>(std::floor(std::pow(n, QMinGroupPower)));
+    const double largest = std::max({fit.FitEdf[L], fit.FitEdf[M], fit.FitEdf[S]});
+    const auto rounded = static_cast<std::int32_t>(std::floor(largest + 0.5));
+    if (fit.FitQMinGroups - rounded < QMinGroups)
+        fit.FitQMinGroups = rounded + QMinGroups;
+}
+
+void SizeLoopTable(FitState& fit, std::int32_t runs)
+{
+    fit.FitLoopCrit.reset(0, runs, 0, 3);
+    fit.FitLoopEdf.reset(0, runs, 0, 3);
+    fit.FitLoopNotConv.assign(static_cast<std::size_t>(runs) + 1, 0);
+}
+
+void RecordLoopRun(FitState& fit, std::int32_t r, const std::array<std::int16_t, 4>& edf,
+                   double crit, double pDev, double gDev, std::int16_t notConverged)
+{
+    for (const Curve k : {L, M, S})
+        fit.FitLoopEdf(r, k) = edf[k];
+    fit.FitLoopCrit(r, 1) = crit;
+    fit.FitLoopCrit(r, 2) = pDev;
+    fit.FitLoopCrit(r, 3) = gDev;
+    fit.FitLoopNotConv[static_cast<std::size_t>(r)] = notConverged;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// One call of the fitting library with the program's fit settings, and the small steps
+// of the fit run around it: the failed-status test, the Q tests after a good fit and the
+// edf loop's run table. Called by the model dialog's Fit button, its edf loop and power
+// search, and by the System File road before it presses Fit.
+
+#include "data/app_state.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+// Statuses of a fit that produced no model: the preset left in place, or divergence.
+inline constexpr std::int32_t FitStatusUntouched = 99;
+inline constexpr std::int32_t FitStatusDiverged = 999;
+constexpr bool IsFailedFit(std::int32_t status)
+{
+    return status == FitStatusUntouched || status == FitStatusDiverged;
+}
+
+// FIT over the working data set with FitEdf, FitAlpha, FitFixed, the age scale, limits,
+// tolerances, restart and links; status in and out. The record an earlier fit left in
+// folder's "monitor" is removed first, so that a fit that writes none never passes for
+// that one. The library writes into the current folder, which is the program's folder.
+void RunFit(AppState& state, const QString& folder, std::int32_t& status);
+
+// After a good fit: FitQGroups := Int(N^0.4); when that is at least 3, the Q tests into
+// FitQTable, and FitQMinGroups := Int(N^0.25), raised to the rounded largest achieved
+// edf + 3 when it falls short of that.
+void CalcQTests(AppState& state);
+
+// The run table of an edf loop of `runs` models, every element 0.
+void SizeLoopTable(FitState& fit, std::int32_t runs);
+// Records run r: the edfs of its triple, the criterion and the two deviances, and
+// whether it converged.
+void RecordLoopRun(FitState& fit, std::int32_t r, const std::array<std::int16_t, 4>& edf,
+                   double crit, double pDev, double gDev, std::int16_t notConverged);

@@ -1,0 +1,920 @@
+#include "windows/frmModel.h"
+
+#include "data/locale_numbers.h"
+#include "model/age_power.h"
+#include "model/centiles.h"
+#include "model/checked_math.h"
+#include "model/curve_grid.h"
+#include "model/fit_comparison.h"
+#include "model/fit_data.h"
+#include "model/fit_preconditions.h"
+#include "model/fit_results.h"
+#include "model/fit_run.h"
+#include "model/model_history.h"
+#include "model/number_format.h"
+#include "model/qq_band.h"
+#include "model/velocity.h"
+#include "platform/input_gate.h"
+#include "platform/library_loader.h"
+#include "platform/numeric_libraries.h"
+#include "platform/twips.h"
+#include "platform/wait_cursor.h"
+#include "windows/frmMain.h"
+#include "windows/frmMoni.h"
+#include "windows/window_layout.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <cmath>
+#include <new>
+
+namespace {
+
+constexpr Curve Curves[] = {L, M, S};
+
+// The edf spin bars show edf 0 (bottom of the range, bar value 1000) to 1000 (top).
+constexpr int EdfBarTop = 1000;
+// The largest edf a box accepts, and the smallest by curve ([0] unused).
+constexpr float MaxEdf = 32727.0f;
+constexpr std::array<float, 4> MinEdf = {0.0f, 0.0f, 1.0f, 1.0f};
+
+const QString FitCaption = QStringLiteral("Fit");
+const QString StopCaption = QStringLiteral("Stop");
+const QString TransformedCaption = QStringLiteral("Transformed Age");
+const QString PowerOffsetCaption = QStringLiteral("Power    Offset");
+const QString PowerFailedText = QStringLiteral("Failed to get optimal Power. Try manually.");
+
+// Error numbers the Fit button reports for failures that are not arithmetic.
+constexpr int FileNotFoundError = 53;
+constexpr int OutOfMemoryError = 7;
+
+QString edfRangeText(Curve k)
+{
+    return QStringLiteral("edf of ") + CurveLetter(k) + QStringLiteral(" outside valid range.");
+}
+
+// A general number of the user's locale, as a box shows a stored value.
+QString generalNumber(double value)
+{
+    return formatUserNumber(value, 0, 15);
+}
+
+std::int16_t& editedFlag(FitState& fit, Curve k)
+{
+    return k == L ? fit.FitEditedL : k == M ? fit.FitEditedM : fit.FitEditedS;
+}
+
+std::int16_t& recheckFlag(FitState& fit, Curve k)
+{
+    return k == L ? fit.FitRecheckL : k == M ? fit.FitRecheckM : fit.FitRecheckS;
+}
+
+// Round half to even, as a bar position is rounded from a stored edf.
+int roundEven(double value)
+{
+    return static_cast<int>(std::nearbyint(value));
+}
+
+}  // namespace
+
+frmModel::frmModel(frmMain& main, Desktop& desktop)
+    : m_main(main), m_desktop(desktop), m_app(desktop.app)
+{
+    setObjectName(QStringLiteral("frmModel"));
+    setWindowTitle(QStringLiteral("Model"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const QFont fixedFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+
+    fraFreedom = new QGroupBox(QStringLiteral("Degree of Freedom"), this);
+    lbledf = new QLabel(QStringLiteral("e.d.f."), fraFreedom);
+    lblValue = new QLabel(QStringLiteral("Value"), fraFreedom);
+    lblValue->hide();
+    chkLoop = new QCheckBox(QStringLiteral("Loop"), fraFreedom);
+    chkLoop->setObjectName(QStringLiteral("chkLoop"));
+    for (const Curve k : Curves) {
+        const QString letter(CurveLetter(k));
+        lblCurve[k] = new QLabel(letter, fraFreedom);
+        txtEdf[k] = new QLineEdit(fraFreedom);
+        txtEdf[k]->setObjectName(QStringLiteral("txt") + letter);
+        VScrollEdf[k] = new QScrollBar(Qt::Vertical, fraFreedom);
+        VScrollEdf[k]->setObjectName(QStringLiteral("VScroll") + letter);
+        VScrollEdf[k]->setRange(0, EdfBarTop);
+        lblClass[k] = new QLabel(fraFreedom);
+        txtFixed[k] = new QLineEdit(fraFreedom);
+        txtFixed[k]->setObjectName(QStringLiteral("txt") + letter + letter);
+        txtFixed[k]->hide();
+        txtFixed[k]->setEnabled(false);
+        txtLoop[k] = new QLineEdit(fraFreedom);
+        txtLoop[k]->setObjectName(QStringLiteral("txt") + letter + QStringLiteral("2"));
+        VScrollLoop[k] = new QScrollBar(Qt::Vertical, fraFreedom);
+        VScrollLoop[k]->setObjectName(QStringLiteral("VScroll") + letter + QStringLiteral("2"));
+        VScrollLoop[k]->setMaximum(EdfBarTop);
+        connect(txtEdf[k], &QLineEdit::textChanged, this, [this, k] { txtEdf_Change(k); });
+        connect(VScrollEdf[k], &QScrollBar::valueChanged, this, [this, k] { VScrollEdf_Change(k); });
+        connect(txtFixed[k], &QLineEdit::textChanged, this, [this, k] { txtFixed_Change(k); });
+        connect(VScrollLoop[k], &QScrollBar::valueChanged, this, [this, k] { VScrollLoop_Change(k); });
+        for (QLineEdit* const box : {txtEdf[k], txtFixed[k]})
+            box->installEventFilter(this);
+    }
+
+    fraAge = new QGroupBox(QStringLiteral("Age Options"), this);
+    optOriginal = new QRadioButton(QStringLiteral("Original Age"), fraAge);
+    optRescale = new QRadioButton(QStringLiteral("Rescaled Age"), fraAge);
+    optPower = new QRadioButton(TransformedCaption, fraAge);
+    txtPower = new QLineEdit(fraAge);
+    txtPower->setObjectName(QStringLiteral("txtPower"));
+    txtOffset = new QLineEdit(fraAge);
+    txtOffset->setObjectName(QStringLiteral("txtOffset"));
+    chkDefault = new QCheckBox(QStringLiteral("Default"), fraAge);
+    for (QWidget* const w : {static_cast<QWidget*>(txtPower), static_cast<QWidget*>(txtOffset),
+                             static_cast<QWidget*>(chkDefault)})
+        w->hide();
+    txtPower->installEventFilter(this);
+    txtOffset->installEventFilter(this);
+
+    cmdFit = new QPushButton(FitCaption, this);
+    cmdFit->setObjectName(QStringLiteral("cmdFit"));
+    cmdReset = new QPushButton(QStringLiteral("Reset"), this);
+    cmdMoni = new QPushButton(QStringLiteral("Monitor"), this);
+    for (QPushButton* const b : {cmdFit, cmdReset, cmdMoni})
+        b->setAutoDefault(false);
+
+    lblDev = new QLabel(QStringLiteral("P.Deviance"), this);
+    lblDev->setToolTip(QStringLiteral("-2*penalized_log_likelihood"));
+    lblDev->setFont(fixedFont);
+    lblDev->hide();
+    lblDev->setEnabled(false);
+    lblDev->installEventFilter(this);
+    lblLH = new QLabel(this);
+    lblLH->setFont(fixedFont);
+    lblLH->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblWarning = new QLabel(this);
+    lblWarning->setStyleSheet(QStringLiteral("color: red"));
+    lblWarning->hide();
+
+    // Option buttons and check boxes react to a change made by code as to a click.
+    connect(optOriginal, &QRadioButton::toggled, this, [this](bool on) { if (on) optOriginal_Click(); });
+    connect(optRescale, &QRadioButton::toggled, this, [this](bool on) { if (on) optRescale_Click(); });
+    connect(optPower, &QRadioButton::toggled, this, [this](bool on) { if (on) optPower_Click(); });
+    connect(chkDefault, &QCheckBox::toggled, this, &frmModel::chkDefault_Click);
+    connect(chkLoop, &QCheckBox::toggled, this, &frmModel::chkLoop_Click);
+    connect(cmdFit, &QPushButton::clicked, this, &frmModel::cmdFit_Click);
+    connect(cmdReset, &QPushButton::clicked, this, &frmModel::cmdReset_Click);
+    connect(cmdMoni, &QPushButton::clicked, this, &frmModel::cmdMoni_Click);
+
+    // Layout in the dialog's own units: a row per curve in the edf frame, the age
+    // frame beside it, the buttons and the comparison table below.
+    const QFontMetrics fm(font());
+    const int u = fm.height();
+    const int boxW = fm.horizontalAdvance(QStringLiteral("00000.00"));
+    const int barW = u;
+    const int rowH = u + u / 2;
+    lbledf->setGeometry(2 * u, u + u / 4, boxW, u);
+    lblValue->setGeometry(2 * u + boxW + barW + fm.horizontalAdvance(QStringLiteral("Constant ")) + u / 2,
+                          u + u / 4, boxW, u);
+    for (const Curve k : Curves) {
+        const int y = 2 * u + (k - 1) * rowH + u / 2;
+        lblCurve[k]->setGeometry(u / 2, y, u, u + u / 3);
+        txtEdf[k]->setGeometry(2 * u, y, boxW, u + u / 3);
+        VScrollEdf[k]->setGeometry(2 * u + boxW, y, barW, u + u / 3);
+        const int classW = fm.horizontalAdvance(QStringLiteral("Constant "));
+        lblClass[k]->setGeometry(2 * u + boxW + barW + u / 4, y, classW, u + u / 3);
+        const int fixedX = 2 * u + boxW + barW + classW + u / 2;
+        txtFixed[k]->setGeometry(fixedX, y, boxW, u + u / 3);
+        txtLoop[k]->setGeometry(fixedX + boxW + u / 2, y, boxW / 2 + u / 2, u + u / 3);
+        VScrollLoop[k]->setGeometry(fixedX + boxW + u / 2 + boxW / 2 + u / 2, y, barW, u + u / 3);
+    }
+    const int loopX = 2 * u + boxW + barW + fm.horizontalAdvance(QStringLiteral("Constant ")) + u / 2 + boxW + u / 2;
+    chkLoop->setGeometry(loopX, u + u / 4, boxW + u, u);
+    const int freedomW = loopX + boxW + 2 * u;
+    const int freedomH = 2 * u + 3 * rowH + u;
+    fraFreedom->setGeometry(u / 2, u / 2, freedomW, freedomH);
+    const int ageW = fm.horizontalAdvance(QStringLiteral("Transformed Age")) + 3 * u;
+    fraAge->setGeometry(freedomW + u, u / 2, ageW, freedomH);
+    optOriginal->setGeometry(u / 2, u + u / 4, ageW - u, u + u / 3);
+    optRescale->setGeometry(u / 2, 2 * u + u / 2, ageW - u, u + u / 3);
+    optPower->setGeometry(u / 2, 3 * u + 3 * u / 4, ageW - u, u + u / 3);
+    txtPower->setGeometry(u + u / 2, 5 * u + u / 4, boxW * 2 / 3, u + u / 3);
+    txtOffset->setGeometry(u + u / 2 + boxW * 2 / 3 + u / 2, 5 * u + u / 4, boxW * 2 / 3, u + u / 3);
+    chkDefault->setGeometry(u / 2, freedomH - u - u / 2, ageW - u, u + u / 3);
+    const int buttonsY = u / 2 + freedomH + u / 2;
+    const int buttonW = fm.horizontalAdvance(QStringLiteral("Monitor")) + 2 * u;
+    cmdFit->setGeometry(u / 2, buttonsY, buttonW, u + u / 2 + u / 4);
+    cmdReset->setGeometry(u / 2 + buttonW + u / 2, buttonsY, buttonW, u + u / 2 + u / 4);
+    cmdMoni->setGeometry(u / 2 + 2 * (buttonW + u / 2), buttonsY, buttonW, u + u / 2 + u / 4);
+    lblWarning->setGeometry(u / 2 + 3 * (buttonW + u / 2), buttonsY, buttonW * 2, u + u / 2);
+    const QFontMetrics fixedMetrics(fixedFont);
+    lblDev->setGeometry(u / 2 + fixedMetrics.horizontalAdvance(QStringLiteral("  Current ")),
+                        buttonsY + 2 * u + u / 4, fixedMetrics.horizontalAdvance(QString(13, u'0')), u + u / 4);
+    lblLH->setGeometry(u / 2, buttonsY + 3 * u + u / 2,
+                       fixedMetrics.horizontalAdvance(QString(62, u'0')), fixedMetrics.height() * 6 + u / 2);
+    setMinimumSize(std::max(freedomW + ageW + 2 * u, lblLH->geometry().right() + u),
+                   lblLH->geometry().bottom() + u / 2);
+}
+
+QString frmModel::folder() const
+{
+    return m_desktop.programFolder;
+}
+
+// ---- Load and unload ------------------------------------------------------------------
+
+void frmModel::Form_Load()
+{
+    ControlsUpdating = true;
+    if (auto* const window = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        const QRectF place = layoutRect(m_app.Win, CodeModelDialog);
+        const QRect pixels = platform::twipsToPixels(place);
+        // The dialog never opens smaller than its controls need.
+        window->setGeometry(pixels.united(QRect(pixels.topLeft(), minimumSizeHint() + QSize(8, 30))));
+    }
+    SetFirstFitFlags(m_app.Fit);
+    InitModel();
+    InitLoop();
+    ControlsUpdating = false;
+    for (const Curve k : Curves)
+        LabelCurve(*this, k, LabelMode::AtLoad, m_app.Fit, m_desktop.messages);
+}
+
+void frmModel::InitModel()
+{
+    FitState& fit = m_app.Fit;
+    m_app.Win.WinModelOpen = 1;
+    m_app.Mon.MonCriterion = 0;
+    for (const Curve k : Curves) {
+        VScrollEdf[k]->setRange(0, EdfBarTop);
+        if (fit.FitEdf[k] == 0.0) {
+            txtEdf[k]->setText(QStringLiteral("0"));
+            setValueShown(true);
+            setFixedEnabled(k, true);
+            txtFixed[k]->setText(generalNumber(fit.FitFixed[k]));
+        } else {
+            double t = 0.0;
+            ParseFieldNumber(FormatMask(fit.FitEdf[k], u"###0.0"), LocaleDecimalPoint(), t);
+            txtEdf[k]->setText(generalNumber(t));
+        }
+    }
+    if (fit.FitLimits[3] == FitStatusUntouched)
+        m_main.DisableSaveItems();
+    for (const Curve k : Curves)
+        VScrollEdf[k]->setValue(EdfBarTop - roundEven(fit.FitEdf[k]));
+    if (fit.FitAgeScale == 0.0) {
+        selectAgeOption(optOriginal);
+    } else if (fit.FitAgeScale == 1.0) {
+        selectAgeOption(optRescale);
+    } else if (fit.FitAgeScale == -1.0) {
+        selectAgeOption(optPower);
+        chkDefault->setVisible(fit.FitLoopMode != 1);
+    }
+}
+
+void frmModel::InitLoop()
+{
+    const FitState& fit = m_app.Fit;
+    for (const Curve k : Curves)
+        VScrollLoop[k]->setMaximum(EdfBarTop);
+    if (fit.FitLoopMode == 1) {
+        if (!chkLoop->isChecked())
+            chkLoop->setChecked(true);
+        for (const Curve k : Curves) {
+            txtLoop[k]->setEnabled(true);
+            txtLoop[k]->show();
+            VScrollLoop[k]->setEnabled(true);
+            VScrollLoop[k]->show();
+            const int minimum = LoopLimitMinimum(txtEdf[k]->text());
+            VScrollLoop[k]->setMinimum(std::min(minimum, EdfBarTop));
+            txtLoop[k]->setText(QString::number(minimum));
+            VScrollLoop[k]->setValue(VScrollLoop[k]->maximum());
+        }
+    } else if (fit.FitLoopMode == 0) {
+        if (chkLoop->isChecked())
+            chkLoop->setChecked(false);
+        for (const Curve k : Curves) {
+            txtLoop[k]->setEnabled(false);
+            txtLoop[k]->hide();
+            VScrollLoop[k]->setEnabled(false);
+            VScrollLoop[k]->hide();
+        }
+    }
+}
+
+void frmModel::closeEvent(QCloseEvent* event)
+{
+    // The running fit works on what this dialog holds; it closes when the fit is over.
+    if (m_running) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+void frmModel::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    m_main.closeMonitor();
+    FitState& fit = m_app.Fit;
+    m_app.Win.WinModelOpen = 0;
+    fit.FitDone = 0;
+    fit.FitOutOfDate = 0;
+    ResetModelResults(m_app.Mon);
+    if (m_main.hooks.CloseResultWindows)
+        m_main.hooks.CloseResultWindows();
+    for (const Curve k : Curves) {
+        if (const std::optional<double> edf = parseUserNumber(txtEdf[k]->text()))
+            fit.FitEdf[k] = *edf;
+        if (fixedEnabled(k))
+            if (const std::optional<double> fixed = parseUserNumber(txtFixed[k]->text()))
+                fit.FitFixed[k] = *fixed;
+    }
+}
+
+// ---- Reset, Monitor and the criterion -----------------------------------------------------
+
+void frmModel::cmdReset_Click()
+{
+    if (m_running)
+        return;
+    if (m_app.Data.DataRowCount < MinFitRecords || m_app.Work.WorkCount < MinFitRecords) {
+        m_desktop.messages.show(QStringLiteral("Not enough data - fewer than 20 points."), ProgramTitle);
+        return;
+    }
+    m_main.closeMonitor();
+    SetFirstFitFlags(m_app.Fit);
+    ResetModelResults(m_app.Mon);
+    lblLH->clear();
+    if (m_main.hooks.CloseResultWindows)
+        m_main.hooks.CloseResultWindows();
+    ResetGraphToggles(m_app.Win, m_app.Curve);
+}
+
+void frmModel::cmdMoni_Click()
+{
+    if (m_app.Win.WinMonitorOpen == 1)
+        m_main.closeMonitor();
+    else
+        m_main.openMonitor();
+}
+
+void frmModel::setCriterionCaption()
+{
+    static const struct {
+        const char* caption;
+        const char* tip;
+    } criteria[] = {
+        {" P.Deviance", "-2 * penalized_log_likelihood"},
+        {"  SBC", "G.Deviance + log(n)*edf_total"},
+        {"  GAIC(3)", "G.Deviance + 3*edf_total"},
+        {"  AIC", "G.Deviance + 2*edf_total"},
+        {" G.Deviance", "-2 * global_log_likelihood"},
+    };
+    const std::int16_t c = m_app.Mon.MonCriterion;
+    lblDev->setText(QString::fromLatin1(criteria[c].caption));
+    lblDev->setToolTip(QString::fromLatin1(criteria[c].tip));
+}
+
+void frmModel::lblDev_Click()
+{
+    MonState& mon = m_app.Mon;
+    if (mon.MonCriterion >= 0 && mon.MonCriterion <= 4) {
+        mon.MonCriterion = static_cast<std::int16_t>((mon.MonCriterion + 1) % 5);
+        setCriterionCaption();
+    }
+    double crit = 0.0, pDev = 0.0, gDev = 0.0;
+    lblLH->setText(GetSLH12(mon, m_app.Fit, 0, crit, pDev, gDev));
+    if (frmMoni* const monitor = m_main.monitorWindow())
+        monitor->refill();
+    if (m_app.Win.WinDevOpen == 1 && m_app.Fit.FitLoopCrit.last1() > 1) {
+        UpdateLoopDev(m_app.Fit, mon.MonCriterion, m_app.Work.WorkCount);
+        if (m_main.hooks.RefreshDevianceWindow)
+            m_main.hooks.RefreshDevianceWindow();
+    }
+}
+
+bool frmModel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lblDev && event->type() == QEvent::MouseButtonPress && lblDev->isEnabled()) {
+        lblDev_Click();
+        return true;
+    }
+    if (event->type() == QEvent::FocusIn)
+        if (auto* const box = qobject_cast<QLineEdit*>(watched))
+            QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- The edf rows ---------------------------------------------------------------------------
+
+void frmModel::txtEdf_Change(Curve k)
+{
+    if (ControlsUpdating)
+        return;
+    QLineEdit* const box = txtEdf[k];
+    const QString text = box->text();
+    if (text.endsWith(u'.') || text.endsWith(u','))
+        return;
+    const bool wasChanging = EdfTextChanging;
+    EdfTextChanging = true;
+    const std::optional<float> value = text.isEmpty() ? std::optional<float>(0.0f) : SingleOf(text);
+    if (value) {
+        const float v = *value;
+        if (v >= MinEdf[k] && v <= MaxEdf) {
+            const float whole = std::floor(v);
+            EdfFraction[k] = v - whole;
+            VScrollEdf[k]->setValue(std::max(0, EdfBarTop - static_cast<int>(whole)));
+        } else {
+            m_desktop.messages.show(edfRangeText(k), ProgramTitle);
+            if (k == L) {
+                box->clear();
+            } else {
+                ControlsUpdating = true;
+                box->clear();
+                ControlsUpdating = false;
+            }
+        }
+        editedFlag(m_app.Fit, k) = 1;
+        recheckFlag(m_app.Fit, k) = 1;
+        if (!LabelUpdateSuspended)
+            LabelCurve(*this, k, LabelMode::Typed, m_app.Fit, m_desktop.messages);
+        if (m_app.Fit.FitLoopMode == 1)
+            UpdateLoopLimit(k);
+    } else {
+        m_desktop.messages.show(QString(CurveLetter(k)) + QStringLiteral(" must be numeric."),
+                                ProgramTitle);
+    }
+    EdfTextChanging = wasChanging;
+}
+
+void frmModel::VScrollEdf_Change(Curve k)
+{
+    if (ControlsUpdating || EdfTextChanging)
+        return;
+    const float edf = static_cast<float>(EdfBarTop - VScrollEdf[k]->value()) + EdfFraction[k];
+    txtEdf[k]->setText(FormatSingle(edf));
+}
+
+void frmModel::txtFixed_Change(Curve k)
+{
+    if (!fixedEnabled(k))
+        return;
+    editedFlag(m_app.Fit, k) = 1;
+    recheckFlag(m_app.Fit, k) = 1;
+}
+
+void frmModel::VScrollLoop_Change(Curve k)
+{
+    if (ControlsUpdating || EdfTextChanging)
+        return;
+    const QScrollBar* const bar = VScrollLoop[k];
+    txtLoop[k]->setText(QString::number(bar->minimum() + bar->maximum() - bar->value()));
+}
+
+void frmModel::UpdateLoopLimit(Curve k)
+{
+    QScrollBar* const bar = VScrollLoop[k];
+    const bool wasChanging = EdfTextChanging;
+    EdfTextChanging = true;
+    bar->setMinimum(std::min(LoopLimitMinimum(txtEdf[k]->text()), EdfBarTop));
+    const int lower = bar->minimum();
+    const int upper = bar->maximum();
+    // A box that holds no whole number is taken as the smallest limit.
+    std::int32_t limit = LoopLimitOf(txtLoop[k]->text()).value_or(lower);
+    if (limit < lower || !LoopLimitOf(txtLoop[k]->text()))
+        txtLoop[k]->setText(QString::number(limit = lower));
+    if (limit > upper)
+        txtLoop[k]->setText(QString::number(limit = upper));
+    bar->setValue(lower + upper - limit);
+    EdfTextChanging = wasChanging;
+}
+
+// ---- Age options and the check boxes --------------------------------------------------
+
+void frmModel::selectAgeOption(QRadioButton* option)
+{
+    if (option->isChecked()) {
+        if (option == optOriginal)
+            optOriginal_Click();
+        else if (option == optRescale)
+            optRescale_Click();
+        else
+            optPower_Click();
+        return;
+    }
+    option->setChecked(true);  // its handler runs through toggled
+}
+
+void frmModel::optOriginal_Click()
+{
+    FitState& fit = m_app.Fit;
+    fit.FitAgeScaleLast = fit.FitAgeScale;
+    fit.FitAgeScale = 0.0;
+    optPower->setText(TransformedCaption);
+    txtPower->hide();
+    txtOffset->hide();
+    chkDefault->hide();
+}
+
+void frmModel::optRescale_Click()
+{
+    FitState& fit = m_app.Fit;
+    fit.FitAgeScaleLast = fit.FitAgeScale;
+    fit.FitAgeScale = 1.0;
+    optPower->setText(TransformedCaption);
+    txtPower->hide();
+    txtOffset->hide();
+    chkDefault->hide();
+}
+
+void frmModel::optPower_Click()
+{
+    if (!optPower->isChecked())
+        optPower->setChecked(true);
+    optPower->setText(PowerOffsetCaption);
+    txtPower->show();
+    txtOffset->show();
+    chkDefault->setVisible(m_app.Fit.FitLoopMode != 1);
+    txtPower->setText(generalNumber(m_app.Fit.FitAgePower));
+    txtOffset->setText(generalNumber(m_app.Fit.FitAgeOffset));
+}
+
+bool frmModel::runPowerSearch()
+{
+    std::int16_t cancel = 0;
+    try {
+        DoDefault(cancel);
+    } catch (const std::exception&) {
+        cancel = 1;
+    }
+    if (cancel == 1) {
+        txtPower->clear();
+        txtOffset->clear();
+        m_desktop.messages.show(PowerFailedText, ProgramTitle);
+    } else {
+        const FitState& fit = m_app.Fit;
+        txtPower->setText(FormatMask(fit.FitAgePower, u"#0.##"));
+        txtOffset->setText(fit.FitAgeOffset == 0.0 ? QStringLiteral("0")
+                                                   : FormatMask(fit.FitAgeOffset, u"#0.##"));
+    }
+    if (chkDefault->isChecked())
+        chkDefault->setChecked(false);  // its handler finds it unchecked
+    return cancel != 1;
+}
+
+void frmModel::chkDefault_Click()
+{
+    if (ControlsUpdating || !chkDefault->isChecked() || m_running)
+        return;
+    runPowerSearch();
+}
+
+void frmModel::chkLoop_Click()
+{
+    if (ControlsUpdating)
+        return;
+    FitState& fit = m_app.Fit;
+    fit.FitLoopMode = chkLoop->isChecked() ? 1 : 0;
+    if (fit.FitLoopMode == 1) {
+        if (optPower->isChecked())
+            chkDefault->hide();
+    } else {
+        if (optPower->isChecked())
+            chkDefault->show();
+        if (frmMoni* const monitor = m_main.monitorWindow()) {
+            monitor->cmdPlot->setEnabled(false);
+            if (m_app.Win.WinDevOpen == 1 && m_main.hooks.CloseDevianceWindow)
+                m_main.hooks.CloseDevianceWindow();
+        }
+    }
+    InitLoop();
+}
+
+// ---- The checks and the power search ----------------------------------------------------
+
+void frmModel::CheckData(std::int16_t& cancel)
+{
+    ::CheckData(m_app, m_desktop.messages, cancel);
+}
+
+void frmModel::DoDefault(std::int16_t& cancel)
+{
+    m_app.Fit.FitAgeOffset = DefaultAgeOffset(m_app.Work.WorkAgeMin);
+    const platform::WaitCursor wait;
+    CheckData(cancel);
+    if (cancel == 1)
+        return;
+    CheckLMStxt(*this, m_app.Fit, m_desktop.messages, cancel);
+    if (cancel == 1)
+        return;
+    CheckLMSedf(*this, m_app.Fit, m_app.Work.WorkAgeCount, m_desktop.messages, cancel);
+    if (cancel == 1)
+        return;
+    const bool wasRunning = m_running;
+    m_running = true;
+    const bool found = SearchAgePower(m_app, folder(), FitStatus);
+    m_running = wasRunning;
+    if (!found)
+        cancel = 1;
+}
+
+// ---- The Fit button ----------------------------------------------------------------------------
+
+void frmModel::cmdFit_Click()
+{
+    if (m_app.Win.WinDevOpen == 1 && m_main.hooks.CloseDevianceWindow)
+        m_main.hooks.CloseDevianceWindow();
+    if (cmdFit->text() == StopCaption) {
+        LoopRunning = false;
+        cmdFit->setText(FitCaption);
+        return;
+    }
+    if (m_running)
+        return;
+    const QPointer<frmModel> self(this);
+    m_running = true;
+    try {
+        std::int16_t cancel = 0;
+        FitState& fit = m_app.Fit;
+        CheckData(cancel);
+        if (cancel == 0)
+            CheckLMStxt(*this, fit, m_desktop.messages, cancel);
+        if (cancel == 0)
+            CheckLMSedf(*this, fit, m_app.Work.WorkAgeCount, m_desktop.messages, cancel);
+        if (cancel == 0) {
+            std::array<QString, 4> limits;
+            for (const Curve k : Curves)
+                limits[k] = txtLoop[k]->text();
+            CheckLOOPedf(limits, fit, m_app.Work.WorkAgeCount, m_desktop.messages, cancel);
+        }
+        if (cancel == 0 && optPower->isChecked()) {
+            if (chkDefault->isChecked() && fit.FitLoopMode == 0 && !runPowerSearch())
+                cancel = 1;
+            if (cancel == 0)
+                CheckPower(txtPower->text(), txtOffset->text(), m_app.Work, fit, m_desktop.messages,
+                           cancel);
+        }
+        if (cancel == 0) {
+            FitStatus = fit.FitLimits[3];
+            if (fit.FitLoopMode == 1) {
+                LoopRunning = true;
+                cmdFit->setText(StopCaption);
+                Doloop();
+            } else {
+                singleFit();
+            }
+        }
+    } catch (const std::exception& error) {
+        int number = 0;
+        QString description = QString::fromLocal8Bit(error.what());
+        if (const auto* const calc = dynamic_cast<const CalcError*>(&error))
+            number = calc->code();
+        else if (dynamic_cast<const platform::LibraryError*>(&error) != nullptr)
+            number = FileNotFoundError;
+        else if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+            number = OutOfMemoryError, description = QStringLiteral("Out of memory");
+        else
+            number = CalcError::InvalidArgument;
+        m_desktop.messages.show(QStringLiteral("Error number %1: ").arg(number) + description,
+                                QString(), Messages::Icon::None);
+    }
+    if (self == nullptr)
+        return;
+    m_running = false;
+    LoopRunning = false;
+    cmdFit->setText(FitCaption);
+    cmdFit->setFocus();
+}
+
+std::int16_t frmModel::addHistoryLine(double& crit, double& pDev, double& gDev)
+{
+    const ::FitStatus status = AddModelHistoryRow(folder(), m_app.Mon, m_app.Fit,
+                                                  m_app.Work.WorkCount, m_app.Fit.FitDone);
+    lblWarning->setText(status.caption);
+    lblWarning->setVisible(status.visible);
+    lblLH->setText(GetSLH12(m_app.Mon, m_app.Fit, 1, crit, pDev, gDev));
+    if (frmMoni* const monitor = m_main.monitorWindow())
+        monitor->refill();
+    emit historyLineAdded();
+    return status.notConverged;
+}
+
+void frmModel::singleFit()
+{
+    AppState& app = m_app;
+    FitState& fit = app.Fit;
+    if (frmMoni* const monitor = m_main.monitorWindow())
+        monitor->cmdPlot->setEnabled(false);
+    const platform::WaitCursor wait;
+    RunFit(app, folder(), FitStatus);
+
+    if (fit.FitOutOfDate == 1 && m_main.hooks.ResetWindowCaptions)
+        m_main.hooks.ResetWindowCaptions();
+    fit.FitOutOfDate = 0;
+    fit.FitRecheckL = fit.FitRecheckM = fit.FitRecheckS = 1;
+    if (fit.FitFirst == 1) {
+        lblDev->show();
+        lblDev->setEnabled(true);
+    }
+    if (fit.FitFailed == 0 && fit.FitFirst == 0)
+        KeepPreviousFit(app.Curve, app.Cent);
+
+    double crit = 0.0, pDev = 0.0, gDev = 0.0;
+    if (IsFailedFit(FitStatus)) {
+        m_desktop.messages.show(QStringLiteral("Model failed to fit. It may be inappropriate."),
+                                ProgramTitle);
+        fit.FitFailed = 1;
+        app.Cent.CentUnavailable = FlagTrue;
+        m_main.DisableSaveItems();
+        fit.FitDone = 0;
+        addHistoryLine(crit, pDev, gDev);
+        fit.FitFailed = 1;
+        CalcStartCurves(app);
+    } else {
+        CopyFitResults(app.Work, fit);
+        CalcVelocityAtAges(fit, m_desktop.messages);
+        CalcCurvesOnGrid(fit, app.Curve);
+        CalcVelocityOnGrid(fit, app.Curve);
+        fit.FitDone = 1;
+        addHistoryLine(crit, pDev, gDev);
+        if (fit.FitFailed == 1) {
+            app.Cent.CentUnavailable = FlagTrue;
+            m_desktop.messages.show(
+                QStringLiteral("Non-positive M curve or S curve - centiles cannot be calculated."),
+                ProgramTitle);
+            m_main.DisableSaveItems();
+        } else {
+            CalcCentileCurves(app.Curve.CurveL, app.Curve.CurveM, app.Curve.CurveS,
+                              app.Curve.CurveAge, app.Curve.CurveCent, app.Cent);
+            if (app.Cent.CentUnavailable == FlagFalse)
+                numlib::ARRAYRANGE(fit.FitUsed.WorkCount, fit.FitZ, fit.FitZMin, fit.FitZMax);
+            m_main.EnableSaveItems();
+            app.Data.DataSaved = 0;
+            CalcQTests(app);
+        }
+    }
+    handOverAfterFit();
+}
+
+void frmModel::handOverAfterFit()
+{
+    AppState& app = m_app;
+    FitState& fit = app.Fit;
+    frmMain::Hooks& hooks = m_main.hooks;
+    const auto call = [](const std::function<void()>& hook) {
+        if (hook)
+            hook();
+    };
+    auto& items = m_main.mnuGraphItem;
+    if (fit.FitFirst == 1) {
+        if (fit.FitFailed == 1)
+            return;
+        fit.FitFirst = 0;
+        if (fit.FitQGroups > fit.FitQMinGroups)
+            items[KindQTests - 1]->setEnabled(true);
+        items[KindDetrendedQQ - 1]->setEnabled(true);
+        switch (app.Win.WinLayoutMode) {
+        case 0:
+            call(hooks.OpenDefaultWindows);
+            items[KindMVelocity - 1]->setEnabled(true);
+            items[KindMAcceleration - 1]->setEnabled(true);
+            break;
+        case 1:
+            call(hooks.UpdateGraphItemsAfterFit);
+            m_main.ApplyDefaultLayout();
+            break;
+        case 2:
+            call(hooks.UpdateGraphItemsAfterFit);
+            m_main.ApplySavedLayout();
+            break;
+        default: break;
+        }
+        return;
+    }
+    if (fit.FitFailed == 1 && app.Curve.CurvePrevValid == 0) {
+        call(hooks.CloseResultWindows);
+        fit.FitFirst = 1;
+        return;
+    }
+    call(hooks.RefreshWindowsAfterFit);
+    items[KindQTests - 1]->setEnabled(fit.FitQGroups > fit.FitQMinGroups);
+    call(hooks.RefreshGraphQTests);
+    items[KindDetrendedQQ - 1]->setEnabled(true);
+    CalcExpectedQuantiles(fit);
+    CalcQQBand(fit, app.Curve);
+    call(hooks.RefreshGraphDetrendedQQ);
+}
+
+// ---- The edf loop -------------------------------------------------------------------------------
+
+void frmModel::Doloop()
+{
+    AppState& app = m_app;
+    FitState& fit = app.Fit;
+    frmMain::Hooks& hooks = m_main.hooks;
+    app.Mon.MonPlotNotConv = 0;
+    if (hooks.CloseResultWindows)
+        hooks.CloseResultWindows();
+    m_main.DisableSaveItems();
+    if (app.Win.WinMonitorOpen == 0)
+        m_main.openMonitor();
+    if (fit.FitOutOfDate == 1 && hooks.ResetWindowCaptions)
+        hooks.ResetWindowCaptions();
+    fit.FitOutOfDate = 0;
+
+    const std::int32_t runs = (fit.FitLoopSTo - fit.FitLoopSFrom + 1)
+                              * (fit.FitLoopMTo - fit.FitLoopMFrom + 1)
+                              * (fit.FitLoopLTo - fit.FitLoopLFrom + 1);
+    SizeLoopTable(fit, runs);
+    std::int32_t r = 0, i = 1;
+    bool stopped = false;
+    {
+        // Between the runs only Stop is live: nothing the user does may close, free or
+        // change what the next run uses.
+        const platform::InputGate gate(cmdFit);
+        for (std::int16_t m = fit.FitLoopMFrom; m <= fit.FitLoopMTo && !stopped; ++m) {
+            LoopRunEdf[M] = m;
+            for (std::int16_t s = fit.FitLoopSFrom; s <= fit.FitLoopSTo && !stopped; ++s) {
+                LoopRunEdf[S] = s;
+                for (std::int16_t l = fit.FitLoopLFrom; l <= fit.FitLoopLTo; ++l) {
+                    QCoreApplication::processEvents();
+                    if (!LoopRunning) {
+                        stopped = true;
+                        break;
+                    }
+                    LoopRunEdf[L] = l;
+                    if (i > 1)
+                        updateAlpha(fit, LoopRunEdf);
+                    {
+                        const platform::WaitCursor wait;
+                        RunFit(app, folder(), FitStatus);
+                    }
+                    fit.FitRecheckL = fit.FitRecheckM = fit.FitRecheckS = 1;
+                    if (IsFailedFit(FitStatus)) {
+                        fit.FitDone = 0;
+                        ResetUnusedFixedValues(fit);
+                        InitAlpha(fit, app.Work);
+                        fit.FitRestart = 1;
+                    } else {
+                        fit.FitDone = 1;
+                    }
+                    if (fit.FitFirst == 1) {
+                        lblDev->show();
+                        lblDev->setEnabled(true);
+                    }
+                    double crit = 0.0, pDev = 0.0, gDev = 0.0;
+                    const std::int16_t notConverged = addHistoryLine(crit, pDev, gDev);
+                    if (pDev != NoCriterionValue)
+                        RecordLoopRun(fit, ++r, LoopRunEdf, crit, pDev, gDev, notConverged);
+                    ++i;
+                }
+            }
+        }
+    }
+    // The deviance chart needs at least one recorded run; a stopped loop enables nothing.
+    if (frmMoni* const monitor = m_main.monitorWindow())
+        monitor->cmdPlot->setEnabled(r >= 1 && (!stopped || monitor->cmdPlot->isEnabled()));
+    fit.FitFirst = 1;
+}
+
+// ---- The boxes as the checks see them ---------------------------------------------------------
+
+QString frmModel::edfText(Curve k) const { return txtEdf[k]->text(); }
+
+void frmModel::rewriteEdf(Curve k, const QString& text)
+{
+    LabelUpdateSuspended = true;
+    txtEdf[k]->setText(text);
+    LabelUpdateSuspended = false;
+}
+
+QString frmModel::fixedText(Curve k) const { return txtFixed[k]->text(); }
+
+void frmModel::setFixedText(Curve k, const QString& text) { txtFixed[k]->setText(text); }
+
+bool frmModel::fixedEnabled(Curve k) const { return txtFixed[k]->isEnabled(); }
+
+void frmModel::setFixedEnabled(Curve k, bool enabled)
+{
+    txtFixed[k]->setEnabled(enabled);
+    txtFixed[k]->setVisible(enabled);
+}
+
+void frmModel::setCaption(Curve k, const QString& caption) { lblClass[k]->setText(caption); }
+
+void frmModel::setValueShown(bool shown) { lblValue->setVisible(shown); }
+
+void frmModel::focusFixed(Curve k) { txtFixed[k]->setFocus(); }

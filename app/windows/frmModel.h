@@ -1,0 +1,131 @@
+#pragma once
+// The model dialog: the edf and fixed value of L, M and S with their spin bars, the edf
+// loop and its limits, the age scale with power and offset, the deviance criterion and
+// the comparison of the last two fits, and the Fit button that runs one fit or the loop.
+// Opened by the Model menu, the System File road and the monitor's refit; closed by its
+// user, the data window and the data selection.
+
+#include "model/model_inputs.h"
+#include "windows/desktop.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class frmMain;
+
+class frmModel : public QWidget, private ModelInputBoxes {
+    Q_OBJECT
+public:
+    frmModel(frmMain& main, Desktop& desktop);
+
+    // Placing, the boxes filled from the model, the loop controls and the row captions.
+    void Form_Load();
+
+    // The Fit button: one fit, or the edf loop in loop mode ("Stop" while it runs).
+    // Other windows call this rather than clicking, which does nothing on a disabled button.
+    void cmdFit_Click();
+    void cmdReset_Click();
+    void cmdMoni_Click();
+    void lblDev_Click();
+
+    // Edf rows; k is the curve.
+    void txtEdf_Change(Curve k);
+    void VScrollEdf_Change(Curve k);
+    void txtFixed_Change(Curve k);
+    void VScrollLoop_Change(Curve k);
+    void optOriginal_Click();
+    void optRescale_Click();
+    void optPower_Click();
+    void chkDefault_Click();
+    void chkLoop_Click();
+
+    // Selects an age option as a click on it would, running its handler.
+    void selectAgeOption(QRadioButton* option);
+
+    bool isRunning() const { return m_running; }
+
+    QGroupBox* fraFreedom;
+    QLabel* lbledf;
+    QLabel* lblValue;
+    std::array<QLabel*, 4> lblCurve{};       // "L", "M", "S"
+    std::array<QLineEdit*, 4> txtEdf{};      // txtL, txtM, txtS
+    std::array<QScrollBar*, 4> VScrollEdf{}; // VScrollL, VScrollM, VScrollS
+    std::array<QLabel*, 4> lblClass{};       // lblLL, lblMM, lblSS
+    std::array<QLineEdit*, 4> txtFixed{};    // txtLL, txtMM, txtSS
+    QCheckBox* chkLoop;
+    std::array<QLineEdit*, 4> txtLoop{};     // txtL2, txtM2, txtS2
+    std::array<QScrollBar*, 4> VScrollLoop{};// VScrollL2, VScrollM2, VScrollS2
+    QGroupBox* fraAge;
+    QRadioButton* optOriginal;
+    QRadioButton* optRescale;
+    QRadioButton* optPower;
+    QLineEdit* txtPower;
+    QLineEdit* txtOffset;
+    QCheckBox* chkDefault;
+    QPushButton* cmdFit;
+    QPushButton* cmdReset;
+    QPushButton* cmdMoni;
+    QLabel* lblDev;
+    QLabel* lblLH;
+    QLabel* lblWarning;
+
+    // Members shared by the handlers.
+    bool ControlsUpdating = false;
+    bool EdfTextChanging = false;
+    bool LabelUpdateSuspended = false;
+    std::array<float, 4> EdfFraction{};
+    std::int32_t FitStatus = 0;
+    bool LoopRunning = false;
+    std::array<std::int16_t, 4> LoopRunEdf{};
+
+signals:
+    // A line was added to the model history by a fit of this dialog.
+    void historyLineAdded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Unload();
+    void InitModel();
+    void InitLoop();
+    void UpdateLoopLimit(Curve k);  // UpdateVSL2 and twins
+    void CheckData(std::int16_t& cancel);
+    void DoDefault(std::int16_t& cancel);
+    // The power search of the "Default" box and of the Fit button, with its message.
+    bool runPowerSearch();
+    void Doloop();
+    void singleFit();
+    // After each fit: the history line, the comparison table and the monitor.
+    std::int16_t addHistoryLine(double& crit, double& pDev, double& gDev);
+    void handOverAfterFit();
+    void setCriterionCaption();
+    QString folder() const;
+
+    // ModelInputBoxes
+    QString edfText(Curve k) const override;
+    void rewriteEdf(Curve k, const QString& text) override;
+    QString fixedText(Curve k) const override;
+    void setFixedText(Curve k, const QString& text) override;
+    bool fixedEnabled(Curve k) const override;
+    void setFixedEnabled(Curve k, bool enabled) override;
+    void setCaption(Curve k, const QString& caption) override;
+    void setValueShown(bool shown) override;
+    void focusFixed(Curve k) override;
+
+    frmMain& m_main;
+    Desktop& m_desktop;
+    AppState& m_app;
+    bool m_running = false;   // a fit or the loop is under way
+    bool m_unloaded = false;
+};

@@ -1,0 +1,268 @@
+#include "windows/frmMoni.h"
+
+#include "model/model_history.h"
+#include "platform/grid.h"
+#include "platform/twips.h"
+#include "platform/wait_cursor.h"
+#include "windows/frmMain.h"
+#include "windows/frmModel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace {
+
+// The title row: 23 blanks, "edf", 19 blanks, "Age".
+const QString TitleRow = QString(23, u' ') + QStringLiteral("edf") + QString(19, u' ')
+                         + QStringLiteral("Age");
+// The one column is as wide as this many "0" in the window's font.
+constexpr int ColumnCharacters = 86;
+
+// The monitor's default place in the stacked and built-in layouts, twips.
+constexpr double MonitorLeft = 6000.0;
+constexpr double MonitorTop = 420.0;
+constexpr double MonitorWidth = 7500.0;
+constexpr double MonitorHeight = 6600.0;
+constexpr double MonitorRoomNeeded = 7800.0;
+
+void printOnDefaultPrinter(const std::vector<QStringList>& pages)
+{
+    QPrinter printer;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    painter.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const int lineHeight = painter.fontMetrics().lineSpacing();
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        if (p > 0 && !printer.newPage())
+            return;
+        int y = lineHeight;
+        for (const QString& line : pages[p]) {
+            painter.drawText(0, y, line);
+            y += lineHeight;
+        }
+    }
+    painter.end();
+}
+
+}  // namespace
+
+frmMoni::frmMoni(frmMain& main, Desktop& desktop)
+    : printPages(printOnDefaultPrinter), m_main(main), m_desktop(desktop), m_app(desktop.app)
+{
+    setObjectName(QStringLiteral("frmMoni"));
+    setWindowTitle(QStringLiteral("Monitor"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    GrdMoni = new platform::Grid(this);
+    GrdMoni->setObjectName(QStringLiteral("GrdMoni"));
+    GrdMoni->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    PicButton = new QWidget(this);
+    const auto button = [this](const char* caption) {
+        auto* const b = new QPushButton(QString::fromLatin1(caption), PicButton);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdPlot = button("Plot");
+    cmdRefit = button("Re-fit");
+    lblSort = new QLabel(QStringLiteral("Sort Deviance"), PicButton);
+    optYes = new QRadioButton(QStringLiteral("Yes"), PicButton);
+    optNo = new QRadioButton(QStringLiteral("No"), PicButton);
+    optNo->setChecked(true);
+    cmdPrint = button("Print");
+    cmdClose = button("Close");
+    cmdClear = button("Clear");
+    cmdPlot->setEnabled(false);
+
+    connect(cmdPlot, &QPushButton::clicked, this, &frmMoni::cmdPlot_Click);
+    connect(cmdRefit, &QPushButton::clicked, this, &frmMoni::cmdRefit_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmMoni::cmdPrint_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmMoni::cmdClose_Click);
+    connect(cmdClear, &QPushButton::clicked, this, &frmMoni::cmdClear_Click);
+    connect(optYes, &QRadioButton::clicked, this, &frmMoni::optYes_Click);
+    connect(optNo, &QRadioButton::clicked, this, &frmMoni::optNo_Click);
+}
+
+void frmMoni::Form_Load()
+{
+    m_app.Win.WinMonitorOpen = 1;
+    QRectF place;
+    if (m_app.Win.WinLayoutMode == 2) {
+        place = QRectF(m_app.Win.WinLeft[SlotMonitor], m_app.Win.WinTop[SlotMonitor],
+                       m_app.Win.WinWidth[SlotMonitor], m_app.Win.WinHeight[SlotMonitor]);
+    } else {
+        const double screen = platform::screenWidthTwips();
+        const double left = screen - MonitorLeft >= MonitorRoomNeeded ? MonitorLeft
+                                                                      : screen - MonitorWidth;
+        place = QRectF(left, MonitorTop, MonitorWidth, MonitorHeight);
+    }
+    if (auto* const window = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        window->setGeometry(platform::twipsToPixels(place));
+    m_stripHeight = fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) / 3
+                    + fontMetrics().height();
+    // The buttons in one row along the strip.
+    int x = 2;
+    for (QWidget* const w : {static_cast<QWidget*>(cmdPlot), static_cast<QWidget*>(cmdRefit),
+                             static_cast<QWidget*>(lblSort), static_cast<QWidget*>(optYes),
+                             static_cast<QWidget*>(optNo), static_cast<QWidget*>(cmdPrint),
+                             static_cast<QWidget*>(cmdClose), static_cast<QWidget*>(cmdClear)}) {
+        const int width = w->sizeHint().width();
+        w->setGeometry(x, 2, width, m_stripHeight - 4);
+        x += width + 4;
+    }
+    InitGrd();
+    refill();
+    resizeEvent(nullptr);
+}
+
+void frmMoni::InitGrd()
+{
+    GrdMoni->setFixedCols(0);
+    GrdMoni->setFixedRows(1);
+    GrdMoni->setColCount(1);
+    GrdMoni->setRowCount(GridRows);
+    GrdMoni->setColWidth(0, QFontMetrics(GrdMoni->font()).horizontalAdvance(
+                                QString(ColumnCharacters, u'0')));
+    GrdMoni->setText(0, 0, TitleRow);
+    GrdMoni->setText(1, 0, SetMonitorHeader(m_app.Mon.MonCriterion));
+    m_app.Mon.MonSorted = optNo->isChecked() ? 0 : 1;
+}
+
+void frmMoni::refill()
+{
+    const platform::WaitCursor wait;
+    const QStringList rows = FillMonitorGrid(m_app.Mon);
+    for (qsizetype i = 0; i < rows.size() && i + 1 < GridRows; ++i)
+        GrdMoni->setText(static_cast<int>(i + 1), 0, rows[i]);
+    for (int row = static_cast<int>(rows.size()) + 1; row < GridRows; ++row) {
+        if (GrdMoni->text(row, 0).isEmpty())
+            break;
+        GrdMoni->setText(row, 0, QString());
+    }
+}
+
+void frmMoni::resizeEvent(QResizeEvent* event)
+{
+    if (event != nullptr)
+        QWidget::resizeEvent(event);
+    const int h = height() - m_stripHeight;
+    if (h > 0)
+        GrdMoni->setGeometry(0, 0, width(), h);
+    PicButton->setGeometry(0, GrdMoni->height(), width(), m_stripHeight);
+}
+
+void frmMoni::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void frmMoni::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    m_app.Win.WinMonitorOpen = 0;
+}
+
+void frmMoni::setSorted(std::int16_t sorted)
+{
+    if (m_app.Mon.MonSorted == sorted)
+        return;
+    m_app.Mon.MonSorted = sorted;
+    refill();
+}
+
+void frmMoni::optYes_Click() { setSorted(1); }
+void frmMoni::optNo_Click() { setSorted(0); }
+
+void frmMoni::cmdClear_Click()
+{
+    ClearMonitorHistory(m_app.Mon);
+    refill();
+}
+
+void frmMoni::cmdClose_Click()
+{
+    if (auto* const window = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        window->close();
+    else
+        close();
+}
+
+void frmMoni::cmdPlot_Click()
+{
+    if (m_app.Win.WinDevOpen == 1)
+        return;
+    if (m_main.hooks.OpenDevianceWindow)
+        m_main.hooks.OpenDevianceWindow();
+}
+
+void frmMoni::cmdPrint_Click()
+{
+    QStringList models;
+    for (std::int32_t j = 1; j <= m_app.Mon.MonCount; ++j)
+        models.append(GrdMoni->text(j + 1, 0));
+    try {
+        printPages(MonitorPrintPages({GrdMoni->text(0, 0), GrdMoni->text(1, 0)}, models));
+    } catch (const std::exception&) {
+        // A printer failure ends the list where it stands, without a word.
+    }
+}
+
+void frmMoni::EditCopyMonitor()
+{
+    QString text = GrdMoni->text(0, 0) + u'\n' + GrdMoni->text(1, 0) + u'\n';
+    for (std::int32_t i = 1; i <= m_app.Mon.MonCount; ++i)
+        text += GrdMoni->text(i + 1, 0) + u'\n';
+    QApplication::clipboard()->clear();
+    QApplication::clipboard()->setText(text);
+}
+
+void frmMoni::selectAllRows()
+{
+    m_app.Data.DataSelectAll = 1;
+    GrdMoni->setSelection(1, 0, GridRows - 1, 0);
+}
+
+void frmMoni::cmdRefit_Click()
+{
+    const MonState& mon = m_app.Mon;
+    const int r = GrdMoni->selStartRow();
+    if (r <= 1 || r > mon.MonCount + 1)
+        return;
+    const QString line = mon.MonSorted == 0 ? mon.MonLines[r - 1] : mon.MonLines[mon.MonSortTag[r - 1]];
+    frmModel* const model = m_main.openModelDialog();
+    if (model == nullptr)
+        return;
+    if (m_app.Fit.FitLoopMode == 1)
+        model->chkLoop->setChecked(false);
+    const ListedModel listed = ReadHistoryLine(line);
+    if (listed.scale == QStringLiteral("R")) {
+        model->selectAgeOption(model->optRescale);
+    } else if (listed.scale == QStringLiteral("O")) {
+        model->selectAgeOption(model->optOriginal);
+    } else if (listed.scale == QStringLiteral("T")) {
+        model->selectAgeOption(model->optPower);
+        model->txtPower->setText(listed.power);
+        model->txtOffset->setText(listed.offset);
+    }
+    for (const Curve k : {L, M, S}) {
+        if (listed.edf[k].isEmpty())
+            continue;
+        model->txtEdf[k]->setText(listed.edf[k]);
+        if (listed.held[k] && !listed.fixed[k].isEmpty())
+            model->txtFixed[k]->setText(listed.fixed[k]);
+    }
+    model->cmdFit_Click();
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The monitor window: the model history one line per fit with the chosen deviance
+// criterion, sorted by it or in fit order, cleared, copied, printed, and the refit of a
+// listed model through the model dialog. Opened by the model dialog's Monitor button,
+// the edf loop and the layouts; closed with the model dialog.
+
+#include "windows/desktop.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class frmMain;
+namespace platform { class Grid; }
+
+class frmMoni : public QWidget {
+    Q_OBJECT
+public:
+    // Grid rows: the title, the criterion header and room for every history line.
+    static constexpr int GridRows = 2 + 1000;
+
+    frmMoni(frmMain& main, Desktop& desktop);
+
+    void Form_Load();
+    void InitGrd();
+    // The grid from the history, for the current criterion and sort option.
+    void refill();
+
+    void cmdClear_Click();
+    void cmdClose_Click();
+    void cmdPlot_Click();
+    void cmdPrint_Click();
+    void cmdRefit_Click();
+    void optYes_Click();
+    void optNo_Click();
+    // Edit > Copy and Select All while the monitor is the active window.
+    void EditCopyMonitor();
+    void selectAllRows();
+
+    // Prints pages of text lines; replaceable so that no test reaches a printer.
+    // A failure ends the printing without a message.
+    std::function<void(const std::vector<QStringList>&)> printPages;
+
+    platform::Grid* GrdMoni;
+    QWidget* PicButton;
+    QPushButton* cmdPlot;
+    QPushButton* cmdRefit;
+    QLabel* lblSort;
+    QRadioButton* optYes;
+    QRadioButton* optNo;
+    QPushButton* cmdPrint;
+    QPushButton* cmdClose;
+    QPushButton* cmdClear;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Form_Unload();
+    void setSorted(std::int16_t sorted);
+
+    frmMain& m_main;
+    Desktop& m_desktop;
+    AppState& m_app;
+    int m_stripHeight = 0;
+    bool m_unloaded = false;
+};
