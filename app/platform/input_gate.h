@@ -26,7 +26,10 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::Close:
-            return true;  // no window closes under the task, by the user or by code
+            // No window closes under the task, by the user or by code: a close event
+            // counts as refused only when it is ignored, not merely filtered out.
+            event->ignore();
+            return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:

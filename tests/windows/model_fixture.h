@@ -1,0 +1,90 @@
+#pragma once
+// A main window with a simulated data set opened through File > Open, its model dialog
+// opened by the Model menu, and the hand-over to the result windows recorded by name.
+
+#include "desktop_fixture.h"
+#include "windows/frmModel.h"
+#include "windows/frmMoni.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <cmath>
+#include <functional>
+#include <random>
+
+class ModelFixture : public DesktopFixture {
+protected:
+    // Records from smooth L, M and S curves of age, ages rounded to 0.01 in [from, to],
+    // one line each; median is M's curve of age.
+    static QByteArray simulated(int n, const std::function<double(double)>& median,
+                                double l = 0.5, double s = 0.08, double from = 0.0, double to = 20.0,
+                                unsigned seed = 20261217)
+    {
+        std::mt19937_64 rng(seed);
+        std::uniform_real_distribution<double> uniform(from, to);
+        std::normal_distribution<double> normal(0.0, 1.0);
+        QByteArray text;
+        text.reserve(n * 16);
+        for (int i = 0; i < n; ++i) {
+            const double age = std::round(uniform(rng) * 100.0) / 100.0;
+            double base = 0.0;
+            do
+                base = 1.0 + l * s * normal(rng);
+            while (base <= 0.0);
+            const double y = median(age) * std::pow(base, 1.0 / l);
+            text += QByteArray::number(age, 'f', 2) + ' ' + QByteArray::number(y, 'f', 4) + "\r\n";
+        }
+        return text;
+    }
+
+    static double growth(double t) { return 50.0 + 30.0 * (1.0 - std::exp(-t / 4.0)) + 2.0 * t; }
+
+    // The data set opened and the model dialog shown.
+    frmModel& openModel(int n = 400, const std::function<double(double)>& median = growth,
+                        double from = 0.0, double to = 20.0)
+    {
+        start();
+        recordHandOver();
+        openText(write(QStringLiteral("growth.txt"), simulated(n, median, 0.5, 0.08, from, to)));
+        EXPECT_NE(data(), nullptr);
+        main->mnuModel->trigger();
+        frmModel* const model = main->modelDialog();
+        EXPECT_NE(model, nullptr);
+        return *model;
+    }
+
+    void recordHandOver()
+    {
+        frmMain::Hooks& h = main->hooks;
+        const auto note = [this](const char* name) {
+            return [this, name] { handOver.push_back(QString::fromLatin1(name)); };
+        };
+        h.OpenDefaultWindows = note("OpenDefaultWindows");
+        h.UpdateGraphItemsAfterFit = note("UpdateGraphItemsAfterFit");
+        h.RefreshWindowsAfterFit = note("RefreshWindowsAfterFit");
+        h.RefreshGraphQTests = note("RefreshGraphQTests");
+        h.RefreshGraphDetrendedQQ = note("RefreshGraphDetrendedQQ");
+        h.CloseResultWindows = note("CloseResultWindows");
+        h.ResetWindowCaptions = note("ResetWindowCaptions");
+        h.OpenGraphDataPlot = note("OpenGraphDataPlot");
+    }
+
+    // Replaces a box's text as typing over its selection does, key by key: the first
+    // key replaces the whole text (the box is never empty in between).
+    static void type(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
+    static void press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    std::vector<QString> handOver;
+};
