@@ -486,7 +486,8 @@ void frmMain::mnuModel_Click()
 
 frmModel* frmMain::modelDialog() const
 {
-    QMdiSubWindow* const window = child(CodeModelDialog);
+    // A dialog that has unloaded is no longer the model dialog, even before it is gone.
+    QMdiSubWindow* const window = m_app.Win.WinModelOpen == 1 ? child(CodeModelDialog) : nullptr;
     return window != nullptr ? qobject_cast<frmModel*>(window->widget()) : nullptr;
 }
 
@@ -496,6 +497,7 @@ frmModel* frmMain::openModelDialog()
         bringForward(CodeModelDialog);
         return open;
     }
+    closeModelDialog();  // one that unloaded but is not gone yet
     auto* const form = new frmModel(*this, m_desktop);
     QMdiSubWindow* const window = addChild(CodeModelDialog, form);
     form->Form_Load();
@@ -505,13 +507,14 @@ frmModel* frmMain::openModelDialog()
 
 void frmMain::closeModelDialog()
 {
-    if (QMdiSubWindow* const window = child(CodeModelDialog))
-        window->close();
+    // Gone now, so that a data set opened next gets a dialog of its own.
+    if (QMdiSubWindow* const window = child(CodeModelDialog); window != nullptr && window->close())
+        delete window;
 }
 
 frmMoni* frmMain::monitorWindow() const
 {
-    QMdiSubWindow* const window = child(CodeMonitor);
+    QMdiSubWindow* const window = m_app.Win.WinMonitorOpen == 1 ? child(CodeMonitor) : nullptr;
     return window != nullptr ? qobject_cast<frmMoni*>(window->widget()) : nullptr;
 }
 
@@ -521,6 +524,7 @@ frmMoni* frmMain::openMonitor()
         bringForward(CodeMonitor);
         return open;
     }
+    closeMonitor();  // one that unloaded but is not gone yet
     auto* const form = new frmMoni(*this, m_desktop);
     QMdiSubWindow* const window = addChild(CodeMonitor, form);
     form->Form_Load();

@@ -239,7 +239,8 @@ void frmModel::Form_Load()
         const QRectF place = layoutRect(m_app.Win, CodeModelDialog);
         const QRect pixels = platform::twipsToPixels(place);
         // The dialog never opens smaller than its controls need.
-        window->setGeometry(pixels.united(QRect(pixels.topLeft(), minimumSizeHint() + QSize(8, 30))));
+        window->setGeometry(pixels);
+        window->resize(window->size().expandedTo(window->minimumSizeHint()));
     }
     SetFirstFitFlags(m_app.Fit);
     InitModel();

@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 // The title row: 23 blanks, "edf", 19 blanks, "Age".
@@ -110,16 +112,6 @@ void frmMoni::Form_Load()
         window->setGeometry(platform::twipsToPixels(place));
     m_stripHeight = fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) / 3
                     + fontMetrics().height();
-    // The buttons in one row along the strip.
-    int x = 2;
-    for (QWidget* const w : {static_cast<QWidget*>(cmdPlot), static_cast<QWidget*>(cmdRefit),
-                             static_cast<QWidget*>(lblSort), static_cast<QWidget*>(optYes),
-                             static_cast<QWidget*>(optNo), static_cast<QWidget*>(cmdPrint),
-                             static_cast<QWidget*>(cmdClose), static_cast<QWidget*>(cmdClear)}) {
-        const int width = w->sizeHint().width();
-        w->setGeometry(x, 2, width, m_stripHeight - 4);
-        x += width + 4;
-    }
     InitGrd();
     refill();
     resizeEvent(nullptr);
@@ -159,6 +151,21 @@ void frmMoni::resizeEvent(QResizeEvent* event)
     if (h > 0)
         GrdMoni->setGeometry(0, 0, width(), h);
     PicButton->setGeometry(0, GrdMoni->height(), width(), m_stripHeight);
+    // The controls in one row along the strip; when it is short the buttons give way,
+    // the sort label and options keep their width.
+    const QList<QWidget*> strip{cmdPlot, cmdRefit, lblSort, optYes, optNo, cmdPrint, cmdClose, cmdClear};
+    int buttons = 0, others = 0;
+    for (const QWidget* const w : strip)
+        (qobject_cast<const QPushButton*>(w) != nullptr ? buttons : others) += w->sizeHint().width() + 4;
+    const int room = std::max(0, width() - others - 4);
+    const double scale = buttons > room ? static_cast<double>(room) / buttons : 1.0;
+    int x = 2;
+    for (QWidget* const w : strip) {
+        const bool button = qobject_cast<const QPushButton*>(w) != nullptr;
+        const int w1 = static_cast<int>((w->sizeHint().width() + 4) * (button ? scale : 1.0));
+        w->setGeometry(x, 2, std::max(0, w1 - 4), m_stripHeight - 4);
+        x += w1;
+    }
 }
 
 void frmMoni::closeEvent(QCloseEvent* event)

@@ -1,0 +1,223 @@
+// The monitor window over several fits: sorted by the criterion, copied, cleared,
+// printed and a listed model refitted; and the File roads that need the model dialog:
+// Save and Save As after a fit, and a System File opened with its stored model refitted.
+
+#include "model_fixture.h"
+
+#include "model/model_history.h"
+#include "platform/grid.h"
+
+#include <QClipboard>
+#include <QMenu>
+#include <QDir>
+#include <QImage>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QTableWidget>
+
+namespace {
+
+using Answer = Messages::Answer;
+
+class Monitor : public ModelFixture {
+protected:
+    // Fits with these M edfs, one after the other, with the monitor open.
+    frmMoni& fitModels(frmModel& f, std::initializer_list<const char*> edfsM)
+    {
+        press(f.cmdMoni);
+        frmMoni* const monitor = main->monitorWindow();
+        EXPECT_NE(monitor, nullptr);
+        for (const char* m : edfsM) {
+            type(f.txtEdf[M], QString::fromLatin1(m));
+            press(f.cmdFit);
+        }
+        return *monitor;
+    }
+
+    QString row(frmMoni& monitor, int r) const { return monitor.GrdMoni->text(r, 0); }
+};
+
+TEST_F(Monitor, ListsSortsAndRefitsTheModels)
+{
+    frmModel& f = openModel();
+    frmMoni& monitor = fitModels(f, {"5", "2", "8", "4"});
+    ASSERT_EQ(app->Mon.MonCount, 4);
+    EXPECT_EQ(row(monitor, 0), QString(23, u' ') + QStringLiteral("edf") + QString(19, u' ') + QStringLiteral("Age"));
+    EXPECT_EQ(row(monitor, 1), SetMonitorHeader(0));
+    // In fit order: each row is the criterion, the edfs, and cycles to offset.
+    for (int i = 1; i <= 4; ++i) {
+        const QString& line = app->Mon.MonLines[i];
+        EXPECT_EQ(row(monitor, i + 1), line.mid(21, 12) + u' ' + line.left(21) + u' ' + line.mid(33, 29));
+    }
+    // Sorted: ascending penalised deviance, read back from the rows themselves.
+    monitor.optYes->click();
+    EXPECT_EQ(app->Mon.MonSorted, 1);
+    double previous = -1e300;
+    for (int r = 2; r <= 5; ++r) {
+        const double value = row(monitor, r).left(12).trimmed().toDouble();
+        EXPECT_LE(previous, value);
+        previous = value;
+    }
+    // The refit of a sorted row takes the model shown there.
+    const QString shown = row(monitor, 2).mid(13, 21);
+    monitor.GrdMoni->setSelection(2, 0, 2, 0);
+    monitor.cmdRefit->click();
+    ASSERT_EQ(app->Mon.MonCount, 5);
+    EXPECT_EQ(app->Mon.MonLines[5].left(21), shown);
+    EXPECT_EQ(f.txtEdf[M]->text(), shown.mid(7, 6).trimmed().chopped(2));  // "5.0" as "5"
+    // Header rows are no model.
+    monitor.GrdMoni->setSelection(1, 0, 1, 0);
+    monitor.cmdRefit->click();
+    EXPECT_EQ(app->Mon.MonCount, 5);
+
+    // A new criterion refills the list with its header and values.
+    QTest::mouseClick(f.lblDev, Qt::LeftButton);
+    EXPECT_EQ(row(monitor, 1), SetMonitorHeader(1));
+
+    // Edit > Copy while the monitor is active: every row shown, each ended by LF.
+    main->mdiArea->setActiveSubWindow(main->child(CodeMonitor));
+    emit main->mnuEdit->aboutToShow();
+    main->mnuEditItem[1]->trigger();
+    const QStringList copied = QApplication::clipboard()->text().split(u'\n');
+    ASSERT_EQ(copied.size(), 2 + 5 + 1);
+    EXPECT_EQ(copied[1], SetMonitorHeader(1));
+    EXPECT_EQ(copied[6], row(monitor, 6));
+    EXPECT_TRUE(copied.last().isEmpty());
+
+    // Printing hands over the pages; Clear empties the list but not its headers.
+    std::vector<QStringList> printed;
+    monitor.printPages = [&printed](const std::vector<QStringList>& pages) { printed = pages; };
+    monitor.cmdPrint->click();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].size(), 4 + 2 + 5);
+    monitor.cmdClear->click();
+    EXPECT_EQ(app->Mon.MonCount, 0);
+    EXPECT_TRUE(row(monitor, 2).isEmpty());
+    EXPECT_EQ(row(monitor, 1), SetMonitorHeader(1));
+}
+
+TEST_F(Monitor, ARefitOfATransformedModelSetsThePowerBoxesAndLeavesTheLoop)
+{
+    frmModel& f = openModel(400, growth, 0.5, 20.0);
+    f.optPower->click();
+    f.txtPower->setText(QStringLiteral("0.5"));
+    f.txtOffset->setText(QStringLiteral("0"));
+    frmMoni& monitor = fitModels(f, {"4"});
+    ASSERT_EQ(app->Mon.MonCount, 1);
+    f.optOriginal->click();
+    f.chkLoop->click();
+    EXPECT_EQ(app->Fit.FitLoopMode, 1);
+    monitor.GrdMoni->setSelection(2, 0, 2, 0);
+    monitor.cmdRefit->click();
+    EXPECT_EQ(app->Fit.FitLoopMode, 0);  // a single fit, not a loop
+    EXPECT_TRUE(f.optPower->isChecked());
+    EXPECT_EQ(f.txtPower->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(f.txtOffset->text(), QStringLiteral("0"));
+    ASSERT_EQ(app->Mon.MonCount, 2);
+    EXPECT_EQ(app->Mon.MonLines[2].mid(38, 24), app->Mon.MonLines[1].mid(38, 24));
+}
+
+TEST_F(Monitor, ResetClearsTheHistoryAndTheMonitorButKeepsTheInputs)
+{
+    frmModel& f = openModel();
+    fitModels(f, {"4"});
+    press(f.cmdReset);
+    EXPECT_EQ(main->monitorWindow(), nullptr);
+    EXPECT_EQ(app->Win.WinMonitorOpen, 0);
+    EXPECT_EQ(app->Mon.MonCount, 0);
+    EXPECT_TRUE(f.lblLH->text().isEmpty());
+    EXPECT_EQ(app->Fit.FitFirst, 1);
+    EXPECT_EQ(f.txtEdf[M]->text(), QStringLiteral("4"));
+    EXPECT_EQ(handOver.back(), QStringLiteral("CloseResultWindows"));
+}
+
+class FileRoads : public ModelFixture {};
+
+TEST_F(FileRoads, SaveAsWritesAZScoreFileOrASystemFileByItsName)
+{
+    frmModel& f = openModel();
+    EXPECT_FALSE(main->mnuFileItem[4]->isEnabled());
+    press(f.cmdFit);
+    ASSERT_TRUE(main->mnuFileItem[4]->isEnabled());
+    // The default name: the data path without extension, edfs and scale.
+    const QString zPath = QDir(folder).filePath(QStringLiteral("z.txt"));
+    fileDialogs.script(zPath);
+    QDir::setCurrent(QDir::tempPath());
+    main->mnuFileItem[4]->trigger();
+    EXPECT_EQ(fileDialogs.requests().back().fileName, QDir(folder).filePath(QStringLiteral("growth_030503o")));
+    EXPECT_EQ(fileDialogs.requests().back().title, QStringLiteral("Save As"));
+    EXPECT_EQ(QDir::currentPath(), QDir(folder).canonicalPath());  // the program's folder again
+    const QStringList lines = read(QStringLiteral("z.txt")).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 401);
+    EXPECT_EQ(app->Data.DataSaved, 1);
+
+    // An existing file is overwritten only when the user says so.
+    fileDialogs.script(zPath);
+    messages.script({Answer::No});
+    main->mnuFileItem[4]->trigger();
+    EXPECT_EQ(messages.entries().back().text, QStringLiteral("File ") + zPath + QStringLiteral(" exists - overwrite?"));
+
+    const QString lmsPath = QDir(folder).filePath(QStringLiteral("model.lms"));
+    fileDialogs.script(lmsPath);
+    main->mnuFileItem[4]->trigger();
+    EXPECT_TRUE(read(QStringLiteral("model.lms")).startsWith(AppTitle));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FileRoads, ASystemFileOpensWithItsModelRefitted)
+{
+    frmModel& f = openModel();
+    type(f.txtEdf[M], QStringLiteral("4"));
+    press(f.cmdFit);
+    const QString lmsPath = QDir(folder).filePath(QStringLiteral("stored.lms"));
+    fileDialogs.script(lmsPath);
+    main->mnuFileItem[4]->trigger();
+    ASSERT_TRUE(QFileInfo::exists(lmsPath));
+    const QString storedLine = app->Mon.MonLines[1];
+
+    // Saved, so nothing is asked; the data window, the model dialog and a new history.
+    handOver.clear();
+    fileDialogs.script(lmsPath);
+    main->mnuFileItem[1]->trigger();
+    EXPECT_TRUE(messages.entries().empty());
+    ASSERT_NE(data(), nullptr);
+    frmModel* const model = main->modelDialog();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->txtEdf[M]->text(), QStringLiteral("4"));
+    ASSERT_EQ(app->Mon.MonCount, 1);
+    EXPECT_EQ(app->Mon.MonLines[1].left(21), storedLine.left(21));
+    EXPECT_EQ(app->Data.DataFromSysFile, 1);
+    EXPECT_EQ(app->Data.DataSaved, 0);
+    EXPECT_TRUE(main->mnuFileItem[3]->isEnabled());
+    EXPECT_EQ(handOver, (std::vector<QString>{QStringLiteral("CloseResultWindows"),
+                                              QStringLiteral("OpenGraphDataPlot"),
+                                              QStringLiteral("OpenDefaultWindows")}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Save writes the System File back without a dialog.
+    QFile::remove(lmsPath);
+    main->mnuFileItem[3]->trigger();
+    EXPECT_TRUE(QFileInfo::exists(lmsPath));
+}
+
+// Pictures for a person to look at, made only when LMS_SCREENS_DIR names a folder.
+TEST_F(Monitor, Screens)
+{
+    const QString target = qEnvironmentVariable("LMS_SCREENS_DIR");
+    if (target.isEmpty())
+        GTEST_SKIP() << "LMS_SCREENS_DIR not set";
+    frmModel& f = openModel();
+    QMdiSubWindow* const dialog = main->child(CodeModelDialog);
+    dialog->resize(dialog->sizeHint().expandedTo(f.minimumSize() + QSize(20, 40)));
+    EXPECT_TRUE(dialog->grab().save(QDir(target).filePath(QStringLiteral("model-before-fit.png"))));
+    frmMoni& monitor = fitModels(f, {"5", "3", "7"});
+    type(f.txtEdf[L], QStringLiteral("2"));
+    press(f.cmdFit);
+    EXPECT_TRUE(dialog->grab().save(QDir(target).filePath(QStringLiteral("model-after-fit.png"))));
+    monitor.optYes->click();
+    EXPECT_TRUE(main->child(CodeMonitor)->grab().save(QDir(target).filePath(QStringLiteral("monitor.png"))));
+    main->resize(1400, 900);
+    EXPECT_TRUE(main->grab().save(QDir(target).filePath(QStringLiteral("main-window.png"))));
+}
+
+}  // namespace
