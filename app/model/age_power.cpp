@@ -5,7 +5,6 @@
 #include "model/fit_data.h"
 #include "model/fit_run.h"
 #include "model/model_history.h"
-#include "model/number_format.h"
 
 #include <cmath>
 #include <optional>
@@ -17,10 +16,6 @@ constexpr double SearchOffsetMargin = 0.1;
 // Starting smoothing parameters: the same constants as the starting-curve library.
 constexpr double AlphaMDivisor = 400.0;
 constexpr double AlphaLFactor = 0.00012;
-// Columns of the monitor record: "M" of "  M or S (-)" at 24, the penalised deviance 22-33.
-constexpr int RecordFailMarkAt = 24;
-constexpr int RecordPenalisedAt = 22;
-constexpr int DevianceWidth = 12;
 
 const QString PowerRangeText = QStringLiteral("Power must be a value between -3 and 3.");
 
@@ -102,13 +97,12 @@ void getDeviance(AppState& state, const QString& folder, double power, double& d
         return;
     }
     const std::optional<QString> record = ReadMonitorRecord(folder);
-    double value = 0.0;
-    if (!record || record->size() < RecordFailMarkAt || record->at(RecordFailMarkAt - 1) == u'M'
-        || !ParseFieldNumber(record->mid(RecordPenalisedAt - 1, DevianceWidth), u'.', value)) {
+    const std::optional<double> value = record ? RecordPenalisedDeviance(*record) : std::nullopt;
+    if (!value) {
         failed = 1;
         return;
     }
-    deviance = value;
+    deviance = *value;
 }
 
 bool SearchAgePower(AppState& state, const QString& folder, std::int32_t& status)

@@ -175,6 +175,14 @@ std::optional<QString> ReadMonitorRecord(const QString& folder)
     return line;
 }
 
+std::optional<double> RecordPenalisedDeviance(const QString& record)
+{
+    const std::optional<RecordFields> fields = readRecord(record);
+    if (!fields || fields->failed)
+        return std::nullopt;
+    return fields->penalised;
+}
+
 void RemoveMonitorRecord(const QString& folder)
 {
     QFile::remove(MonitorFilePath(folder));

@@ -26,6 +26,10 @@ QString MonitorFilePath(const QString& folder);
 // The first line of the monitor file in folder; none when it cannot be opened or read.
 std::optional<QString> ReadMonitorRecord(const QString& folder);
 
+// The penalised deviance of a monitor record; none for a record that shows M or S not
+// positive, or that cannot be read.
+std::optional<double> RecordPenalisedDeviance(const QString& record);
+
 // Removes the record an earlier fit left, so that a fit that writes none is never read
 // as that earlier fit. The fit run calls it before every call of the fitting library.
 void RemoveMonitorRecord(const QString& folder);

@@ -484,59 +484,64 @@ void frmMain::mnuModel_Click()
     openModelDialog();
 }
 
+// The model dialog and the monitor are one window each: open while their flag says
+// so, gone at once when closed (an unloaded one that is not deleted yet is none).
+template <class Window>
+Window* frmMain::openedChild(int code, std::int32_t openFlag) const
+{
+    QMdiSubWindow* const window = openFlag == 1 ? child(code) : nullptr;
+    return window != nullptr ? qobject_cast<Window*>(window->widget()) : nullptr;
+}
+
+template <class Window>
+Window* frmMain::openChild(int code, std::int32_t openFlag)
+{
+    if (Window* const open = openedChild<Window>(code, openFlag)) {
+        bringForward(code);
+        return open;
+    }
+    closeChild(code);
+    auto* const form = new Window(*this, m_desktop);
+    QMdiSubWindow* const window = addChild(code, form);
+    form->Form_Load();
+    window->show();
+    return form;
+}
+
+void frmMain::closeChild(int code)
+{
+    if (QMdiSubWindow* const window = child(code); window != nullptr && window->close())
+        delete window;
+}
+
 frmModel* frmMain::modelDialog() const
 {
-    // A dialog that has unloaded is no longer the model dialog, even before it is gone.
-    QMdiSubWindow* const window = m_app.Win.WinModelOpen == 1 ? child(CodeModelDialog) : nullptr;
-    return window != nullptr ? qobject_cast<frmModel*>(window->widget()) : nullptr;
+    return openedChild<frmModel>(CodeModelDialog, m_app.Win.WinModelOpen);
 }
 
 frmModel* frmMain::openModelDialog()
 {
-    if (frmModel* const open = modelDialog()) {
-        bringForward(CodeModelDialog);
-        return open;
-    }
-    closeModelDialog();  // one that unloaded but is not gone yet
-    auto* const form = new frmModel(*this, m_desktop);
-    QMdiSubWindow* const window = addChild(CodeModelDialog, form);
-    form->Form_Load();
-    window->show();
-    return form;
+    return openChild<frmModel>(CodeModelDialog, m_app.Win.WinModelOpen);
 }
 
 void frmMain::closeModelDialog()
 {
-    // Gone now, so that a data set opened next gets a dialog of its own.
-    if (QMdiSubWindow* const window = child(CodeModelDialog); window != nullptr && window->close())
-        delete window;
+    closeChild(CodeModelDialog);
 }
 
 frmMoni* frmMain::monitorWindow() const
 {
-    QMdiSubWindow* const window = m_app.Win.WinMonitorOpen == 1 ? child(CodeMonitor) : nullptr;
-    return window != nullptr ? qobject_cast<frmMoni*>(window->widget()) : nullptr;
+    return openedChild<frmMoni>(CodeMonitor, m_app.Win.WinMonitorOpen);
 }
 
 frmMoni* frmMain::openMonitor()
 {
-    if (frmMoni* const open = monitorWindow()) {
-        bringForward(CodeMonitor);
-        return open;
-    }
-    closeMonitor();  // one that unloaded but is not gone yet
-    auto* const form = new frmMoni(*this, m_desktop);
-    QMdiSubWindow* const window = addChild(CodeMonitor, form);
-    form->Form_Load();
-    window->show();
-    return form;
+    return openChild<frmMoni>(CodeMonitor, m_app.Win.WinMonitorOpen);
 }
 
 void frmMain::closeMonitor()
 {
-    // Gone now, so that nothing reaches a monitor that is being deleted.
-    if (QMdiSubWindow* const window = child(CodeMonitor); window != nullptr && window->close())
-        delete window;
+    closeChild(CodeMonitor);
 }
 
 void frmMain::ApplyDefaultLayout()

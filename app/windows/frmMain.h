@@ -156,6 +156,11 @@ private:
     bool confirmOverwrite();
     void closeDataWindow();
     void openDataWindow();
+    template <class Window>
+    Window* openedChild(int code, std::int32_t openFlag) const;
+    template <class Window>
+    Window* openChild(int code, std::int32_t openFlag);
+    void closeChild(int code);
     void endRoad();
 
     // The layout host.

@@ -521,20 +521,19 @@ void frmModel::selectAgeOption(QRadioButton* option)
 
 void frmModel::optOriginal_Click()
 {
-    FitState& fit = m_app.Fit;
-    fit.FitAgeScaleLast = fit.FitAgeScale;
-    fit.FitAgeScale = 0.0;
-    optPower->setText(TransformedCaption);
-    txtPower->hide();
-    txtOffset->hide();
-    chkDefault->hide();
+    setAgeScale(0.0);
 }
 
 void frmModel::optRescale_Click()
 {
+    setAgeScale(1.0);
+}
+
+void frmModel::setAgeScale(double scale)
+{
     FitState& fit = m_app.Fit;
     fit.FitAgeScaleLast = fit.FitAgeScale;
-    fit.FitAgeScale = 1.0;
+    fit.FitAgeScale = scale;
     optPower->setText(TransformedCaption);
     txtPower->hide();
     txtOffset->hide();

@@ -99,6 +99,8 @@ private:
     void Form_Unload();
     void InitModel();
     void InitLoop();
+    // The original or rescaled age: the power boxes go.
+    void setAgeScale(double scale);
     void UpdateLoopLimit(Curve k);  // UpdateVSL2 and twins
     void CheckData(std::int16_t& cancel);
     void DoDefault(std::int16_t& cancel);
