@@ -1,7 +1,7 @@
 #include "data/export_file.h"
 
 #include "data/app_state.h"
-#include "data/file_numbers.h"
+#include "data/number_format.h"
 #include "data/file_text.h"
 #include "data/locale_numbers.h"
 #include "data/messages.h"
@@ -18,7 +18,7 @@ constexpr float SmallestStep = 0.001f;          // the step must exceed it, in d
 
 const QString OutsideRangeMessage = QStringLiteral("Number outside valid range.");
 
-QString maskedAge(double age, QChar point) { return FormatFileMask(age, QStringLiteral("###0.00#"), point); }
+QString maskedAge(double age, QChar point) { return FormatMask(age, QStringLiteral("###0.00#"), point); }
 
 // The row writers: the age text, then the values of the kind, all separated by TAB.
 QString WriteExportLMSRow(const QString& ageText, const ExpState& exp, QChar point)

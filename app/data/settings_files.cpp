@@ -2,7 +2,7 @@
 
 #include "data/app_state.h"
 #include "data/data_paths.h"
-#include "data/file_numbers.h"
+#include "data/number_format.h"
 #include "data/file_text.h"
 
 #include <array>
@@ -177,9 +177,9 @@ bool WriteLimitsFile(const QString& folder, const AppState& state)
     const ExpState& exp = state.Exp;
     QString text;
     for (int k = 1; k <= 2; ++k)
-        text += FormatFileMask(fit.FitLimits[k], QStringLiteral("#####0"), point) + FileLineEnd;
+        text += FormatMask(fit.FitLimits[k], QStringLiteral("#####0"), point) + FileLineEnd;
     for (int k = 2; k <= 4; ++k)
-        text += FormatFileMask(fit.FitTolerances[k], QStringLiteral("###0.00####"), point) + FileLineEnd;
+        text += FormatMask(fit.FitTolerances[k], QStringLiteral("###0.00####"), point) + FileLineEnd;
     for (const std::int16_t v : {exp.ExpSetDefault, exp.ExpKind, exp.ExpHeader})
         text += QString::number(v) + FileLineEnd;
     return WriteFileReplacing(pathInFolder(folder, LimitsFileName), text);

@@ -5,7 +5,7 @@
 #include "data/system_file.h"
 
 #include "data/app_state.h"
-#include "data/file_numbers.h"
+#include "data/number_format.h"
 #include "data/file_text.h"
 #include "data/messages.h"
 #include "data/recent_files.h"

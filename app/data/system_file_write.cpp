@@ -3,7 +3,7 @@
 #include "data/system_file.h"
 
 #include "data/app_state.h"
-#include "data/file_numbers.h"
+#include "data/number_format.h"
 #include "data/file_text.h"
 #include "data/messages.h"
 
@@ -98,7 +98,7 @@ QString BuildDescription(AppState& state, std::int16_t mode)
         d += columnsLine(data.DataNameSelector, data.DataFixSelectorStart, data.DataFixSelectorEnd);
     }
     if (mode != DescriptionSystemFile) {
-        const auto edf = [&](int k) { return FormatFileMask(state.Fit.FitEdf[k], QStringLiteral("####.0"), point); };
+        const auto edf = [&](int k) { return FormatMask(state.Fit.FitEdf[k], QStringLiteral("####.0"), point); };
         d += FileCr;
         d += QStringLiteral("Count: ") + QString::number(state.Work.WorkCount) + FileCr;
         d += QStringLiteral("edf:\tL\tM\tS") + FileCr;
@@ -118,7 +118,7 @@ bool WriteSystemFile(const QString& path, AppState& state, Messages& messages)
     const FitState& fit = state.Fit;
     const QChar point = UserDecimalPoint();
     const auto mask = [point](double value, const char* form) {
-        return FormatFileMask(value, QString::fromLatin1(form), point);
+        return FormatMask(value, QString::fromLatin1(form), point);
     };
 
     QString text = BuildDescription(state, DescriptionSystemFile) + FileLineEnd;

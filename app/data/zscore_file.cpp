@@ -1,7 +1,7 @@
 #include "data/zscore_file.h"
 
 #include "data/app_state.h"
-#include "data/file_numbers.h"
+#include "data/number_format.h"
 #include "data/file_text.h"
 #include "data/messages.h"
 #include "data/system_file.h"
@@ -10,7 +10,7 @@ namespace {
 
 QString maskOrMissing(double value, QChar point)
 {
-    return isMissing(value) ? QStringLiteral("*") : FormatFileMask(value, QStringLiteral("###0.00#"), point);
+    return isMissing(value) ? QStringLiteral("*") : FormatMask(value, QStringLiteral("###0.00#"), point);
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ bool WriteZScoreFile(const QString& path, const AppState& state, Messages& messa
     for (std::int32_t i = 1; i <= data.DataRowCount; ++i) {
         const std::int32_t j = working[i];
         text += TabLine({maskOrMissing(data.DataAge[i], point), maskOrMissing(data.DataMeasure[i], point),
-                         j > 0 ? FormatFileMask(fit.FitZ[j], QStringLiteral("##0.00#"), point) : QStringLiteral("*")});
+                         j > 0 ? FormatMask(fit.FitZ[j], QStringLiteral("##0.00#"), point) : QStringLiteral("*")});
     }
     if (!WriteFileReplacing(path, text)) {
         messages.show(WriteFailedMessage);

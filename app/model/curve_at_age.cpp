@@ -4,7 +4,7 @@
 #include "model/checked_math.h"
 #include "model/curve_interp.h"
 #include "model/fit_results.h"
-#include "model/number_format.h"
+#include "data/number_format.h"
 
 #include <array>
 #include <cmath>
@@ -47,7 +47,7 @@ void centilesAtAge(const std::array<float, 4>& lms, const CentState& cent, ExpSt
     exp.ExpCentilesAtAge.assign(static_cast<std::size_t>(count) + 1, QString());
     for (std::int32_t j = 1; j <= count; ++j) {
         const float c = toSingle(CalcCentile(lms[L], lms[M], lms[S], cent.CentZ[j]));
-        exp.ExpCentilesAtAge[j] = c == CentileFailed ? QStringLiteral("#") : FormatSingle(c);
+        exp.ExpCentilesAtAge[j] = c == CentileFailed ? QStringLiteral("#") : FormatGeneral(c, 7, UserDecimalPoint());
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "data/text_scan.h"
 #include "model/model_history.h"
-#include "model/number_format.h"
+#include "data/number_format.h"
 
 namespace {
 
@@ -24,9 +24,9 @@ QString criterionText(const QString& line, std::int32_t n, std::int16_t criterio
 // last - previous in the mask, right-aligned in width; blanks unless both are numbers.
 QString change(const QString& last, const QString& previous, const char16_t* mask, int width)
 {
-    const QChar point = LocaleDecimalPoint();
+    const QChar point = UserDecimalPoint();
     double a = 0.0, b = 0.0;
-    if (!ParseFieldNumber(last, point, a) || !ParseFieldNumber(previous, point, b))
+    if (!FileNumber(last, point, a) || !FileNumber(previous, point, b))
         return QString(width, u' ');
     return PadLeft(width, FormatMask(a - b, mask));
 }
@@ -38,7 +38,7 @@ QString row(const QString& line, const QString& criterion, bool& noCriterion)
     if (line.isEmpty())
         return {};
     double value = 0.0;
-    if (!ParseFieldNumber(criterion, LocaleDecimalPoint(), value)) {
+    if (!FileNumber(criterion, UserDecimalPoint(), value)) {
         noCriterion = true;
         return QString(CriterionWidth, u' ') + u' ' + line.left(EdfBlockWidth);
     }

@@ -1,7 +1,7 @@
 #include "model/model_history.h"
 
 #include "data/text_scan.h"
-#include "model/number_format.h"
+#include "data/number_format.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,7 +45,7 @@ QString columns(const QString& text, int first, int width)
 // Masked text without a decimal point that ends it ("1." becomes "1").
 QString withoutTrailingPoint(QString text)
 {
-    const QChar point = LocaleDecimalPoint();
+    const QChar point = UserDecimalPoint();
     if (text.indexOf(point) == text.size() - 1)
         text.chop(1);
     return text;
@@ -68,20 +68,20 @@ std::optional<RecordFields> readRecord(const QString& s)
 {
     RecordFields f;
     for (int k = L; k <= S; ++k)
-        if (!ParseFieldNumber(columns(s, (k - 1) * RecordEdfWidth + 1, RecordEdfWidth), u'.', f.edf[k]))
+        if (!FileNumber(columns(s, (k - 1) * RecordEdfWidth + 1, RecordEdfWidth), u'.', f.edf[k]))
             return std::nullopt;
     if (s.size() < RecordCyclesAt + RecordCyclesWidth - 1)
         return std::nullopt;
     f.failed = s.at(RecordFailMarkAt - 1) == u'M';
     if (f.failed) {
         f.failText = columns(s, RecordPenalisedAt, DevianceWidth);
-    } else if (!ParseFieldNumber(columns(s, RecordPenalisedAt, DevianceWidth), u'.', f.penalised)
-               || !ParseFieldNumber(columns(s, RecordGlobalAt, DevianceWidth), u'.', f.global)) {
+    } else if (!FileNumber(columns(s, RecordPenalisedAt, DevianceWidth), u'.', f.penalised)
+               || !FileNumber(columns(s, RecordGlobalAt, DevianceWidth), u'.', f.global)) {
         return std::nullopt;
     }
     // The cycle count of its own 5 columns: a wide global deviance starts right after it.
     double cycles = 0.0;
-    if (!ParseFieldNumber(columns(s, RecordCyclesAt, RecordCyclesWidth), u'.', cycles)
+    if (!FileNumber(columns(s, RecordCyclesAt, RecordCyclesWidth), u'.', cycles)
         || cycles != std::floor(cycles) || std::fabs(cycles) > 1e9)
         return std::nullopt;
     f.cycles = static_cast<std::int32_t>(cycles);
@@ -94,7 +94,7 @@ RecordFields failedFields(const FitState& fit)
 {
     RecordFields f;
     for (int k = L; k <= S; ++k)
-        if (!ParseFieldNumber(FormatMask(fit.FitEdf[k], u"####0.0", u'.'), u'.', f.edf[k]))
+        if (!FileNumber(FormatMask(fit.FitEdf[k], u"####0.0", u'.'), u'.', f.edf[k]))
             f.edf[k] = 0.0;
     f.failed = true;
     f.failText = ModelFailText;
@@ -218,17 +218,17 @@ void FormatMonitorRow(const QString& line, std::int32_t n, std::int16_t criterio
     text.clear();
     if (line.isEmpty())
         return;
-    const QChar point = LocaleDecimalPoint();
+    const QChar point = UserDecimalPoint();
     const QString pText = columns(line, LinePenalisedAt, DevianceWidth);
     const QString gText = columns(line, LineGlobalAt, DevianceWidth);
     double p = 0.0, g = 0.0, edfL = 0.0, edfM = 0.0, edfS = 0.0;
-    if (!ParseFieldNumber(pText, point, p) || !ParseFieldNumber(gText, point, g)) {
+    if (!FileNumber(pText, point, p) || !FileNumber(gText, point, g)) {
         value = pDev = gDev = NoCriterionValue;
         return;
     }
-    ParseFieldNumber(columns(line, 1, LineEdfWidth), point, edfL);
-    ParseFieldNumber(columns(line, 8, LineEdfWidth), point, edfM);
-    ParseFieldNumber(columns(line, 15, LineEdfWidth), point, edfS);
+    FileNumber(columns(line, 1, LineEdfWidth), point, edfL);
+    FileNumber(columns(line, 8, LineEdfWidth), point, edfM);
+    FileNumber(columns(line, 15, LineEdfWidth), point, edfS);
     const double df = (edfM + edfL) + edfS;
     const auto shown = [&](double v) { return PadLeft(DevianceWidth, FormatMask(v, u"#0.0")); };
     switch (criterion) {

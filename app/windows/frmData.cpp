@@ -1,6 +1,7 @@
 #include "windows/frmData.h"
 
 #include "data/locale_numbers.h"
+#include "data/number_format.h"
 #include "model/fit_data.h"
 #include "platform/grid.h"
 #include "platform/modal.h"
@@ -51,7 +52,7 @@ bool isCursorKey(int key)
 
 QString formatValue(double value)
 {
-    return isMissing(value) ? QString() : formatMask(value, u"###0.00#");
+    return isMissing(value) ? QString() : FormatMask(value, u"###0.00#");
 }
 
 }  // namespace

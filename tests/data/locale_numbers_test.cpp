@@ -3,6 +3,7 @@
 // through the format masks of the program's files and dialogs.
 
 #include "data/locale_numbers.h"
+#include "data/number_format.h"
 
 #include "support/scoped_locale.h"
 
@@ -102,7 +103,7 @@ TEST(FormatMask, WritesTheUsersDecimalSeparatorWithoutGrouping)
             QString want = QString::fromLatin1(c.english);
             if (german)
                 want.replace(u'.', u',');
-            EXPECT_EQ(formatMask(c.value, QString::fromLatin1(c.mask)), want) << c.value;
+            EXPECT_EQ(FormatMask(c.value, QString::fromLatin1(c.mask)), want) << c.value;
         }
     }
 }
@@ -114,7 +115,7 @@ TEST(FormatMask, ReadsBackThroughTheNumberService)
     for (const char* locale : {"en_US", "de_DE"}) {
         const ScopedDefaultLocale user{QString::fromLatin1(locale)};
         for (const double value : {0.001, 12.5, 1234567.891, -3.25, 99999.999})
-            EXPECT_EQ(parseUserNumber(formatMask(value, u"###0.00#")),
+            EXPECT_EQ(parseUserNumber(FormatMask(value, u"###0.00#")),
                       std::round(value * 1000.0) / 1000.0)
                 << locale << " " << value;
     }

@@ -110,7 +110,7 @@ inline const QByteArray SampleSystemFile =
     " 1.0027\t 0.9\t 4.1\t 0.11\r\n"
     " 2\t 0.8\t 6.25\t 0.12\r\n"
     " 3.5\t 0.7\t 7\t 0.125\r\n"
-    "0.50\t3.20\t-1.234\t1.00\tboys\r\n"
+    "0.50\t3.20\t-1.235\t1.00\tboys\r\n"
     "1.0027\t4.10\t0.50\t2.50\tgirls\r\n"
     "*\t5.00\t*\t1.00\tboys\r\n"
     "2.00\t0.0004\t*\t*\t*\r\n"

@@ -204,7 +204,7 @@ TEST_F(SystemFileTest, ReadsTheSampleBack)
     EXPECT_EQ(w.WorkMeasureHigh, 7);
     EXPECT_EQ(f.FitAge, oneBased({0.5, 1.0027, 2.0, 3.5}));
     EXPECT_EQ(f.FitL, oneBased({1.0, 0.9, 0.8, 0.7}));
-    EXPECT_EQ(f.FitZ, oneBased({-1.234, 0.5, 2.0, -0.25}));  // the z-scores as written
+    EXPECT_EQ(f.FitZ, oneBased({-1.235, 0.5, 2.0, -0.25}));  // the z-scores as written
 
     AppState sample;
     fillSampleDataSet(sample);
@@ -350,7 +350,7 @@ TEST_F(SystemFileTest, DecimalCommaFileReadsOnAnyMachine)
     EXPECT_EQ(back->Fit.FitAgePower, 0.5);
     EXPECT_EQ(back->Fit.FitTolerances[2], 0.001);
     EXPECT_EQ(back->Work.WorkAgeLow, 0.5);
-    EXPECT_EQ(back->Fit.FitZ[1], -1.234);
+    EXPECT_EQ(back->Fit.FitZ[1], -1.235);
 }
 
 TEST_F(SystemFileTest, LocaleWithOtherDigitsStillWritesTheFileItsReaderKnows)

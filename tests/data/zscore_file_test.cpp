@@ -39,7 +39,7 @@ TEST_F(ZScoreFileTest, EveryRecordWithItsZScore)
     m_state->Data.DataNameMeasure = QStringLiteral("Height\tcm");
     const QByteArray want =
         "Months\tHeight cm\t   z\r\n"
-        "0.50\t3.20\t-1.234\r\n"
+        "0.50\t3.20\t-1.235\r\n"
         "1.003\t4.10\t0.50\r\n"
         "*\t5.00\t*\r\n"
         "2.00\t0.00\t*\r\n"

@@ -1,13 +1,15 @@
-// Number forms of the program's own files: the masks, the general and print forms
-// the writers use, the exact form of the data values, and the readers' number test.
+// Numbers as the program prints them and reads them back: the masks (halves away from
+// zero on the decimal value, not printf's rounding), the general and print forms the
+// writers use, the exact form of the data values, and the readers' number test.
 
-#include "data/file_numbers.h"
+#include "data/number_format.h"
 
 #include "support/scoped_locale.h"
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QString>
 
 #include <cmath>
 #include <cstdint>
@@ -16,7 +18,125 @@
 
 namespace {
 
-TEST(FormatFileMask, FormsOfTheMasks)
+struct MaskCase {
+    double value;
+    const char16_t* mask;
+    const char16_t* want;
+};
+
+template <std::size_t N>
+void expectMasks(const MaskCase (&cases)[N])
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.mask).toStdString() + " " + std::to_string(c.value));
+        EXPECT_EQ(FormatMask(c.value, c.mask, u'.'), QString::fromUtf16(c.want));
+    }
+}
+
+TEST(FormatMask, RoundsHalvesAwayFromZeroAtTheLastPlaceholder)
+{
+    const MaskCase cases[] = {
+        {3.0, u"####0.0", u"3.0"},
+        {12345.6, u"#########0.0", u"12345.6"},
+        {0.25, u"0.#", u"0.3"},    // exact half in binary: printf gives 0.2
+        {0.15, u"0.#", u"0.2"},    // 0.1499999... in binary: printf gives 0.1
+        {1234.45, u"####0.0", u"1234.5"},
+        {2.5, u"####0", u"3"},
+        {-2.5, u"####0", u"-3"},
+        {9.96, u"#0.0", u"10.0"},  // the carry reaches a new integer digit
+        {1050.6569, u"#0.0", u"1050.7"},
+        {-4.299999999999955, u"#########0.0", u"-4.3"},  // 1230.2 - 1234.5
+        {-0.04, u"0.0", u"0.0"},   // no sign on a value that rounds to zero
+        {1e20, u"#####0", u"100000000000000000000"},
+    };
+    expectMasks(cases);
+}
+
+TEST(FormatMask, RequiredAndOptionalPlaces)
+{
+    const MaskCase cases[] = {
+        {1.0, u"0.##", u"1."},          // the point stays; the history drops it itself
+        {0.5, u"0.##", u"0.5"},
+        {0.000001, u"0.##", u"0."},
+        {0.0, u"#####0.##", u"0."},
+        {0.5, u"####.0", u".5"},        // no required integer digit
+        {5.0, u"###0.00#", u"5.00"},
+        {0.1235, u"###0.00#", u"0.124"},
+        {3.0, u"##0.0#", u"3.0"},
+        {1.25, u"##0.0#", u"1.25"},
+        {0.001, u"###0.00####", u"0.001"},
+        {7.0, u"####0", u"7"},
+    };
+    expectMasks(cases);
+}
+
+TEST(FormatMask, UsesTheGivenDecimalSeparator)
+{
+    EXPECT_EQ(FormatMask(3.5, u"####0.0", u','), QStringLiteral("3,5"));
+    EXPECT_EQ(FormatMask(1.0, u"0.##", u','), QStringLiteral("1,"));
+}
+
+TEST(FormatGeneral, SingleValuesShowSevenSignificantDigitsAtMost)
+{
+    const struct {
+        float value;
+        const char16_t* want;
+    } cases[] = {
+        {3.5f, u"3.5"},
+        {0.1f, u"0.1"},            // the float nearest 0.1, not 0.100000001
+        {100.0f, u"100"},
+        {-2.25f, u"-2.25"},
+        {0.0f, u"0"},
+        {123.456789f, u"123.4568"},
+        {1234567.5f, u"1234568"},  // an exact half: away from zero
+        {0.0001f, u"0.0001"},
+        {0.00001f, u"1E-05"},
+        {12345678.0f, u"1.234568E+07"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(FormatGeneral(c.value, 7, u'.'), QString::fromUtf16(c.want));
+    }
+    EXPECT_EQ(FormatGeneral(3.5f, 7, u','), QStringLiteral("3,5"));
+}
+
+TEST(FileNumber, HistoryFieldsInTheirOwnDecimalPoint)
+{
+    const struct {
+        const char16_t* text;
+        char16_t point;
+        bool ok;
+        double value;
+    } cases[] = {
+        {u"     12345.6", u'.', true, 12345.6},
+        {u"    7", u'.', true, 7},
+        {u" .5", u'.', true, 0.5},
+        {u"   -3.0", u'.', true, -3.0},
+        {u"3,5", u',', true, 3.5},
+        {u"3.5", u',', true, 3.5},  // "." stays a decimal point beside ","
+        {u"  Model fail", u'.', false, 0},
+        {u"  M or S (-)", u'.', false, 0},
+        {u"************", u'.', false, 0},
+        {u"", u'.', false, 0},
+        {u"   ", u'.', false, 0},
+        {u"1.2.3", u'.', false, 0},
+        {u"-", u'.', false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        double value = -1;
+        EXPECT_EQ(FileNumber(QString::fromUtf16(c.text), c.point, value), c.ok);
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(value, c.value);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FormatMask, FormsOfTheFileMasks)
 {
     const struct {
         double value;
@@ -32,7 +152,7 @@ TEST(FormatFileMask, FormsOfTheMasks)
         {0.5, "####.0", ".5"},              // no forced integer digit
         {10, "####.0", "10.0"},
         {0.125, "###0.00", "0.13"},         // halves away from zero
-        {-1.2345, "##0.00#", "-1.234"},     // the double lies below the half
+        {-1.2345, "##0.00#", "-1.235"},     // the decimal value the user reads, not the binary one
         {0.0004, "###0.00#", "0.00"},
         {-0.0004, "###0.00#", "0.00"},      // no sign on a value that rounds to zero
         {0.9995, "###0.00#", "1.00"},       // the carry reaches the integer part
@@ -43,9 +163,9 @@ TEST(FormatFileMask, FormsOfTheMasks)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         SCOPED_TRACE(c.mask);
-        EXPECT_EQ(FormatFileMask(c.value, c.mask, u'.'), c.want);
+        EXPECT_EQ(FormatMask(c.value, QString::fromLatin1(c.mask), u'.'), c.want);
     }
-    EXPECT_EQ(FormatFileMask(12.5, "###0.00#", u','), "12,50");
+    EXPECT_EQ(FormatMask(12.5, u"###0.00#", u','), "12,50");
 }
 
 TEST(FormatGeneral, ShortestTextUpToTheDigitsOfTheType)

@@ -1,0 +1,67 @@
+#pragma once
+// Numbers as the program prints them and reads its own fields back: format masks
+// ("###0.00#", "####0.0", "0.##" ...), the general print form of single-precision and
+// double values, the exact form of stored data, and the test whether a field of one of
+// the program's files (or of a history line) is a number.
+//
+// Printed numbers use the user's decimal separator, "," where the user's locale has a
+// comma and "." everywhere else (the program's readers know only these two). Readers
+// never ask the reading machine's locale: a file says itself whether it uses a comma.
+
+#include <QChar>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <optional>
+
+// The decimal separator of numbers printed for the user: "," or ".".
+QChar UserDecimalPoint();
+
+// value printed by a format mask: "0" a required digit, "#" an optional one, "." the
+// decimal separator given. The integer part shows every digit it needs and at least as
+// many as the mask has from its first "0" on ("####0" at least one, "####" none, so
+// 0.5 in "####.0" is ".5"); the fraction shows as many decimals as the mask has
+// placeholders, less the trailing zeros that fall on "#" ("###0.00#": 2 or 3). A mask
+// with a point always prints it, also without decimals ("0.##" prints 1 as "1.").
+// The value is rounded at the last placeholder from its 15 significant decimal digits
+// (all a double holds reliably), halves away from zero: 0.25 in "0.#" is 0.3 and 0.15
+// is 0.2, where printf would round the binary value to even and give 0.2 and 0.1.
+// No digit grouping; "-" for a value that is negative after rounding.
+QString FormatMask(double value, QStringView mask, QChar decimalPoint);
+QString FormatMask(double value, QStringView mask);  // with UserDecimalPoint()
+
+// The shortest text of the value with at most maxDigits significant digits (7 for a
+// single-precision value, 15 for a double), halves away from zero, with a leading
+// zero before the point; exponent form ("1.5E-07") below 1E-4 and from 10^maxDigits on.
+QString FormatGeneral(double value, int maxDigits, QChar point);
+
+// A single-precision value as a print statement writes it: a blank for a value that is
+// not negative, else "-", then FormatGeneral with 7 digits.
+QString FormatPrintSingle(double value, QChar point);
+
+// A double with a blank or "-" first, then FormatGeneral with 15 digits and "." as the
+// decimal point whatever the locale.
+QString FormatPlainDecimal(double value);
+
+// The value with every digit needed to read it back exactly, and at least minDecimals
+// decimals: 5 gives 5.00, 1.0027 gives 1.0027, 0.0004 gives 0.0004 (minDecimals 2).
+// Never an exponent.
+QString FormatExact(double value, int minDecimals, QChar point);
+
+// A field is a number when, blanks and TABs around it aside, it is an optional sign,
+// digits with at most one decimal point (with a digit before or after it) and an
+// optional exponent, and its value is finite. The decimal point is "." and, where the
+// text uses a decimal comma, also ",". "*", "  Model fail" and an empty field are not
+// numbers.
+std::optional<double> FileNumber(const QString& field, bool decimalComma);
+
+// The same for texts printed with the decimal point given (a history line in the
+// user's locale, a fitting-library record with "."): true and the value when the field
+// is a number.
+bool FileNumber(const QString& field, QChar point, double& value);
+
+// A field as a whole number: a number (above) rounded to the nearest whole number,
+// halves to even, that fits the type; nothing when it is not a number or too large.
+std::optional<std::int32_t> FileWhole32(const QString& field, bool decimalComma);
+std::optional<std::int16_t> FileWhole16(const QString& field, bool decimalComma);
