@@ -1,6 +1,7 @@
 #include "model/age_power.h"
 
 #include "data/locale_numbers.h"
+#include "data/number_format.h"
 #include "model/checked_math.h"
 #include "model/fit_data.h"
 #include "model/fit_run.h"
@@ -51,7 +52,7 @@ void CheckPower(const QString& powerText, const QString& offsetText, const WorkS
     // A straight line of age is the only transform that takes any real age in order.
     if (*power != 1.0 && !(work.WorkAgeMin + *offset > 0.0)) {
         refuse(QStringLiteral("(Age + Offset) must be positive.\nMinimum age =  ")
-               + formatUserNumber(work.WorkAgeMin, 0, 15) + u'.');
+               + FormatGeneral(work.WorkAgeMin, 15, UserDecimalPoint()) + u'.');
         return;
     }
     fit.FitAgePower = *power;

@@ -1,6 +1,6 @@
 #include "model/default_name.h"
 
-#include "model/number_format.h"
+#include "data/number_format.h"
 
 namespace {
 

@@ -360,26 +360,26 @@ QString RefitBoxText(double value, QStringView mask)
 
 ListedModel ReadHistoryLine(const QString& line)
 {
-    const QChar point = LocaleDecimalPoint();
+    const QChar point = UserDecimalPoint();
     ListedModel model;
     model.scale = columns(line, 39, ScaleWidth).trimmed();
     if (model.scale == QStringLiteral("T")) {
         double power = 0.0, offset = 0.0;
-        if (ParseFieldNumber(columns(line, 46, PowerWidth), point, power))
+        if (FileNumber(columns(line, 46, PowerWidth), point, power))
             model.power = RefitBoxText(power, u"###0.0#");
-        if (ParseFieldNumber(columns(line, 54, OffsetWidth), point, offset))
+        if (FileNumber(columns(line, 54, OffsetWidth), point, offset))
             model.offset = RefitBoxText(offset, u"###0.0#");
     }
     for (int k = L; k <= S; ++k) {
         QString field = columns(line, (k - 1) * 7 + 1, 7);
         field.remove(u'*');
         double edf = 0.0;
-        if (!ParseFieldNumber(field, point, edf))
+        if (!FileNumber(field, point, edf))
             continue;
         model.edf[k] = RefitBoxText(edf, u"###0.0");
         model.held[k] = edf == 0.0;
         double fixed = 0.0;
-        if (model.held[k] && ParseFieldNumber(columns(line, 75 + (k - 1) * FixedWidth, FixedWidth),
+        if (model.held[k] && FileNumber(columns(line, 75 + (k - 1) * FixedWidth, FixedWidth),
                                               point, fixed))
             model.fixed[k] = RefitBoxText(fixed, u"###0.0#");
     }

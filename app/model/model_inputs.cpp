@@ -1,6 +1,7 @@
 #include "model/model_inputs.h"
 
 #include "data/locale_numbers.h"
+#include "data/number_format.h"
 #include "model/checked_math.h"
 
 #include <cmath>
@@ -32,7 +33,7 @@ QString edfMessage(Curve k, const char* rest)
 // A fixed value as the dialog shows it when it loads: the general number format.
 QString generalNumber(double value)
 {
-    return formatUserNumber(value, 0, 15);
+    return FormatGeneral(value, 15, UserDecimalPoint());
 }
 
 void disableFixed(ModelInputBoxes& boxes, Curve k)

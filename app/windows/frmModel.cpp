@@ -11,7 +11,7 @@
 #include "model/fit_results.h"
 #include "model/fit_run.h"
 #include "model/model_history.h"
-#include "model/number_format.h"
+#include "data/number_format.h"
 #include "model/qq_band.h"
 #include "model/velocity.h"
 #include "platform/input_gate.h"
@@ -69,7 +69,7 @@ QString edfRangeText(Curve k)
 // A general number of the user's locale, as a box shows a stored value.
 QString generalNumber(double value)
 {
-    return formatUserNumber(value, 0, 15);
+    return FormatGeneral(value, 15, UserDecimalPoint());
 }
 
 std::int16_t& editedFlag(FitState& fit, Curve k)
@@ -264,7 +264,7 @@ void frmModel::InitModel()
             txtFixed[k]->setText(generalNumber(fit.FitFixed[k]));
         } else {
             double t = 0.0;
-            ParseFieldNumber(FormatMask(fit.FitEdf[k], u"###0.0"), LocaleDecimalPoint(), t);
+            FileNumber(FormatMask(fit.FitEdf[k], u"###0.0"), UserDecimalPoint(), t);
             txtEdf[k]->setText(generalNumber(t));
         }
     }
@@ -466,7 +466,7 @@ void frmModel::VScrollEdf_Change(Curve k)
     if (ControlsUpdating || EdfTextChanging)
         return;
     const float edf = static_cast<float>(EdfBarTop - VScrollEdf[k]->value()) + EdfFraction[k];
-    txtEdf[k]->setText(FormatSingle(edf));
+    txtEdf[k]->setText(FormatGeneral(edf, 7, UserDecimalPoint()));
 }
 
 void frmModel::txtFixed_Change(Curve k)

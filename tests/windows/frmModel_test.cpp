@@ -5,6 +5,7 @@
 #include "model_fixture.h"
 
 #include "data/locale_numbers.h"
+#include "data/number_format.h"
 #include "model/checked_math.h"
 #include "model/model_history.h"
 
@@ -309,7 +310,7 @@ TEST_F(ModelDialog, ThePowerSearchFindsTheBestPowerOfTheData)
     f.txtOffset->setText(QStringLiteral("-100"));
     press(f.cmdFit);
     EXPECT_EQ(messages.texts().back(), QStringLiteral("(Age + Offset) must be positive.\nMinimum age =  ")
-                                           + formatUserNumber(app->Work.WorkAgeMin, 0, 15) + u'.');
+                                           + FormatGeneral(app->Work.WorkAgeMin, 15, UserDecimalPoint()) + u'.');
     EXPECT_EQ(app->Mon.MonCount, 1);
 }
 
