@@ -835,6 +835,11 @@ void frmModel::Doloop()
         hooks.ResetWindowCaptions();
     fit.FitOutOfDate = 0;
 
+    // Whatever ends the loop, an error included, the next single fit is a first fit.
+    struct FirstFitAfterLoop {
+        FitState& fit;
+        ~FirstFitAfterLoop() { fit.FitFirst = 1; }
+    } const firstFit{fit};
     const std::int32_t runs = (fit.FitLoopSTo - fit.FitLoopSFrom + 1)
                               * (fit.FitLoopMTo - fit.FitLoopMFrom + 1)
                               * (fit.FitLoopLTo - fit.FitLoopLFrom + 1);
@@ -887,7 +892,6 @@ void frmModel::Doloop()
     // The deviance chart needs at least one recorded run; a stopped loop enables nothing.
     if (frmMoni* const monitor = m_main.monitorWindow())
         monitor->cmdPlot->setEnabled(r >= 1 && (!stopped || monitor->cmdPlot->isEnabled()));
-    fit.FitFirst = 1;
 }
 
 // ---- The boxes as the checks see them ---------------------------------------------------------
