@@ -2,7 +2,7 @@
 
 #include "data/data_columns.h"
 #include "data/data_paths.h"
-#include "data/interim_store.h"
+#include "data/graph_resets.h"
 #include "data/recent_files.h"
 #include "data/settings_files.h"
 #include "data/start_defaults.h"
