@@ -3,6 +3,7 @@
 #include "fixedfields.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace splinelik {
 

@@ -6,14 +6,12 @@
 #include <array>
 #include <cstddef>
 #include <span>
-#include <string_view>
 
 namespace splinelik {
 
 struct MonitorRecord {
     std::array<char, 52> text{};
     std::size_t length = 0;  // 0: no record
-    std::string_view view() const { return {text.data(), length}; }
 };
 
 // 50 columns and CR LF: three edfs (7 columns, one decimal), the penalised deviance
