@@ -36,10 +36,14 @@ Decimal fromScientific(const char* first, const char* last)
         if (text[i] != '.')
             d.digits += text[i];
     d.exponent = std::stoi(text.substr(e + 1)) + 1;
-    // Leading zeros only come from a zero value.
+    // Leading zeros only come from a zero value. Zero has no digit before the point
+    // either, so a mask without a required integer digit shows none ("####.0" gives
+    // ".0", as it does for 0.04).
     const auto firstNonZero = d.digits.find_first_not_of('0');
-    if (firstNonZero == std::string::npos)
+    if (firstNonZero == std::string::npos) {
         d.digits.clear();
+        d.exponent = 0;
+    }
     const auto lastNonZero = d.digits.find_last_not_of('0');
     if (lastNonZero != std::string::npos)
         d.digits.erase(lastNonZero + 1);

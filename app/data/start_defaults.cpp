@@ -51,6 +51,7 @@ void SetDefaultLimits(FitState& fit, ExpState& exp)
     fit.FitTolerances[2] = 1.0 / 1000.0;  // inner
     fit.FitTolerances[3] = 1.0 / 100.0;   // outer
     fit.FitTolerances[4] = 5.0 / 100.0;   // edf
+    fit.FitSpareSetting = 25;
     exp.ExpKind = 1;
     exp.ExpHeader = 0;
     exp.ExpSetDefault = 0;

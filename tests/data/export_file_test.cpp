@@ -112,6 +112,12 @@ TEST_F(ExportTest, CentileTableHeadedByTheDescription)
                                     "Count: 4\redf:\tL\tM\tS\r    \t3.0\t5.0\t2.5\r\r\n"
                                     "Age\t-2.0001\t-1.3334\t-0.6667\t0\t0.6667\t1.3334\t2.0001\r\n"
                                     "0.50\t1@0.5\t2@0.5\t3@0.5\t4@0.5\t5@0.5\t6@0.5\t7@0.5\r\n"));
+
+    // A curve held at its fixed value (edf 0) shows no integer digit, as an edf that
+    // rounds to 0 does.
+    m_state->Fit.FitEdf = {0, 0.0, 5.0, 0.04};
+    ASSERT_TRUE(WriteExportFile(path(), *m_state, m_model, m_messages));
+    EXPECT_TRUE(written().contains("Count: 4\redf:\tL\tM\tS\r    \t.0\t5.0\t.0\r\r\n"));
 }
 
 TEST_F(ExportTest, LMSWithCentilesAndStandardErrors)

@@ -70,6 +70,23 @@ TEST(FormatMask, RequiredAndOptionalPlaces)
     expectMasks(cases);
 }
 
+TEST(FormatMask, ZeroShowsOnlyTheRequiredIntegerDigits)
+{
+    // Zero prints like any value that rounds to zero: the integer digits the mask
+    // requires and no others.
+    const MaskCase cases[] = {
+        {0.0, u"####.0", u".0"},
+        {0.04, u"####.0", u".0"},
+        {-0.0, u"####.0", u".0"},
+        {0.0, u"##", u""},      // an edf of 0 in the default file name
+        {0.3, u"##", u""},
+        {0.0, u"#####0", u"0"},
+        {0.0, u"###0.00#", u"0.00"},
+        {0.0, u"0.#", u"0."},
+    };
+    expectMasks(cases);
+}
+
 TEST(FormatMask, UsesTheGivenDecimalSeparator)
 {
     EXPECT_EQ(FormatMask(3.5, u"####0.0", u','), QStringLiteral("3,5"));

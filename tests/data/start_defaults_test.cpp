@@ -30,6 +30,7 @@ TEST(StartupDefaults, FitSettings)
     EXPECT_EQ(f.FitTolerances[2], 0.001);
     EXPECT_EQ(f.FitTolerances[3], 0.01);
     EXPECT_EQ(f.FitTolerances[4], 0.05);
+    EXPECT_EQ(f.FitSpareSetting, 25);
     EXPECT_THAT(f.FitEdf, ElementsAre(0, 3, 5, 3));
     EXPECT_EQ(f.FitAgeScale, 0.0);  // "Original Age"
     EXPECT_EQ(f.FitAgeScaleLast, 0.0);
