@@ -323,6 +323,8 @@ void CheckLOOPedf(const std::array<QString, 4>& limitTexts, FitState& fit,
         messages.show(text, ProgramTitle);
         cancel = 1;
     };
+    // All three limits are read before any is compared with the distinct ages, and a
+    // limit above them is refused before a limit below its curve's first edf.
     std::array<std::int32_t, 4> from{}, to{};
     for (const Curve k : Curves) {
         const std::optional<std::int32_t> limit = LoopLimitOf(limitTexts[k]);
@@ -331,12 +333,16 @@ void CheckLOOPedf(const std::array<QString, 4>& limitTexts, FitState& fit,
                    + QStringLiteral(" in the loop must be a whole number."));
             return;
         }
-        if (*limit > workAgeCount) {
+        to[k] = *limit;
+    }
+    for (const Curve k : Curves) {
+        if (to[k] > workAgeCount) {
             refuse(OutOfRangeText);
             return;
         }
+    }
+    for (const Curve k : Curves) {
         from[k] = static_cast<std::int32_t>(std::floor(fit.FitEdf[k]));
-        to[k] = *limit;
         if (to[k] < from[k]) {
             refuse(QStringLiteral("The last edf of ") + CurveLetter(k)
                    + QStringLiteral(" in the loop must not be below its first edf, ")

@@ -254,6 +254,11 @@ TEST_F(ModelInputs, LoopLimitsAreWholeNumbersFromTheFirstEdfUpToTheDistinctAges)
               QStringLiteral("The last edf of M in the loop must be a whole number."));
     EXPECT_EQ(run("4", "4", "3").second,
               QStringLiteral("The last edf of M in the loop must not be below its first edf, 5."));
+    // Every limit is read before any is compared with the distinct ages, and a limit above
+    // them is refused before one below its first edf, whichever curve each belongs to.
+    EXPECT_EQ(run("41", "x", "3").second,
+              QStringLiteral("The last edf of M in the loop must be a whole number."));
+    EXPECT_EQ(run("2", "41", "3").second, QStringLiteral("edf is out of range. Try small edf."));
     fit.FitEdf = {0.0, 1.0, 1.0, 1.0};
     EXPECT_EQ(run("40", "40", "40").second, QStringLiteral("The edf loop can fit at most 32767 models."));
     fit.FitLoopMode = 0;
