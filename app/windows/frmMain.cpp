@@ -178,7 +178,7 @@ void frmMain::MDIForm_Load()
     ReadPrefsdsFile(m_desktop.programFolder, m_app);
     ReadFileList(m_app.Set, m_desktop.programFolder);
     RefreshRecentFileItems();
-    AppTitle = AppTitleText;
+    AppTitle = ::AppTitle;
     // The saved places come back from "winuse", the mode they were used in does not.
     m_app.Win.WinLayoutMode = 0;
 }

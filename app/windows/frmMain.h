@@ -28,10 +28,6 @@ class frmMoni;
 class frmMain : public QMainWindow, private LayoutHost {
     Q_OBJECT
 public:
-    // The program's title, set at start-up; the About box and the description blocks
-    // of the program's own files show it.
-    inline static const QString AppTitleText = QStringLiteral("LMStavoli version 2.54");
-
     explicit frmMain(Desktop& desktop, QWidget* parent = nullptr);
     ~frmMain() override;
 
@@ -126,6 +122,7 @@ public:
     QMenu* mnuWindow = nullptr;
     std::array<QAction*, 4> mnuWindowItem{};                 // 2 separator
     platform::CommonDialog CMDialog1;
+    // The program's title with its version, set at start-up; the About box shows it.
     QString AppTitle;
     QString HelpFile;
 
