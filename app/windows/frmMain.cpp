@@ -388,6 +388,8 @@ void frmMain::SystemFileRoad(const QString& path)
             data.DataLoadError = 0;
             return;
         }
+        // The reader put the file first in the list; the menu's items show the list.
+        RefreshRecentFileItems();
         data.DataPath = path;
         data.DataOpenPath.clear();
         ExtractFitData(data, app.Work);

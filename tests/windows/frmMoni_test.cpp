@@ -200,6 +200,27 @@ TEST_F(FileRoads, ASystemFileOpensWithItsModelRefitted)
     EXPECT_TRUE(QFileInfo::exists(lmsPath));
 }
 
+TEST_F(FileRoads, AnOpenedSystemFileHeadsTheRecentFileItems)
+{
+    frmModel& f = openModel();
+    press(f.cmdFit);
+    const QString textPath = QDir(folder).filePath(QStringLiteral("growth.txt"));
+    const QString lmsPath = QDir(folder).filePath(QStringLiteral("stored.lms"));
+    fileDialogs.script(lmsPath);
+    main->mnuFileItem[4]->trigger();
+    ASSERT_TRUE(QFileInfo::exists(lmsPath));
+
+    fileDialogs.script(lmsPath);
+    main->mnuFileItem[1]->trigger();
+    ASSERT_EQ(app->Data.DataFromSysFile, 1);
+    // The menu shows what the list holds: the System File first, the text file after it.
+    ASSERT_EQ(app->Set.SetRecentCount, 2);
+    EXPECT_TRUE(main->mnuFileArray[1]->isVisible());
+    EXPECT_EQ(main->mnuFileArray[1]->text(), lmsPath);
+    EXPECT_TRUE(main->mnuFileArray[2]->isVisible());
+    EXPECT_EQ(main->mnuFileArray[2]->text(), textPath);
+}
+
 // Pictures for a person to look at, made only when LMS_SCREENS_DIR names a folder.
 TEST_F(Monitor, Screens)
 {
