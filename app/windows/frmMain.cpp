@@ -72,7 +72,6 @@ frmMain::frmMain(Desktop& desktop, QWidget* parent)
     setCentralWidget(mdiArea);
     buildMenus();
     hooks.CloseModelDialog = [this] { closeModelDialog(); };
-    hooks.OpenSystemFile = [this](const QString& path) { SystemFileRoad(path); };
     hooks.Open[CodeModelDialog] = [this] { openModelDialog(); };
     hooks.Open[CodeMonitor] = [this] { openMonitor(); };
 }
@@ -295,28 +294,28 @@ void frmMain::mnuFileArray_Click(int index)
         return;
     if (!confirmOverwrite())
         return endRoad();
-    openChosenPath(mnuFileArray[index]->text());
+    // A stored model reopened from the list can be saved again whatever its refit did.
+    if (openChosenPath(mnuFileArray[index]->text()))
+        EnableSaveItems();
     endRoad();
 }
 
-void frmMain::openChosenPath(const QString& path)
+bool frmMain::openChosenPath(const QString& path)
 {
     m_app.Data.DataOpenPath = path;
     if (path.isEmpty())
-        return;
+        return false;
     if (!QFileInfo::exists(path)) {
         m_desktop.messages.show(QStringLiteral("File ") + path + QStringLiteral(" does not exist."),
                                 ProgramTitle);
-        return;
+        return false;
     }
     if (isSystemFilePath(path)) {
-        if (hooks.OpenSystemFile) {
-            closeDataWindow();
-            hooks.OpenSystemFile(path);
-        }
-        return;
+        closeDataWindow();
+        return SystemFileRoad(path);
     }
     TextDataRoad(path);
+    return false;
 }
 
 void frmMain::TextDataRoad(const QString& path)
@@ -369,7 +368,7 @@ void frmMain::FileClose()
     closeDataWindow();
 }
 
-void frmMain::SystemFileRoad(const QString& path)
+bool frmMain::SystemFileRoad(const QString& path)
 {
     AppState& app = m_app;
     DataStore& data = app.Data;
@@ -386,7 +385,7 @@ void frmMain::SystemFileRoad(const QString& path)
         if (!ReadSystemFile(path, app, m_desktop.messages)) {
             data.DataOpenPath.clear();
             data.DataLoadError = 0;
-            return;
+            return false;
         }
         // The reader put the file first in the list; the menu's items show the list.
         RefreshRecentFileItems();
@@ -414,8 +413,10 @@ void frmMain::SystemFileRoad(const QString& path)
         if (model != nullptr)
             model->cmdFit_Click();
         data.DataSaved = 0;
+        return true;
     } catch (const std::exception&) {
         // The road ends where it stands, as every File road does on an error.
+        return false;
     }
 }
 

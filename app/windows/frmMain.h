@@ -73,8 +73,9 @@ public:
     // The built-in and the saved places, as the first fit of a data set applies them.
     void ApplyDefaultLayout();
     void ApplySavedLayout();
-    // The System File road from its reading on, with the refit of the stored model.
-    void SystemFileRoad(const QString& path);
+    // The System File road from its reading on, with the refit of the stored model;
+    // true when the file was read and the model's fit run, whatever came of the fit.
+    bool SystemFileRoad(const QString& path);
 
     // Windows of the other parts of the program that the File menu and the layouts
     // open or close; an empty hook does nothing.
@@ -84,9 +85,6 @@ public:
         std::function<void()> CloseAllResultWindows;
         std::function<void()> MarkWindowsOutOfDate;
         std::function<void()> CloseModelDialog;
-        // The System File road from its reading on, for a path chosen by File > Open
-        // or a recent-file item (the old data window is closed by then).
-        std::function<void(const QString&)> OpenSystemFile;
         std::array<std::function<void()>, WinCount> Open{};  // opener by WinCode
         // The hand-over of a fit to the result windows.
         std::function<void()> OpenDefaultWindows;        // stacked layout, after a first fit
@@ -146,7 +144,9 @@ private:
     // The save dialog's answer with the program's folder made current again; none when
     // cancelled, empty or an existing file is not to be overwritten.
     std::optional<QString> chooseSavePath(const QString& filter);
-    void openChosenPath(const QString& path);
+    // The road of a chosen file by its kind; true when a System File was read and its
+    // stored model refitted.
+    bool openChosenPath(const QString& path);
     void TextDataRoad(const QString& path);
     // "Overwrite existing data?" when the data window shows unsaved records; false when
     // the user keeps them.

@@ -221,6 +221,47 @@ TEST_F(FileRoads, AnOpenedSystemFileHeadsTheRecentFileItems)
     EXPECT_EQ(main->mnuFileArray[2]->text(), textPath);
 }
 
+TEST_F(FileRoads, ARecentSystemFileLeavesTheSaveItemsEnabledWhateverItsFit)
+{
+    frmModel& f = openModel();
+    press(f.cmdFit);
+    const QString lmsPath = QDir(folder).filePath(QStringLiteral("stored.lms"));
+    fileDialogs.script(lmsPath);
+    main->mnuFileItem[4]->trigger();
+    ASSERT_TRUE(QFileInfo::exists(lmsPath));
+    // From now on no fit can leave a readable record: every refit fails.
+    QFile::remove(QDir(folder).filePath(QStringLiteral("monitor")));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("monitor")));
+
+    // File > Open leaves the save items as the failed refit left them.
+    fileDialogs.script(lmsPath);
+    main->mnuFileItem[1]->trigger();
+    ASSERT_EQ(app->Data.DataFromSysFile, 1);
+    EXPECT_EQ(app->Fit.FitFailed, 1);
+    for (const int i : {3, 4, 5})
+        EXPECT_FALSE(main->mnuFileItem[i]->isEnabled()) << i;
+
+    // The same file from the recent-file items: enabled whatever the fit did.
+    messages.script({Answer::Ok});  // the records shown are not saved
+    ASSERT_EQ(main->mnuFileArray[1]->text(), lmsPath);
+    main->mnuFileArray[1]->trigger();
+    ASSERT_NE(data(), nullptr);
+    EXPECT_EQ(app->Data.DataFromSysFile, 1);
+    EXPECT_EQ(app->Data.DataSaved, 0);
+    EXPECT_EQ(app->Fit.FitFailed, 1);
+    for (const int i : {3, 4, 5})
+        EXPECT_TRUE(main->mnuFileItem[i]->isEnabled()) << i;
+
+    // A recent System File that cannot be read enables nothing.
+    QFile::remove(lmsPath);
+    write(QStringLiteral("stored.lms"), "not a model\r\n");
+    messages.script({Answer::Ok});
+    main->mnuFileArray[1]->trigger();
+    EXPECT_EQ(data(), nullptr);
+    for (const int i : {3, 4, 5})
+        EXPECT_FALSE(main->mnuFileItem[i]->isEnabled()) << i;
+}
+
 // Pictures for a person to look at, made only when LMS_SCREENS_DIR names a folder.
 TEST_F(Monitor, Screens)
 {
