@@ -96,6 +96,24 @@ TEST_F(Monitor, ListsSortsAndRefitsTheModels)
     EXPECT_EQ(row(monitor, 1), SetMonitorHeader(1));
 }
 
+TEST_F(Monitor, SelectAllMarksEveryModelRowAndTheRefitTakesTheFirst)
+{
+    frmModel& f = openModel();
+    frmMoni& monitor = fitModels(f, {"5", "2", "8"});
+    ASSERT_EQ(app->Mon.MonCount, 3);
+    main->mdiArea->setActiveSubWindow(main->child(CodeMonitor));
+    emit main->mnuEdit->aboutToShow();
+    ASSERT_TRUE(main->mnuEditItem[4]->isEnabled());
+    main->mnuEditItem[4]->trigger();
+    EXPECT_EQ(app->Data.DataSelectAll, 1);
+    // The model rows, 2 to 3 + 1, not the headers nor the empty rows after them.
+    EXPECT_EQ(monitor.GrdMoni->selStartRow(), 2);
+    EXPECT_EQ(monitor.GrdMoni->selEndRow(), 4);
+    monitor.cmdRefit->click();
+    ASSERT_EQ(app->Mon.MonCount, 4);
+    EXPECT_EQ(app->Mon.MonLines[4].left(21), app->Mon.MonLines[1].left(21));
+}
+
 TEST_F(Monitor, ARefitOfATransformedModelSetsThePowerBoxesAndLeavesTheLoop)
 {
     frmModel& f = openModel(400, growth, 0.5, 20.0);
