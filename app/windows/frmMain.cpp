@@ -12,6 +12,7 @@
 #include "model/fit_run.h"
 #include "data/text_reader.h"
 #include "model/fit_data.h"
+#include "model/fit_preconditions.h"
 #include "model/model_history.h"
 #include "model/qq_band.h"
 #include "platform/grid.h"
@@ -484,7 +485,27 @@ void frmMain::FileSaveAs()
 
 void frmMain::mnuModel_Click()
 {
+    commitPendingCellEdit();
+    const WorkState& work = m_app.Work;
+    if (work.WorkAgeMin == work.WorkAgeMax || work.WorkMeasureMin == work.WorkMeasureMax) {
+        m_desktop.messages.show(NoVariationText, ProgramTitle);
+        return;
+    }
+    if (m_app.Data.DataRowCount < MinFitRecords || work.WorkCount < MinFitRecords) {
+        m_desktop.messages.show(NotEnoughDataText, ProgramTitle);
+        return;
+    }
     openModelDialog();
+}
+
+void frmMain::commitPendingCellEdit()
+{
+    // The data window's editor boxes commit their value when they lose the focus; a
+    // grid that takes the focus while no value is pending changes nothing.
+    if (m_app.Data.DataState != 2)
+        return;
+    if (frmData* const data = dataWindow())
+        data->GrdData->setFocus();
 }
 
 // The model dialog and the monitor are one window each: open while their flag says
@@ -697,9 +718,8 @@ int frmMain::activeWinCode() const
 void frmMain::mnuEdit_Click()
 {
     const int code = activeWinCode();
-    frmData* const data = dataWindow();
-    if (code == CodeDataWindow && m_app.Data.DataState == 2 && data != nullptr)
-        data->GrdData->setFocus();  // a value still being typed is committed first
+    if (code == CodeDataWindow)
+        commitPendingCellEdit();  // a value still being typed is committed first
     const bool open = m_app.Win.WinDataOpen == 1;
     const QMimeData* const clip = QApplication::clipboard()->mimeData();
     const bool clipHasText = clip != nullptr && clip->hasText();

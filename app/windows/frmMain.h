@@ -130,6 +130,8 @@ protected:
 
 private:
     void buildMenus();
+    // A value still being typed in the data window is stored first.
+    void commitPendingCellEdit();
     void fillWindowList();
     // Closing main window: the question when records are shown, "filelist", the end.
     bool MDIForm_Unload();

@@ -352,7 +352,7 @@ void frmModel::cmdReset_Click()
     if (m_running)
         return;
     if (m_app.Data.DataRowCount < MinFitRecords || m_app.Work.WorkCount < MinFitRecords) {
-        m_desktop.messages.show(QStringLiteral("Not enough data - fewer than 20 points."), ProgramTitle);
+        m_desktop.messages.show(NotEnoughDataText, ProgramTitle);
         return;
     }
     m_main.closeMonitor();
