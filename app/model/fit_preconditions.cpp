@@ -8,10 +8,7 @@
 
 namespace {
 
-const QString NotEnoughDataText = QStringLiteral("Not enough data - fewer than 20 points.");
 const QString NotEnoughMemoryText = QStringLiteral("Not enough memory to run LMS.");
-const QString NoVariationText =
-    QStringLiteral("Cannot fit the model - all ages or all measurements the same.");
 
 }  // namespace
 

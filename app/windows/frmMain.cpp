@@ -12,6 +12,7 @@
 #include "model/fit_run.h"
 #include "data/text_reader.h"
 #include "model/fit_data.h"
+#include "model/fit_preconditions.h"
 #include "model/model_history.h"
 #include "model/qq_band.h"
 #include "platform/grid.h"
@@ -72,7 +73,6 @@ frmMain::frmMain(Desktop& desktop, QWidget* parent)
     setCentralWidget(mdiArea);
     buildMenus();
     hooks.CloseModelDialog = [this] { closeModelDialog(); };
-    hooks.OpenSystemFile = [this](const QString& path) { SystemFileRoad(path); };
     hooks.Open[CodeModelDialog] = [this] { openModelDialog(); };
     hooks.Open[CodeMonitor] = [this] { openMonitor(); };
 }
@@ -178,7 +178,7 @@ void frmMain::MDIForm_Load()
     ReadPrefsdsFile(m_desktop.programFolder, m_app);
     ReadFileList(m_app.Set, m_desktop.programFolder);
     RefreshRecentFileItems();
-    AppTitle = AppTitleText;
+    AppTitle = ::AppTitle;
     // The saved places come back from "winuse", the mode they were used in does not.
     m_app.Win.WinLayoutMode = 0;
 }
@@ -295,28 +295,28 @@ void frmMain::mnuFileArray_Click(int index)
         return;
     if (!confirmOverwrite())
         return endRoad();
-    openChosenPath(mnuFileArray[index]->text());
+    // A stored model reopened from the list can be saved again whatever its refit did.
+    if (openChosenPath(mnuFileArray[index]->text()))
+        EnableSaveItems();
     endRoad();
 }
 
-void frmMain::openChosenPath(const QString& path)
+bool frmMain::openChosenPath(const QString& path)
 {
     m_app.Data.DataOpenPath = path;
     if (path.isEmpty())
-        return;
+        return false;
     if (!QFileInfo::exists(path)) {
         m_desktop.messages.show(QStringLiteral("File ") + path + QStringLiteral(" does not exist."),
                                 ProgramTitle);
-        return;
+        return false;
     }
     if (isSystemFilePath(path)) {
-        if (hooks.OpenSystemFile) {
-            closeDataWindow();
-            hooks.OpenSystemFile(path);
-        }
-        return;
+        closeDataWindow();
+        return SystemFileRoad(path);
     }
     TextDataRoad(path);
+    return false;
 }
 
 void frmMain::TextDataRoad(const QString& path)
@@ -369,7 +369,7 @@ void frmMain::FileClose()
     closeDataWindow();
 }
 
-void frmMain::SystemFileRoad(const QString& path)
+bool frmMain::SystemFileRoad(const QString& path)
 {
     AppState& app = m_app;
     DataStore& data = app.Data;
@@ -386,8 +386,10 @@ void frmMain::SystemFileRoad(const QString& path)
         if (!ReadSystemFile(path, app, m_desktop.messages)) {
             data.DataOpenPath.clear();
             data.DataLoadError = 0;
-            return;
+            return false;
         }
+        // The reader put the file first in the list; the menu's items show the list.
+        RefreshRecentFileItems();
         data.DataPath = path;
         data.DataOpenPath.clear();
         ExtractFitData(data, app.Work);
@@ -412,8 +414,10 @@ void frmMain::SystemFileRoad(const QString& path)
         if (model != nullptr)
             model->cmdFit_Click();
         data.DataSaved = 0;
+        return true;
     } catch (const std::exception&) {
         // The road ends where it stands, as every File road does on an error.
+        return false;
     }
 }
 
@@ -481,7 +485,27 @@ void frmMain::FileSaveAs()
 
 void frmMain::mnuModel_Click()
 {
+    commitPendingCellEdit();
+    const WorkState& work = m_app.Work;
+    if (work.WorkAgeMin == work.WorkAgeMax || work.WorkMeasureMin == work.WorkMeasureMax) {
+        m_desktop.messages.show(NoVariationText, ProgramTitle);
+        return;
+    }
+    if (m_app.Data.DataRowCount < MinFitRecords || work.WorkCount < MinFitRecords) {
+        m_desktop.messages.show(NotEnoughDataText, ProgramTitle);
+        return;
+    }
     openModelDialog();
+}
+
+void frmMain::commitPendingCellEdit()
+{
+    // The data window's editor boxes commit their value when they lose the focus; a
+    // grid that takes the focus while no value is pending changes nothing.
+    if (m_app.Data.DataState != 2)
+        return;
+    if (frmData* const data = dataWindow())
+        data->GrdData->setFocus();
 }
 
 // The model dialog and the monitor are one window each: open while their flag says
@@ -694,9 +718,8 @@ int frmMain::activeWinCode() const
 void frmMain::mnuEdit_Click()
 {
     const int code = activeWinCode();
-    frmData* const data = dataWindow();
-    if (code == CodeDataWindow && m_app.Data.DataState == 2 && data != nullptr)
-        data->GrdData->setFocus();  // a value still being typed is committed first
+    if (code == CodeDataWindow)
+        commitPendingCellEdit();  // a value still being typed is committed first
     const bool open = m_app.Win.WinDataOpen == 1;
     const QMimeData* const clip = QApplication::clipboard()->mimeData();
     const bool clipHasText = clip != nullptr && clip->hasText();

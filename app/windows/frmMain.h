@@ -28,10 +28,6 @@ class frmMoni;
 class frmMain : public QMainWindow, private LayoutHost {
     Q_OBJECT
 public:
-    // The program's title, set at start-up; the About box and the description blocks
-    // of the program's own files show it.
-    inline static const QString AppTitleText = QStringLiteral("LMStavoli version 2.54");
-
     explicit frmMain(Desktop& desktop, QWidget* parent = nullptr);
     ~frmMain() override;
 
@@ -77,8 +73,9 @@ public:
     // The built-in and the saved places, as the first fit of a data set applies them.
     void ApplyDefaultLayout();
     void ApplySavedLayout();
-    // The System File road from its reading on, with the refit of the stored model.
-    void SystemFileRoad(const QString& path);
+    // The System File road from its reading on, with the refit of the stored model;
+    // true when the file was read and the model's fit run, whatever came of the fit.
+    bool SystemFileRoad(const QString& path);
 
     // Windows of the other parts of the program that the File menu and the layouts
     // open or close; an empty hook does nothing.
@@ -88,9 +85,6 @@ public:
         std::function<void()> CloseAllResultWindows;
         std::function<void()> MarkWindowsOutOfDate;
         std::function<void()> CloseModelDialog;
-        // The System File road from its reading on, for a path chosen by File > Open
-        // or a recent-file item (the old data window is closed by then).
-        std::function<void(const QString&)> OpenSystemFile;
         std::array<std::function<void()>, WinCount> Open{};  // opener by WinCode
         // The hand-over of a fit to the result windows.
         std::function<void()> OpenDefaultWindows;        // stacked layout, after a first fit
@@ -126,6 +120,7 @@ public:
     QMenu* mnuWindow = nullptr;
     std::array<QAction*, 4> mnuWindowItem{};                 // 2 separator
     platform::CommonDialog CMDialog1;
+    // The program's title with its version, set at start-up; the About box shows it.
     QString AppTitle;
     QString HelpFile;
 
@@ -135,6 +130,8 @@ protected:
 
 private:
     void buildMenus();
+    // A value still being typed in the data window is stored first.
+    void commitPendingCellEdit();
     void fillWindowList();
     // Closing main window: the question when records are shown, "filelist", the end.
     bool MDIForm_Unload();
@@ -149,7 +146,9 @@ private:
     // The save dialog's answer with the program's folder made current again; none when
     // cancelled, empty or an existing file is not to be overwritten.
     std::optional<QString> chooseSavePath(const QString& filter);
-    void openChosenPath(const QString& path);
+    // The road of a chosen file by its kind; true when a System File was read and its
+    // stored model refitted.
+    bool openChosenPath(const QString& path);
     void TextDataRoad(const QString& path);
     // "Overwrite existing data?" when the data window shows unsaved records; false when
     // the user keeps them.

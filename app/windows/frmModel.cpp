@@ -38,6 +38,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -270,8 +271,11 @@ void frmModel::InitModel()
     }
     if (fit.FitLimits[3] == FitStatusUntouched)
         m_main.DisableSaveItems();
+    // The bars span edf 0 to 1000, while an edf read from a System File may lie anywhere;
+    // it is brought into the bar's range before it becomes a whole number.
     for (const Curve k : Curves)
-        VScrollEdf[k]->setValue(EdfBarTop - roundEven(fit.FitEdf[k]));
+        VScrollEdf[k]->setValue(
+            EdfBarTop - roundEven(std::clamp(fit.FitEdf[k], 0.0, static_cast<double>(EdfBarTop))));
     if (fit.FitAgeScale == 0.0) {
         selectAgeOption(optOriginal);
     } else if (fit.FitAgeScale == 1.0) {
@@ -352,7 +356,7 @@ void frmModel::cmdReset_Click()
     if (m_running)
         return;
     if (m_app.Data.DataRowCount < MinFitRecords || m_app.Work.WorkCount < MinFitRecords) {
-        m_desktop.messages.show(QStringLiteral("Not enough data - fewer than 20 points."), ProgramTitle);
+        m_desktop.messages.show(NotEnoughDataText, ProgramTitle);
         return;
     }
     m_main.closeMonitor();

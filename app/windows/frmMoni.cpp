@@ -238,8 +238,10 @@ void frmMoni::EditCopyMonitor()
 
 void frmMoni::selectAllRows()
 {
+    // The rows of the stored models, below the title and the criterion header, so that
+    // a Re-fit that follows takes the first model.
     m_app.Data.DataSelectAll = 1;
-    GrdMoni->setSelection(1, 0, GridRows - 1, 0);
+    GrdMoni->setSelection(2, 0, m_app.Mon.MonCount + 1, 0);
 }
 
 void frmMoni::cmdRefit_Click()

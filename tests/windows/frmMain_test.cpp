@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTableWidget>
 #include <QTextBrowser>
 
 namespace {
@@ -331,6 +332,75 @@ TEST_F(EditMenu, APointHitLoadsTheDataWindowAtItsRecord)
     EXPECT_EQ(app->Data.DataPage, 3);
     EXPECT_EQ(app->Data.DataSelRow, 5);
     EXPECT_EQ(data()->GrdData->selEndCol(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+class ModelMenu : public DesktopFixture {};
+
+TEST_F(ModelMenu, OpensTheModelDialogOnlyForDataThatCanGiveAModel)
+{
+    const QString sameAge = QStringLiteral("Cannot fit the model - all ages or all measurements the same.");
+    const QString tooFew = QStringLiteral("Not enough data - fewer than 20 points.");
+    const struct {
+        const char* name;
+        QString text;
+        QString message;  // empty: the dialog opens
+    } cases[] = {
+        // Both rules fail: the spread is checked first.
+        {"same-age.txt", QStringLiteral("3 10\r\n3 11\r\n3 12\r\n3 13\r\n3 14\r\n"), sameAge},
+        {"nineteen.txt", records(19), tooFew},
+        // 25 records, of which 6 without a measurement: 19 enter the working set. (The
+        // separator is found on the last line, which therefore holds two fields.)
+        {"gaps.txt", QStringLiteral("20\r\n21\r\n22\r\n23\r\n24\r\n25\r\n") + records(19), tooFew},
+        {"twenty.txt", records(20), QString()},
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (data() != nullptr)
+            messages.script({Answer::Ok});  // the records before are not saved
+        openText(write(QString::fromLatin1(c.name), c.text.toUtf8()));
+        ASSERT_NE(data(), nullptr);
+        const std::size_t before = messages.entries().size();
+        main->mnuModel->trigger();
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(messages.entries().size(), before);
+            EXPECT_NE(main->modelDialog(), nullptr);
+        } else {
+            ASSERT_EQ(messages.entries().size(), before + 1);
+            EXPECT_EQ(messages.entries().back().text, c.message);
+            EXPECT_EQ(messages.entries().back().title, QStringLiteral("LMStavoli"));
+            EXPECT_EQ(main->modelDialog(), nullptr);
+            EXPECT_EQ(app->Win.WinModelOpen, 0);
+        }
+    }
+}
+
+TEST_F(ModelMenu, AValueStillBeingTypedCountsBeforeTheChecks)
+{
+    // Twenty records, the first without a measurement: 19 in the working set.
+    start();
+    openText(write(QStringLiteral("d.txt"), (QStringLiteral("0.5\r\n") + records(19)).toUtf8()));
+    ASSERT_NE(data(), nullptr);
+    ASSERT_EQ(app->Work.WorkCount, 19);
+    QApplication::setActiveWindow(main.get());
+    frmData& d = *data();
+    QTableWidget* const table = d.GrdData->table();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(0, 1)).center());
+    ASSERT_EQ(d.LastRow, 1);
+    ASSERT_EQ(d.LastCol, 2);
+    d.txtValue->setFocus();
+    QTest::keyClicks(d.txtValue, QStringLiteral("120"));
+    ASSERT_EQ(app->Data.DataState, 2);
+    main->mnuModel->trigger();
+    EXPECT_EQ(app->Data.DataMeasure[1], 120.0);
+    EXPECT_EQ(app->Work.WorkCount, 20);
+    EXPECT_TRUE(messages.entries().empty());
+    EXPECT_NE(main->modelDialog(), nullptr);
 }
 
 }  // namespace

@@ -96,6 +96,24 @@ TEST_F(Monitor, ListsSortsAndRefitsTheModels)
     EXPECT_EQ(row(monitor, 1), SetMonitorHeader(1));
 }
 
+TEST_F(Monitor, SelectAllMarksEveryModelRowAndTheRefitTakesTheFirst)
+{
+    frmModel& f = openModel();
+    frmMoni& monitor = fitModels(f, {"5", "2", "8"});
+    ASSERT_EQ(app->Mon.MonCount, 3);
+    main->mdiArea->setActiveSubWindow(main->child(CodeMonitor));
+    emit main->mnuEdit->aboutToShow();
+    ASSERT_TRUE(main->mnuEditItem[4]->isEnabled());
+    main->mnuEditItem[4]->trigger();
+    EXPECT_EQ(app->Data.DataSelectAll, 1);
+    // The model rows, 2 to 3 + 1, not the headers nor the empty rows after them.
+    EXPECT_EQ(monitor.GrdMoni->selStartRow(), 2);
+    EXPECT_EQ(monitor.GrdMoni->selEndRow(), 4);
+    monitor.cmdRefit->click();
+    ASSERT_EQ(app->Mon.MonCount, 4);
+    EXPECT_EQ(app->Mon.MonLines[4].left(21), app->Mon.MonLines[1].left(21));
+}
+
 TEST_F(Monitor, ARefitOfATransformedModelSetsThePowerBoxesAndLeavesTheLoop)
 {
     frmModel& f = openModel(400, growth, 0.5, 20.0);
@@ -198,6 +216,68 @@ TEST_F(FileRoads, ASystemFileOpensWithItsModelRefitted)
     QFile::remove(lmsPath);
     main->mnuFileItem[3]->trigger();
     EXPECT_TRUE(QFileInfo::exists(lmsPath));
+}
+
+TEST_F(FileRoads, AnOpenedSystemFileHeadsTheRecentFileItems)
+{
+    frmModel& f = openModel();
+    press(f.cmdFit);
+    const QString textPath = QDir(folder).filePath(QStringLiteral("growth.txt"));
+    const QString lmsPath = QDir(folder).filePath(QStringLiteral("stored.lms"));
+    fileDialogs.script(lmsPath);
+    main->mnuFileItem[4]->trigger();
+    ASSERT_TRUE(QFileInfo::exists(lmsPath));
+
+    fileDialogs.script(lmsPath);
+    main->mnuFileItem[1]->trigger();
+    ASSERT_EQ(app->Data.DataFromSysFile, 1);
+    // The menu shows what the list holds: the System File first, the text file after it.
+    ASSERT_EQ(app->Set.SetRecentCount, 2);
+    EXPECT_TRUE(main->mnuFileArray[1]->isVisible());
+    EXPECT_EQ(main->mnuFileArray[1]->text(), lmsPath);
+    EXPECT_TRUE(main->mnuFileArray[2]->isVisible());
+    EXPECT_EQ(main->mnuFileArray[2]->text(), textPath);
+}
+
+TEST_F(FileRoads, ARecentSystemFileLeavesTheSaveItemsEnabledWhateverItsFit)
+{
+    frmModel& f = openModel();
+    press(f.cmdFit);
+    const QString lmsPath = QDir(folder).filePath(QStringLiteral("stored.lms"));
+    fileDialogs.script(lmsPath);
+    main->mnuFileItem[4]->trigger();
+    ASSERT_TRUE(QFileInfo::exists(lmsPath));
+    // From now on no fit can leave a readable record: every refit fails.
+    QFile::remove(QDir(folder).filePath(QStringLiteral("monitor")));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("monitor")));
+
+    // File > Open leaves the save items as the failed refit left them.
+    fileDialogs.script(lmsPath);
+    main->mnuFileItem[1]->trigger();
+    ASSERT_EQ(app->Data.DataFromSysFile, 1);
+    EXPECT_EQ(app->Fit.FitFailed, 1);
+    for (const int i : {3, 4, 5})
+        EXPECT_FALSE(main->mnuFileItem[i]->isEnabled()) << i;
+
+    // The same file from the recent-file items: enabled whatever the fit did.
+    messages.script({Answer::Ok});  // the records shown are not saved
+    ASSERT_EQ(main->mnuFileArray[1]->text(), lmsPath);
+    main->mnuFileArray[1]->trigger();
+    ASSERT_NE(data(), nullptr);
+    EXPECT_EQ(app->Data.DataFromSysFile, 1);
+    EXPECT_EQ(app->Data.DataSaved, 0);
+    EXPECT_EQ(app->Fit.FitFailed, 1);
+    for (const int i : {3, 4, 5})
+        EXPECT_TRUE(main->mnuFileItem[i]->isEnabled()) << i;
+
+    // A recent System File that cannot be read enables nothing.
+    QFile::remove(lmsPath);
+    write(QStringLiteral("stored.lms"), "not a model\r\n");
+    messages.script({Answer::Ok});
+    main->mnuFileArray[1]->trigger();
+    EXPECT_EQ(data(), nullptr);
+    for (const int i : {3, 4, 5})
+        EXPECT_FALSE(main->mnuFileItem[i]->isEnabled()) << i;
 }
 
 // Pictures for a person to look at, made only when LMS_SCREENS_DIR names a folder.
