@@ -82,6 +82,13 @@ void InitAlpha(FitState& fit, const WorkState& work)
     fit.FitAlpha[L] = fit.FitAlpha[S] * AlphaLFactor;
 }
 
+void RestartAfterFailedFit(FitState& fit, const WorkState& work)
+{
+    ResetUnusedFixedValues(fit);
+    InitAlpha(fit, work);
+    fit.FitRestart = 1;
+}
+
 void getDeviance(AppState& state, const QString& folder, double power, double& deviance,
                  std::int16_t& failed, std::int32_t& status)
 {
@@ -91,9 +98,7 @@ void getDeviance(AppState& state, const QString& folder, double power, double& d
     RunFit(state, folder, status);
     fit.FitRecheckL = fit.FitRecheckM = fit.FitRecheckS = 1;
     if (IsFailedFit(status)) {
-        ResetUnusedFixedValues(fit);
-        InitAlpha(fit, state.Work);
-        fit.FitRestart = 1;
+        RestartAfterFailedFit(fit, state.Work);
         failed = 1;
         return;
     }

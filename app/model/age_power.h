@@ -32,6 +32,11 @@ void UpdateVelt(FitState& fit);
 // library sets them.
 void InitAlpha(FitState& fit, const WorkState& work);
 
+// After a failed fit: the fixed values of the curves not held go back to their
+// defaults, the smoothing parameters start afresh and the next fit builds new
+// starting curves.
+void RestartAfterFailedFit(FitState& fit, const WorkState& work);
+
 // Fits the model at power; on success the penalised deviance of its monitor record,
 // otherwise failed := 1 (never cleared here). A failed fit leaves fresh smoothing
 // parameters and FitRestart 1 for the next fit.

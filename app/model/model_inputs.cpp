@@ -30,12 +30,6 @@ QString edfMessage(Curve k, const char* rest)
     return QStringLiteral("edf for ") + CurveLetter(k) + QString::fromLatin1(rest);
 }
 
-// A fixed value as the dialog shows it when it loads: the general number format.
-QString generalNumber(double value)
-{
-    return FormatGeneral(value, 15, UserDecimalPoint());
-}
-
 void disableFixed(ModelInputBoxes& boxes, Curve k)
 {
     if (boxes.fixedEnabled(k)) {
@@ -143,16 +137,6 @@ void CheckCurveEdf(ModelInputBoxes& boxes, Curve k, FitState& fit, Messages& mes
     }
 }
 
-std::int16_t& editedFlag(FitState& fit, Curve k)
-{
-    return k == L ? fit.FitEditedL : k == M ? fit.FitEditedM : fit.FitEditedS;
-}
-
-std::int16_t& recheckFlag(FitState& fit, Curve k)
-{
-    return k == L ? fit.FitRecheckL : k == M ? fit.FitRecheckM : fit.FitRecheckS;
-}
-
 std::int16_t& loopFrom(FitState& fit, Curve k)
 {
     return k == L ? fit.FitLoopLFrom : k == M ? fit.FitLoopMFrom : fit.FitLoopSFrom;
@@ -164,6 +148,21 @@ std::int16_t& loopTo(FitState& fit, Curve k)
 }
 
 }  // namespace
+
+QString generalNumber(double value)
+{
+    return FormatGeneral(value, 15, UserDecimalPoint());
+}
+
+std::int16_t& editedFlag(FitState& fit, Curve k)
+{
+    return k == L ? fit.FitEditedL : k == M ? fit.FitEditedM : fit.FitEditedS;
+}
+
+std::int16_t& recheckFlag(FitState& fit, Curve k)
+{
+    return k == L ? fit.FitRecheckL : k == M ? fit.FitRecheckM : fit.FitRecheckS;
+}
 
 QChar CurveLetter(Curve k)
 {

@@ -35,6 +35,14 @@ public:
 // The curve's letter, as the messages name it.
 QChar CurveLetter(Curve k);
 
+// A stored number as a box of the dialog shows it: the general number form, 15 digits,
+// the user's decimal point.
+QString generalNumber(double value);
+
+// The curve's "typed since its last check" and "carry into FitEdf/FitFixed" flags.
+std::int16_t& editedFlag(FitState& fit, Curve k);
+std::int16_t& recheckFlag(FitState& fit, Curve k);
+
 // A box's number in the user's locale, in single precision as the classes are decided.
 std::optional<float> SingleOf(const QString& text);
 

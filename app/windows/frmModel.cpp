@@ -67,22 +67,6 @@ QString edfRangeText(Curve k)
     return QStringLiteral("edf of ") + CurveLetter(k) + QStringLiteral(" outside valid range.");
 }
 
-// A general number of the user's locale, as a box shows a stored value.
-QString generalNumber(double value)
-{
-    return FormatGeneral(value, 15, UserDecimalPoint());
-}
-
-std::int16_t& editedFlag(FitState& fit, Curve k)
-{
-    return k == L ? fit.FitEditedL : k == M ? fit.FitEditedM : fit.FitEditedS;
-}
-
-std::int16_t& recheckFlag(FitState& fit, Curve k)
-{
-    return k == L ? fit.FitRecheckL : k == M ? fit.FitRecheckM : fit.FitRecheckS;
-}
-
 // Round half to even, as a bar position is rounded from a stored edf.
 int roundEven(double value)
 {
@@ -874,9 +858,7 @@ void frmModel::Doloop()
                     fit.FitRecheckL = fit.FitRecheckM = fit.FitRecheckS = 1;
                     if (IsFailedFit(FitStatus)) {
                         fit.FitDone = 0;
-                        ResetUnusedFixedValues(fit);
-                        InitAlpha(fit, app.Work);
-                        fit.FitRestart = 1;
+                        RestartAfterFailedFit(fit, app.Work);
                     } else {
                         fit.FitDone = 1;
                     }
