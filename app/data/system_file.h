@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <cstdint>
 #include <vector>
 
@@ -42,7 +44,11 @@ bool WriteSystemFile(const QString& path, AppState& state, Messages& messages);
 // the file is first in the recent-file list. A refused file leaves everything as it
 // was except DataLoadError = 1, after "File is not a system file.", "Error encountered
 // in opening file." or "The File is Empty.".
-bool ReadSystemFile(const QString& path, AppState& state, Messages& messages);
+// beforeApply runs only once the whole file has been read and checked, right before
+// its contents replace the program's: the caller clears the old data set there, so a
+// refused file leaves the data set that was loaded before as it was.
+bool ReadSystemFile(const QString& path, AppState& state, Messages& messages,
+                    const std::function<void()>& beforeApply = {});
 
 // After a System File is read: a curve held at edf exactly 0 takes its stored value at
 // the first distinct age as its fixed value; every other curve its default (L 1,

@@ -579,7 +579,8 @@ void applyStage(const SysFileStage& s, AppState& state)
 
 }  // namespace
 
-bool ReadSystemFile(const QString& path, AppState& state, Messages& messages)
+bool ReadSystemFile(const QString& path, AppState& state, Messages& messages,
+                    const std::function<void()>& beforeApply)
 {
     const auto refuse = [&](const QString& message) {
         messages.show(message, ProgramTitle);
@@ -600,6 +601,8 @@ bool ReadSystemFile(const QString& path, AppState& state, Messages& messages)
     if (reader.s.WorkAgeCount == 0 && reader.s.DataRowCount == 0)
         return refuse(EmptyFileMessage);
 
+    if (beforeApply)
+        beforeApply();
     applyStage(reader.s, state);
     state.Data.DataPath = path;
     state.Data.DataLoadError = 0;

@@ -311,10 +311,8 @@ bool frmMain::openChosenPath(const QString& path)
                                 ProgramTitle);
         return false;
     }
-    if (isSystemFilePath(path)) {
-        closeDataWindow();
+    if (isSystemFilePath(path))
         return SystemFileRoad(path);
-    }
     TextDataRoad(path);
     return false;
 }
@@ -374,16 +372,21 @@ bool frmMain::SystemFileRoad(const QString& path)
     AppState& app = m_app;
     DataStore& data = app.Data;
     try {
-        data.DataFormat = 0;
-        data.DataSourceName = QStringLiteral("Not specified");
         const platform::WaitCursor wait;
-        ClearData(data, app.Work);
-        ResetModelInputFlags(app.Fit, app.Win, app.Curve);
-        ResetGraphTitleFlags(app);
-        ResetGraphScaleFlags(app);
-        SetDefaultColumnNames(data);
-        ResetDataLayout(data, app.Work);
-        if (!ReadSystemFile(path, app, m_desktop.messages)) {
+        // The data set loaded before goes only once the file has been read in full: a
+        // file that is refused leaves it, and its window, as they were.
+        const auto startNewDataSet = [&] {
+            closeDataWindow();
+            data.DataFormat = 0;
+            data.DataSourceName = QStringLiteral("Not specified");
+            ClearData(data, app.Work);
+            ResetModelInputFlags(app.Fit, app.Win, app.Curve);
+            ResetGraphTitleFlags(app);
+            ResetGraphScaleFlags(app);
+            SetDefaultColumnNames(data);
+            ResetDataLayout(data, app.Work);
+        };
+        if (!ReadSystemFile(path, app, m_desktop.messages, startNewDataSet)) {
             data.DataOpenPath.clear();
             data.DataLoadError = 0;
             return false;

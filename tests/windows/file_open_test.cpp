@@ -187,6 +187,13 @@ TEST_F(FileOpen, CancelAtEveryStepLeavesTheDataSetLoaded)
     openText(write(QStringLiteral("empty.txt"), "no numbers here\r\n"));
     expectFirstKept();
 
+    // A System File that is refused.
+    messages.script({Answer::Ok});
+    fileDialogs.script(write(QStringLiteral("broken.lms"), "not a system file\r\n"));
+    main->mnuFileItem[1]->trigger();
+    expectFirstKept();
+    EXPECT_EQ(messages.texts().back(), QStringLiteral("File is not a system file."));
+
     // A file that is gone.
     messages.script({Answer::Ok});
     fileDialogs.script(QDir(folder).filePath(QStringLiteral("gone.txt")));

@@ -270,14 +270,18 @@ TEST_F(FileRoads, ARecentSystemFileLeavesTheSaveItemsEnabledWhateverItsFit)
     for (const int i : {3, 4, 5})
         EXPECT_TRUE(main->mnuFileItem[i]->isEnabled()) << i;
 
-    // A recent System File that cannot be read enables nothing.
+    // A recent System File that cannot be read changes nothing: the data set shown,
+    // its window and its save items stay as they were.
+    const std::int32_t rows = app->Data.DataRowCount;
     QFile::remove(lmsPath);
     write(QStringLiteral("stored.lms"), "not a model\r\n");
     messages.script({Answer::Ok});
     main->mnuFileArray[1]->trigger();
-    EXPECT_EQ(data(), nullptr);
+    EXPECT_EQ(messages.texts().back(), QStringLiteral("File is not a system file."));
+    ASSERT_NE(data(), nullptr);
+    EXPECT_EQ(app->Data.DataRowCount, rows);
     for (const int i : {3, 4, 5})
-        EXPECT_FALSE(main->mnuFileItem[i]->isEnabled()) << i;
+        EXPECT_TRUE(main->mnuFileItem[i]->isEnabled()) << i;
 }
 
 // Pictures for a person to look at, made only when LMS_SCREENS_DIR names a folder.
