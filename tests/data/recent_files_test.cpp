@@ -3,6 +3,8 @@
 
 #include "data/recent_files.h"
 
+#include "file_test_support.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -141,16 +143,15 @@ TEST_F(RecentFiles, AFailedWriteKeepsTheOldList)
     AddRecentFile(set, "/d/new.txt");
 
     // A folder the program may not write into: the new list cannot even be begun.
-    const QFileDevice::Permissions writable = QFile::permissions(folder.path());
-    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    QFile probe(folder.filePath("probe"));
-    if (probe.open(QIODevice::WriteOnly)) {
-        probe.remove();
-        QFile::setPermissions(folder.path(), writable);
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    // Root ignores folder permissions, so the write runs without root's rights.
+    filetest::setMode(folder.path(), 0555);
+    bool written = true;
+    {
+        const filetest::WithoutRootRights unprivileged;
+        written = WriteFileList(set, folder.path());
     }
-    EXPECT_FALSE(WriteFileList(set, folder.path()));
-    QFile::setPermissions(folder.path(), writable);
+    filetest::setMode(folder.path(), 0755);
+    EXPECT_FALSE(written);
     EXPECT_EQ(readList(), "/d/old.txt\r\n");
 }
 
