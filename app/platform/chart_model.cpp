@@ -1,0 +1,167 @@
+#include "platform/chart_model.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace chart {
+
+namespace {
+constexpr double Gap = std::numeric_limits<double>::quiet_NaN();
+}
+
+void ChartModel::resizeSet(ChartSet& set) const
+{
+    const auto size = static_cast<std::size_t>(m_pointCount) + 1;
+    set.x.resize(size, Gap);
+    set.y.resize(size, Gap);
+    set.labels.resize(size);
+}
+
+void ChartModel::setSetCount(int count)
+{
+    m_sets.resize(static_cast<std::size_t>(std::max(count, 0)) + 1);
+    for (ChartSet& set : m_sets)
+        resizeSet(set);
+}
+
+int ChartModel::setCount() const { return static_cast<int>(m_sets.size()) - 1; }
+
+void ChartModel::setPointCount(int count)
+{
+    m_pointCount = std::max(count, 0);
+    for (ChartSet& set : m_sets)
+        resizeSet(set);
+}
+
+int ChartModel::pointCount() const { return m_pointCount; }
+
+void ChartModel::setCurrentSet(int set) { m_currentSet = set; }
+int ChartModel::currentSet() const { return m_currentSet; }
+void ChartModel::setCurrentPoint(int point) { m_currentPoint = point; }
+int ChartModel::currentPoint() const { return m_currentPoint; }
+
+// A put outside the counts has nowhere to go; it lands in the unused slot 0 of set 0,
+// which nothing paints, as a control ignores an address past its data.
+ChartSet& ChartModel::currentSetRef()
+{
+    if (m_currentSet < 1 || m_currentSet > setCount())
+        return m_sets[0];
+    return m_sets[static_cast<std::size_t>(m_currentSet)];
+}
+
+namespace {
+bool pointInside(int point, int count) { return point >= 1 && point <= count; }
+}
+
+void ChartModel::setPointValue(double y)
+{
+    ChartSet& set = currentSetRef();
+    if (pointInside(m_currentPoint, m_pointCount))
+        set.y[static_cast<std::size_t>(m_currentPoint)] = y;
+}
+
+double ChartModel::pointValue() const
+{
+    if (m_currentSet < 1 || m_currentSet > setCount() || !pointInside(m_currentPoint, m_pointCount))
+        return Gap;
+    return m_sets[static_cast<std::size_t>(m_currentSet)].y[static_cast<std::size_t>(m_currentPoint)];
+}
+
+void ChartModel::setPointX(double x)
+{
+    ChartSet& set = currentSetRef();
+    if (pointInside(m_currentPoint, m_pointCount))
+        set.x[static_cast<std::size_t>(m_currentPoint)] = x;
+}
+
+double ChartModel::pointX() const
+{
+    if (m_currentSet < 1 || m_currentSet > setCount() || !pointInside(m_currentPoint, m_pointCount))
+        return Gap;
+    return m_sets[static_cast<std::size_t>(m_currentSet)].x[static_cast<std::size_t>(m_currentPoint)];
+}
+
+void ChartModel::setSetColour(int set, int paletteIndex)
+{
+    if (set >= 1 && set <= setCount())
+        m_sets[static_cast<std::size_t>(set)].colour = std::clamp(paletteIndex, 0, PaletteSize - 1);
+}
+
+int ChartModel::setColour(int set) const
+{
+    return (set >= 1 && set <= setCount()) ? m_sets[static_cast<std::size_t>(set)].colour : Black;
+}
+
+const ChartSet& ChartModel::set(int set) const
+{
+    if (set < 1 || set > setCount())
+        return m_sets[0];
+    return m_sets[static_cast<std::size_t>(set)];
+}
+
+void ChartModel::setPointLabelsOn(bool on) { m_pointLabelsOn = on; }
+bool ChartModel::pointLabelsOn() const { return m_pointLabelsOn; }
+
+void ChartModel::setPointLabel(const QString& text)
+{
+    ChartSet& set = currentSetRef();
+    if (pointInside(m_currentPoint, m_pointCount))
+        set.labels[static_cast<std::size_t>(m_currentPoint)] = text;
+}
+
+void ChartModel::setLabelStyle(int style) { m_labelStyle = style; }
+int ChartModel::labelStyle() const { return m_labelStyle; }
+
+void ChartModel::setGraphTitle(const QString& title) { m_graphTitle = title; }
+void ChartModel::setLeftTitle(const QString& title) { m_leftTitle = title; }
+void ChartModel::setBottomTitle(const QString& title) { m_bottomTitle = title; }
+void ChartModel::setLeftTitleOrientation(TitleOrientation orientation) { m_leftTitleOrientation = orientation; }
+const QString& ChartModel::graphTitle() const { return m_graphTitle; }
+const QString& ChartModel::leftTitle() const { return m_leftTitle; }
+const QString& ChartModel::bottomTitle() const { return m_bottomTitle; }
+TitleOrientation ChartModel::leftTitleOrientation() const { return m_leftTitleOrientation; }
+
+void ChartModel::setXScaleMode(ScaleMode mode) { m_xScaleMode = mode; }
+ScaleMode ChartModel::xScaleMode() const { return m_xScaleMode; }
+void ChartModel::setYScaleMode(ScaleMode mode) { m_yScaleMode = mode; }
+ScaleMode ChartModel::yScaleMode() const { return m_yScaleMode; }
+void ChartModel::setXMin(float value) { m_xMin = value; }
+void ChartModel::setXMax(float value) { m_xMax = value; }
+void ChartModel::setYMin(float value) { m_yMin = value; }
+void ChartModel::setYMax(float value) { m_yMax = value; }
+void ChartModel::setXIntervals(int count) { m_xIntervals = count; }
+void ChartModel::setYIntervals(int count) { m_yIntervals = count; }
+float ChartModel::xMin() const { return m_xMin; }
+float ChartModel::xMax() const { return m_xMax; }
+float ChartModel::yMin() const { return m_yMin; }
+float ChartModel::yMax() const { return m_yMax; }
+int ChartModel::xIntervals() const { return m_xIntervals; }
+int ChartModel::yIntervals() const { return m_yIntervals; }
+
+void ChartModel::setIdentifyPoints(bool on) { m_identifyPoints = on; }
+bool ChartModel::identifyPoints() const { return m_identifyPoints; }
+
+void ChartModel::setPresets(int, int, int, int, bool) {}
+
+void ChartModel::setRenderAction(RenderAction action)
+{
+    switch (action) {
+    case RenderAction::Suspend:
+        m_drawn = false;
+        m_scatter = {};
+        break;
+    case RenderAction::Draw:
+        m_drawn = true;
+        break;
+    case RenderAction::CopyToClipboard:
+        break;  // the view does the copy; the model is unchanged
+    }
+}
+
+bool ChartModel::drawn() const { return m_drawn; }
+
+void ChartModel::setScatter(ChartScatter scatter) { m_scatter = std::move(scatter); }
+const ChartScatter& ChartModel::scatter() const { return m_scatter; }
+
+}  // namespace chart
