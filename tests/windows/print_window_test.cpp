@@ -4,6 +4,7 @@
 #include "windows/print_window.h"
 
 #include "platform/chart_view.h"
+#include "platform/modal.h"
 #include "support/recording_messages.h"
 #include "support/scripted_dialogs.h"
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,6 +128,25 @@ TEST_F(PrintRoad, APrinterThatCannotPrintSaysSoAndACancelledChoiceSaysNothing)
     PrintActiveWindow(window, messages, toPdf(pdf("missing folder/x.pdf")));
     PrintActiveWindow(window, messages, [](QPrinter&) { return false; });
     EXPECT_EQ(messages.texts(), (std::vector<QString>{BorderQuestion, "Printing failed.", BorderQuestion}));
+}
+
+TEST_F(PrintRoad, ThePrintDialogChoosesThePrinterOrCancels)
+{
+    QPrinter printer;
+    int shown = 0;
+    const auto previous = platform::setModalHandler([&shown](QDialog& dialog) {
+        ++shown;
+        EXPECT_NE(qobject_cast<QPrintDialog*>(&dialog), nullptr);
+        dialog.reject();
+    });
+    EXPECT_FALSE(ShowPrintDialog(printer, window));
+    platform::setModalHandler([&shown](QDialog& dialog) {
+        ++shown;
+        dialog.accept();
+    });
+    EXPECT_TRUE(ShowPrintDialog(printer, window));
+    platform::setModalHandler(previous);
+    EXPECT_EQ(shown, 2);
 }
 
 TEST_F(PrintRoad, Screens)
