@@ -173,7 +173,7 @@ frmSE::frmSE(GraphState& graph, ResultWindowAccess& windows, QWidget* parent)
     for (int i = 0; i < static_cast<int>(opt.size()); ++i) {
         opt[i] = new QRadioButton(QString::fromLatin1(captions[i]), this);
         group->addButton(opt[i], i);
-        layout->addWidget(opt[i]);
+        layout->addWidget(opt[i], 0, Qt::AlignLeft);
         connect(opt[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 m_choice = SeBandFactors[static_cast<std::size_t>(i)];
@@ -181,8 +181,7 @@ frmSE::frmSE(GraphState& graph, ResultWindowAccess& windows, QWidget* parent)
     }
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     layout->addWidget(cmdOK, 0, Qt::AlignHCenter);
-    layout->setSizeConstraint(QLayout::SetMinimumSize);
-    // Wide enough for the whole caption.
+    // Wide enough for the whole caption beside the title bar's buttons.
     setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) * 3 / 2);
     connect(cmdOK, &QPushButton::clicked, this, &frmSE::cmdOK_Click);
     checkOption(group, SeOptionOf(graph.GraphSeFactor));

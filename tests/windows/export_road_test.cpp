@@ -4,6 +4,8 @@
 
 #include "model_fixture.h"
 
+#include <gmock/gmock.h>
+
 #include "model/default_name.h"
 #include "model/export_model.h"
 #include "windows/frmExport.h"

@@ -4,6 +4,8 @@
 
 #include "model_fixture.h"
 
+#include <gmock/gmock.h>
+
 #include "data/start_defaults.h"
 #include "support/recording_windows.h"
 #include "windows/frmGEdit.h"
@@ -181,7 +183,7 @@ TEST_F(PrefsDialogs, LimitsApplyResetAndCancel)
 
 TEST_F(PrefsDialogs, LinkApplyResetAndCancel)
 {
-    state->Fit.FitLink = {0, 1, 0, 0};
+    state->Fit.FitLink = {0, 0, 1, 0};  // [0] unused, L, M, S
     {
         frmLink dialog(state->Fit);
         dialog.show();
@@ -272,8 +274,9 @@ TEST_F(PrefsDialogs, CentilesListTypedIntoTheGrid)
 
     QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
     EXPECT_EQ(state->Cent.CentCount, 7);
-    EXPECT_NEAR(state->Cent.CentZ[1], -1.8807936, 1e-5);  // 3% sorted first
-    EXPECT_NEAR(state->Cent.CentZ[2], -1.6448536, 1e-5);
+    // 5 (typed over the 3), 10, 25 ... 97: the z of 5% and of 10%, from tables.
+    EXPECT_NEAR(state->Cent.CentZ[1], -1.6448536, 1e-5);
+    EXPECT_NEAR(state->Cent.CentZ[2], -1.2815516, 1e-5);
     EXPECT_NEAR(state->Cent.CentUsedPct[1], 5.0, 1e-4);  // row order kept
 }
 
@@ -299,6 +302,7 @@ TEST_F(PrefsWithFit, LogLinksChosenInTheLinkDialogAreFitted)
     press(f.cmdFit);
     ASSERT_EQ(app->Fit.FitFailed, 0);
     const double identityDeviance = app->Fit.FitResult[5];
+    const std::vector<double> identityM = app->Fit.FitM;
     {
         frmLink dialog(app->Fit);
         dialog.show();
@@ -318,9 +322,13 @@ TEST_F(PrefsWithFit, LogLinksChosenInTheLinkDialogAreFitted)
     // A different model of the same data: the fit changed, and is still close.
     EXPECT_NE(app->Fit.FitResult[5], identityDeviance);
     EXPECT_NEAR(app->Fit.FitResult[5], identityDeviance, std::fabs(identityDeviance) * 0.05);
-    // The median still follows the simulated curve.
-    for (std::size_t i = 1; i < app->Fit.FitAge.size(); i += 40)
-        EXPECT_NEAR(app->Fit.FitM[i], growth(app->Fit.FitAge[i]), growth(app->Fit.FitAge[i]) * 0.03);
+    // The median is near the identity link's (most apart at the steep young end, where
+    // the two scales smooth differently), and follows the simulated curve.
+    ASSERT_EQ(app->Fit.FitM.size(), identityM.size());
+    for (std::size_t i = 1; i < app->Fit.FitAge.size(); i += 20) {
+        EXPECT_NEAR(app->Fit.FitM[i], identityM[i], identityM[i] * 0.04);
+        EXPECT_NEAR(app->Fit.FitM[i], growth(app->Fit.FitAge[i]), growth(app->Fit.FitAge[i]) * 0.05);
+    }
 }
 
 TEST_F(PrefsWithFit, CentileTablesFollowTheSelection)
