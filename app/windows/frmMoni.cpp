@@ -5,6 +5,7 @@
 #include "platform/twips.h"
 #include "platform/wait_cursor.h"
 #include "windows/frmModel.h"
+#include "windows/print_window.h"
 #include "windows/result_windows.h"
 
 #include <QApplication>
@@ -38,24 +39,28 @@ constexpr double MonitorWidth = 7500.0;
 constexpr double MonitorHeight = 6600.0;
 constexpr double MonitorRoomNeeded = 7800.0;
 
-void printOnDefaultPrinter(const std::vector<QStringList>& pages)
+// False when nothing could be printed: no printer, or a page the printer refused (the job
+// is then aborted, so that none is left open).
+bool printOnDefaultPrinter(const std::vector<QStringList>& pages)
 {
     QPrinter printer;
     QPainter painter;
     if (!painter.begin(&printer))
-        return;
+        return false;
     painter.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     const int lineHeight = painter.fontMetrics().lineSpacing();
     for (std::size_t p = 0; p < pages.size(); ++p) {
-        if (p > 0 && !printer.newPage())
-            return;
+        if (p > 0 && !printer.newPage()) {
+            printer.abort();
+            return false;
+        }
         int y = lineHeight;
         for (const QString& line : pages[p]) {
             painter.drawText(0, y, line);
             y += lineHeight;
         }
     }
-    painter.end();
+    return painter.end();
 }
 
 }  // namespace
@@ -227,11 +232,14 @@ void frmMoni::cmdPrint_Click()
     QStringList models;
     for (std::int32_t j = 1; j <= m_app.Mon.MonCount; ++j)
         models.append(GrdMoni->text(j + 1, 0));
+    bool printed = false;
     try {
-        printPages(MonitorPrintPages({GrdMoni->text(0, 0), GrdMoni->text(1, 0)}, models));
+        printed = printPages(MonitorPrintPages({GrdMoni->text(0, 0), GrdMoni->text(1, 0)}, models));
     } catch (const std::exception&) {
-        // A printer failure ends the list where it stands, without a word.
+        printed = false;
     }
+    if (!printed)
+        m_desktop.messages.show(PrintingFailedText, ProgramTitle);
 }
 
 void frmMoni::EditCopyMonitor()

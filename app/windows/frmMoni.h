@@ -46,9 +46,9 @@ public:
     void EditCopyMonitor();
     void selectAllRows();
 
-    // Prints pages of text lines; replaceable so that no test reaches a printer.
-    // A failure ends the printing without a message.
-    std::function<void(const std::vector<QStringList>&)> printPages;
+    // Prints pages of text lines and answers whether they were printed; replaceable so
+    // that no test reaches a printer. A failure shows "Printing failed.".
+    std::function<bool(const std::vector<QStringList>&)> printPages;
 
     platform::Grid* GrdMoni;
     QWidget* PicButton;
