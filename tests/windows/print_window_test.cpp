@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -147,6 +149,20 @@ TEST_F(PrintRoad, ThePrintDialogChoosesThePrinterOrCancels)
     EXPECT_TRUE(ShowPrintDialog(printer, window));
     platform::setModalHandler(previous);
     EXPECT_EQ(shown, 2);
+}
+
+TEST_F(PrintRoad, EditCopyPutsTheChartsPictureOnTheClipboard)
+{
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QWidget plain;
+    EXPECT_FALSE(CopyWindowChart(&plain));
+    EXPECT_FALSE(CopyWindowChart(nullptr));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    ASSERT_TRUE(CopyWindowChart(window));  // the workspace frame around the chart
+    const QImage copied = QApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), window->widget()->size());
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32),
+              static_cast<chart::ChartView*>(window->widget())->picture().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(PrintRoad, Screens)
