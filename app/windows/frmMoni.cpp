@@ -4,9 +4,9 @@
 #include "platform/grid.h"
 #include "platform/twips.h"
 #include "platform/wait_cursor.h"
-#include "windows/frmMain.h"
 #include "windows/frmModel.h"
 #include "windows/print_window.h"
+#include "windows/result_windows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,8 +65,8 @@ bool printOnDefaultPrinter(const std::vector<QStringList>& pages)
 
 }  // namespace
 
-frmMoni::frmMoni(frmMain& main, Desktop& desktop)
-    : printPages(printOnDefaultPrinter), m_main(main), m_desktop(desktop), m_app(desktop.app)
+frmMoni::frmMoni(FrameHost& frame, Desktop& desktop)
+    : printPages(printOnDefaultPrinter), m_frame(frame), m_desktop(desktop), m_app(desktop.app)
 {
     setObjectName(QStringLiteral("frmMoni"));
     setWindowTitle(QStringLiteral("Monitor"));
@@ -148,6 +148,14 @@ void frmMoni::refill()
     }
 }
 
+void frmMoni::follow(frmModel& model)
+{
+    connect(&model, &frmModel::historyLineAdded, this, &frmMoni::refill, Qt::UniqueConnection);
+    connect(&model, &frmModel::criterionChanged, this, &frmMoni::refill, Qt::UniqueConnection);
+    connect(&model, &frmModel::devianceChartAvailable, cmdPlot, &QPushButton::setEnabled,
+            Qt::UniqueConnection);
+}
+
 void frmMoni::resizeEvent(QResizeEvent* event)
 {
     if (event != nullptr)
@@ -216,8 +224,7 @@ void frmMoni::cmdPlot_Click()
 {
     if (m_app.Win.WinDevOpen == 1)
         return;
-    if (m_main.hooks.OpenDevianceWindow)
-        m_main.hooks.OpenDevianceWindow();
+    m_frame.resultWindows().OpenDevianceWindow();
 }
 
 void frmMoni::cmdPrint_Click()
@@ -259,27 +266,9 @@ void frmMoni::cmdRefit_Click()
     if (r <= 1 || r > mon.MonCount + 1)
         return;
     const QString line = mon.MonSorted == 0 ? mon.MonLines[r - 1] : mon.MonLines[mon.MonSortTag[r - 1]];
-    frmModel* const model = m_main.openModelDialog();
+    frmModel* const model = m_frame.showWindowAs<frmModel>(CodeModelDialog);
     if (model == nullptr)
         return;
-    if (m_app.Fit.FitLoopMode == 1)
-        model->chkLoop->setChecked(false);
-    const ListedModel listed = ReadHistoryLine(line);
-    if (listed.scale == QStringLiteral("R")) {
-        model->selectAgeOption(model->optRescale);
-    } else if (listed.scale == QStringLiteral("O")) {
-        model->selectAgeOption(model->optOriginal);
-    } else if (listed.scale == QStringLiteral("T")) {
-        model->selectAgeOption(model->optPower);
-        model->txtPower->setText(listed.power);
-        model->txtOffset->setText(listed.offset);
-    }
-    for (const Curve k : {L, M, S}) {
-        if (listed.edf[k].isEmpty())
-            continue;
-        model->txtEdf[k]->setText(listed.edf[k]);
-        if (listed.held[k] && !listed.fixed[k].isEmpty())
-            model->txtFixed[k]->setText(listed.fixed[k]);
-    }
+    model->loadListedModel(ReadHistoryLine(line));
     model->cmdFit_Click();
 }
