@@ -338,6 +338,18 @@ TEST_F(ChartViewTest, APressFocusesTheWindowAndADoubleClickOrTheMenuRedraws)
     EXPECT_EQ(redraw.count(), 2);
 }
 
+TEST_F(ChartViewTest, AResizeLaysTheModelOutAtTheNewSizeBeforeItIsAnnounced)
+{
+    QSignalSpy resized(&view, &ChartView::Resized);
+    double widthSeen = 0.0;
+    QObject::connect(&view, &ChartView::Resized, [&] { widthSeen = view.model().controlWidth(); });
+    view.resize(320, 240);
+    EXPECT_EQ(resized.count(), 1);
+    EXPECT_EQ(widthSeen, 320.0);
+    EXPECT_EQ(view.model().viewYExtent(), 240.0);
+    EXPECT_EQ(view.model().plotExtent(ExtentPlotWidth), static_cast<float>(view.model().layout().plot.width()));
+}
+
 TEST_F(ChartViewTest, TheHitIndexFollowsANewScatterAndAResize)
 {
     EXPECT_EQ(view.hitTest(at(7, 2)), 4);
@@ -350,6 +362,25 @@ TEST_F(ChartViewTest, TheHitIndexFollowsANewScatterAndAResize)
     EXPECT_EQ(view.hitTest(at(5, 2)), 0);
     view.resize(300, 250);
     EXPECT_EQ(view.hitTest(at(7, 2)), 1);
+}
+
+TEST_F(ChartViewTest, ARepaintFollowsANewScatterAndANewModel)
+{
+    const auto symbolAt = [this](double x, double y) {
+        return colourNear(view.grab().toImage(), view.model().layout().device(x, y), OtherSymbolColour, 4);
+    };
+    EXPECT_TRUE(symbolAt(3, 2));
+    ChartScatter moved;
+    moved.x = {8.0};
+    moved.y = {8.0};
+    moved.symbols = {3};
+    view.model().setScatter(moved);
+    EXPECT_FALSE(symbolAt(3, 2));
+    EXPECT_TRUE(symbolAt(8, 8));
+    ChartModel other = view.model();  // a copy keeps its scatter ...
+    other.setScatter({});             // ... until it is given another
+    view.model() = other;
+    EXPECT_FALSE(symbolAt(8, 8));
 }
 
 TEST_F(ChartViewTest, TheCopiedPictureReadsBackFromTheClipboard)
