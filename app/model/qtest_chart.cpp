@@ -33,13 +33,13 @@ double wilsonHilferty(double q, double df)
     return (std::pow(q / df, 1.0 / 3.0) - (1.0 - v)) / std::pow(v, 0.5);
 }
 
-struct QPoint {
+struct QTestPoint {
     double x = Gap;
     double y = Gap;
     bool finite() const { return std::isfinite(x) && std::isfinite(y); }
 };
 
-QPoint pointOf(const FitState& fit, int test, int groups)
+QTestPoint pointOf(const FitState& fit, int test, int groups)
 {
     const Array2D<double>& table = fit.FitQTable;
     if (test < table.first1() || test > table.last1() || groups < table.first2()
@@ -50,7 +50,7 @@ QPoint pointOf(const FitState& fit, int test, int groups)
     return {df, wilsonHilferty(table(test, groups), df)};
 }
 
-void putPoint(chart::ChartModel& chart, int point, const QPoint& p)
+void putPoint(chart::ChartModel& chart, int point, const QTestPoint& p)
 {
     if (!p.finite())
         return;  // a gap in the line
@@ -189,7 +189,7 @@ void BuildQTestGraph(chart::ChartModel& chart, GraphState& graph, FitState& fit)
         }
     } else {
         // Per test, its points whose df lies inside the range, in group order.
-        std::array<std::vector<QPoint>, 5> inside;
+        std::array<std::vector<QTestPoint>, 5> inside;
         int most = 0;
         for (int t = 1; t <= sets; ++t) {
             for (int g = fit.FitQMinGroups - offset[t]; g <= fit.FitQGroups - offset[t]; ++g) {

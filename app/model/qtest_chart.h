@@ -13,7 +13,7 @@
 #include <cstdint>
 
 // The tests in set order and FitQTable row order.
-enum QTest : int { QTestMean = 1, QTestVariance = 2, QTestSkewness = 3, QTestKurtosis = 4 };
+enum QTestRow : int { QTestMean = 1, QTestVariance = 2, QTestSkewness = 3, QTestKurtosis = 4 };
 
 // The bottom-title legend, the same with or without the kurtosis line.
 inline constexpr char QTestLegend[] = "Blue-M, Green-S, Cyan-L, Red-K";
