@@ -11,12 +11,14 @@
 #include "windows/frmGEdit.h"
 #include "windows/frmPrefs.h"
 #include "windows/frmSelCent.h"
+#include "windows/preference_menu.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QHeaderView>
 #include <QTableWidget>
 
 #include <cmath>
@@ -261,10 +263,8 @@ TEST_F(PrefsDialogs, CentilesListTypedIntoTheGrid)
     EXPECT_EQ(dialog.GrdUequal->text(2, 1), QStringLiteral("10."));
 
     // A click on the value column's header shows SD scores.
-    dialog.GrdUequal_MouseDown(true, false);
-    dialog.GrdUequal->setCurrentCell(1, 1);
-    dialog.GrdUequal_MouseDown(true, false);
-    dialog.GrdUequal_Click();
+    QWidget* const header = table->horizontalHeader()->viewport();
+    QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(header->width() / 2, header->height() / 2));
     EXPECT_EQ(dialog.GrdUequal->text(0, 1), QStringLiteral("SD score"));
     EXPECT_EQ(dialog.GrdUequal->text(1, 1), QStringLiteral("-1.64485"));  // z of 5%
     // A value cell does not switch the column.
@@ -405,6 +405,66 @@ TEST_F(PrefsWithFit, Screens)
         frmLink dialog(app->Fit, main.get());
         save(dialog, "link.png");
     }
+}
+
+}  // namespace
+
+// ---- From the menus, kept at Exit ------------------------------------------------------
+
+namespace {
+
+class PrefsMenu : public DesktopFixture {};
+
+TEST_F(PrefsMenu, PreferencesChosenFromTheMenuAreWrittenAtExit)
+{
+    start();
+    modals.script([](QDialog& dialog) {
+        auto& limits = dynamic_cast<frmLimits&>(dialog);
+        limits.txtLimit[InnerCycles]->setText(QStringLiteral("15"));
+        limits.txtLimit[EdfTolerance]->setText(QStringLiteral("0.02"));
+        limits.cmdOK->click();
+    });
+    main->mnuEditPItem[PrefLimits]->trigger();
+    modals.script([](QDialog& dialog) {
+        auto& link = dynamic_cast<frmLink&>(dialog);
+        link.optSlog->click();
+        link.cmdApply->click();
+    });
+    main->mnuEditPItem[PrefLink]->trigger();
+    modals.script([](QDialog& dialog) {
+        auto& centiles = dynamic_cast<frmSelCent&>(dialog);
+        centiles.txtEqual->setText(QStringLiteral("5"));
+        centiles.txtSpace->setText(QStringLiteral("0.5"));
+        centiles.cmdOK->click();
+    });
+    main->mnuEditPItem[PrefCentiles]->trigger();
+    modals.script([](QDialog& dialog) {
+        auto& se = dynamic_cast<frmSE&>(dialog);
+        se.opt[3]->click();
+        se.cmdOK->click();
+    });
+    main->mnuEditPItem[PrefSeBand]->trigger();
+    EXPECT_EQ(app->Fit.FitLink[S], 1);
+    EXPECT_EQ(app->Graph.GraphSeFactor, 2.0f);
+
+    main->mnuExitItem[1]->trigger();
+    EXPECT_EQ(ended, 1);
+    const QStringList limits = read(QStringLiteral("limits")).split(QStringLiteral("\r\n"));
+    ASSERT_GE(limits.size(), 5);
+    EXPECT_EQ(limits[0], QStringLiteral("15"));
+    EXPECT_EQ(limits[1], QStringLiteral("20"));
+    EXPECT_EQ(limits[4], QStringLiteral("0.02"));
+    // Equal spacing: the mode, the count and the step.
+    EXPECT_EQ(read(QStringLiteral("prefsds")), QStringLiteral("1\r\n5\r\n0.5\r\n"));
+
+    // The next start reads them back.
+    main.reset();
+    *app = AppState();
+    start();
+    EXPECT_EQ(app->Fit.FitLimits[1], 15);
+    EXPECT_EQ(app->Fit.FitTolerances[4], 0.02);
+    EXPECT_EQ(app->Cent.CentCount, 5);
+    EXPECT_FLOAT_EQ(app->Cent.CentZ[1], -1.0f);
 }
 
 }  // namespace
