@@ -9,6 +9,7 @@
 #include "data/system_file.h"
 #include "data/zscore_file.h"
 #include "model/default_name.h"
+#include "model/export_model.h"
 #include "model/fit_outcome.h"
 #include "model/fit_run.h"
 #include "model/menu_states.h"
@@ -24,6 +25,7 @@
 #include "platform/wait_cursor.h"
 #include "windows/frmAbout.h"
 #include "windows/frmData.h"
+#include "windows/frmExport.h"
 #include "windows/frmModel.h"
 #include "windows/frmMoni.h"
 #include "windows/frmOption.h"
@@ -198,8 +200,9 @@ void frmMain::mnuFileItem_Click(int index)
     case 2: FileClose(); break;
     case 3: FileSave(); break;
     case 4: FileSaveAs(); break;
+    case 5: FileExport(); break;
     case 6: FilePrintActiveWindow(); break;
-    default: break;  // Export belongs to its own window
+    default: break;
     }
 }
 
@@ -429,11 +432,11 @@ bool frmMain::SystemFileRoad(const QString& path)
     }
 }
 
-std::optional<QString> frmMain::chooseSavePath(const QString& filter)
+std::optional<QString> frmMain::chooseSavePath(const QString& filter, int filterIndex, const QString& title)
 {
     CMDialog1.DialogFilter = filter;
-    CMDialog1.DialogFilterIndex = 1;
-    CMDialog1.DialogTitle = QStringLiteral("Save As");
+    CMDialog1.DialogFilterIndex = filterIndex;
+    CMDialog1.DialogTitle = title;
     CMDialog1.DialogFileName = DefName(m_app);
     if (!CMDialog1.DialogShowSave())
         return std::nullopt;
@@ -485,6 +488,28 @@ void frmMain::FileSaveAs()
                                  : WriteZScoreFile(*path, m_app, m_desktop.messages);
         if (written)
             m_app.Data.DataSaved = 1;
+    }
+    endRoad();
+}
+
+void frmMain::FileExport()
+{
+    // The table of the fitted model: its kind, units and age step from the export
+    // dialog, then the file's name.
+    FittedExportModel model;
+    {
+        frmExport dialog(m_app, m_desktop.messages, model, this);
+        platform::showModal(dialog);
+    }
+    if (m_app.Exp.ExpCancelled == 1)
+        return endRoad();
+    const std::optional<QString> path = chooseSavePath(
+        QStringLiteral("All Files (*.*)|*.*|Export Files (*.ept)|*.ept"), 2, QStringLiteral("Export As"));
+    if (!path)
+        return endRoad();
+    {
+        const platform::WaitCursor wait;
+        WriteExportFile(*path, m_app, model, m_desktop.messages);
     }
     endRoad();
 }
