@@ -30,6 +30,7 @@
 #include "windows/frmMoni.h"
 #include "windows/frmOption.h"
 #include "windows/frmType.h"
+#include "windows/preference_menu.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -130,6 +131,9 @@ void frmMain::buildMenus()
     const char* const preferenceCaptions[] = {"Cen&tiles", "&Graph", "Li&mits", "&Link", "&Weighting"};
     for (int i = 0; i < 5; ++i)
         mnuEditPItem[i] = mnuEditP->addAction(QString::fromLatin1(preferenceCaptions[i]));
+    for (const PreferenceItem item : {PrefCentiles, PrefSeBand, PrefLimits, PrefLink})
+        connect(mnuEditPItem[item], &QAction::triggered, this,
+                [this, item] { ShowPreferenceDialog(*this, m_desktop, item); });
     connect(mnuEdit, &QMenu::aboutToShow, this, &frmMain::mnuEdit_Click);
 
     mnuModel = bar->addAction(QStringLiteral("&Model"));
@@ -625,8 +629,13 @@ void frmMain::ApplySavedLayout()
 
 void frmMain::mnuEditItem_Click(int index)
 {
-    // Copy on a chart window: the chart's picture to the clipboard.
     const int code = activeWinCode();
+    // Graph: the settings of the active chart's kind.
+    if (index == 5 && code >= KindDataPlot && code <= KindMAcceleration) {
+        ShowGraphEdit(*this, m_desktop, static_cast<GraphKind>(code));
+        return;
+    }
+    // Copy on a chart window: the chart's picture to the clipboard.
     if (index == 1 && code >= KindDataPlot && code <= KindMAcceleration) {
         CopyWindowChart(child(code));
         return;

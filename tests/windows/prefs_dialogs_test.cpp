@@ -11,6 +11,7 @@
 #include "windows/frmGEdit.h"
 #include "windows/frmPrefs.h"
 #include "windows/frmSelCent.h"
+#include "windows/preference_menu.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -405,6 +406,66 @@ TEST_F(PrefsWithFit, Screens)
         frmLink dialog(app->Fit, main.get());
         save(dialog, "link.png");
     }
+}
+
+}  // namespace
+
+// ---- From the menus, kept at Exit ------------------------------------------------------
+
+namespace {
+
+class PrefsMenu : public DesktopFixture {};
+
+TEST_F(PrefsMenu, PreferencesChosenFromTheMenuAreWrittenAtExit)
+{
+    start();
+    modals.script([](QDialog& dialog) {
+        auto& limits = dynamic_cast<frmLimits&>(dialog);
+        limits.txtLimit[InnerCycles]->setText(QStringLiteral("15"));
+        limits.txtLimit[EdfTolerance]->setText(QStringLiteral("0.02"));
+        limits.cmdOK->click();
+    });
+    main->mnuEditPItem[PrefLimits]->trigger();
+    modals.script([](QDialog& dialog) {
+        auto& link = dynamic_cast<frmLink&>(dialog);
+        link.optSlog->click();
+        link.cmdApply->click();
+    });
+    main->mnuEditPItem[PrefLink]->trigger();
+    modals.script([](QDialog& dialog) {
+        auto& centiles = dynamic_cast<frmSelCent&>(dialog);
+        centiles.txtEqual->setText(QStringLiteral("5"));
+        centiles.txtSpace->setText(QStringLiteral("0.5"));
+        centiles.cmdOK->click();
+    });
+    main->mnuEditPItem[PrefCentiles]->trigger();
+    modals.script([](QDialog& dialog) {
+        auto& se = dynamic_cast<frmSE&>(dialog);
+        se.opt[3]->click();
+        se.cmdOK->click();
+    });
+    main->mnuEditPItem[PrefSeBand]->trigger();
+    EXPECT_EQ(app->Fit.FitLink[S], 1);
+    EXPECT_EQ(app->Graph.GraphSeFactor, 2.0f);
+
+    main->mnuExitItem[1]->trigger();
+    EXPECT_EQ(ended, 1);
+    const QStringList limits = read(QStringLiteral("limits")).split(QStringLiteral("\r\n"));
+    ASSERT_GE(limits.size(), 5);
+    EXPECT_EQ(limits[0], QStringLiteral("15"));
+    EXPECT_EQ(limits[1], QStringLiteral("20"));
+    EXPECT_EQ(limits[4], QStringLiteral("0.02"));
+    // Equal spacing: the mode, the count and the step.
+    EXPECT_EQ(read(QStringLiteral("prefsds")), QStringLiteral("1\r\n5\r\n0.5\r\n"));
+
+    // The next start reads them back.
+    main.reset();
+    *app = AppState();
+    start();
+    EXPECT_EQ(app->Fit.FitLimits[1], 15);
+    EXPECT_EQ(app->Fit.FitTolerances[4], 0.02);
+    EXPECT_EQ(app->Cent.CentCount, 5);
+    EXPECT_FLOAT_EQ(app->Cent.CentZ[1], -1.0f);
 }
 
 }  // namespace
