@@ -3,25 +3,29 @@
 // (an overlay editor over the cell, or the value box above the grid), and the way to
 // one record. Loaded by the File menu; closing it ends the data set's windows.
 
+#include "model/data_edit.h"
 #include "windows/desktop.h"
 
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class frmMain;
+class GridAdapter;
 namespace platform { class Grid; struct GridKey; }
 
-class frmData : public QWidget {
+class frmData : public QWidget, private DataChangeHost {
     Q_OBJECT
 public:
     // Records a page of the grid shows.
     static constexpr std::int32_t RecordsPerPage = 20;
 
     frmData(frmMain& main, Desktop& desktop);
+    ~frmData() override;
 
     // Placing, grid set-up, first page, and the main window's menus for a data set.
     void Form_Load();
@@ -43,6 +47,17 @@ public:
     void cmdPgUp_Click();
     void cmdPgDn_Click();
     void cmdGo_Click();
+    void cmdSelect_Click();
+    void cmdRename_Click();
+    void cmdSum_Click();
+
+    // The Edit menu's commands while this window is active. Each change of the records
+    // warns once after a fit that the model needs a refit, before the data change.
+    void EditCut();
+    void EditCopy();
+    void EditPaste();
+    void EditClear();
+    void EditSelectAll();
 
     QWidget* PicTop;
     QLabel* Label1;
@@ -82,10 +97,19 @@ private:
     void moveCursorByKey(int key);
     void showRecord(std::int32_t n, int lastColumn);
     void layOut();
+    void writeHeaderRow();
+
+    // What the data commands and dialogs ask of the main window.
+    void DisableSaveItems() override;
+    void RefreshAfterDataChange() override;
+    void MarkWindowsOutOfDate() override;
+    void DataSelectionChanged() override;
+    void TitlesRenamed(bool ageRenamed) override;
 
     frmMain& m_main;
     Desktop& m_desktop;
     AppState& m_app;
+    std::unique_ptr<GridAdapter> m_grid;
     bool m_committing = false;
     bool m_unloaded = false;
 };

@@ -583,8 +583,19 @@ void frmMain::ApplySavedLayout()
 
 void frmMain::mnuEditItem_Click(int index)
 {
-    // The monitor's list: Copy, Clear and Select All. The data window's commands
-    // belong to the data window.
+    // The data window's commands belong to the data window.
+    if (frmData* const data = activeWinCode() == CodeDataWindow ? dataWindow() : nullptr) {
+        switch (index) {
+        case 0: data->EditCut(); break;
+        case 1: data->EditCopy(); break;
+        case 2: data->EditPaste(); break;
+        case 3: data->EditClear(); break;
+        case 4: data->EditSelectAll(); break;
+        default: break;
+        }
+        return;
+    }
+    // The monitor's list: Copy, Clear and Select All.
     frmMoni* const monitor = activeWinCode() == CodeMonitor ? monitorWindow() : nullptr;
     if (monitor == nullptr)
         return;
