@@ -1,6 +1,7 @@
 #include "windows/data_edit_support.h"
 
 #include "platform/grid.h"
+#include "windows/frmMain.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -37,3 +38,22 @@ std::optional<QString> DesktopClipboard::text() const
 
 void DesktopClipboard::setText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 void DesktopClipboard::clear() { QGuiApplication::clipboard()->clear(); }
+
+void MainDataHost::DisableSaveItems() { m_main.DisableSaveItems(); }
+void MainDataHost::RefreshAfterDataChange() { m_main.RefreshAfterDataChange(); }
+
+void MainDataHost::MarkWindowsOutOfDate()
+{
+    if (m_main.hooks.MarkWindowsOutOfDate)
+        m_main.hooks.MarkWindowsOutOfDate();
+}
+
+void MainDataHost::DataSelectionChanged()
+{
+    if (m_app.Win.WinModelOpen == 1)
+        m_main.closeModelDialog();
+    if (m_main.hooks.CloseResultWindows)
+        m_main.hooks.CloseResultWindows();
+}
+
+void MainDataHost::TitlesRenamed(bool) {}

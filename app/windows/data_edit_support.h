@@ -1,10 +1,13 @@
 #pragma once
 // The data window's grid control and the desktop's clipboard as the data commands see
-// them (model/data_edit.h).
+// them (model/data_edit.h), and the main window's services that they call.
 
+#include "data/app_state.h"
 #include "data/clipboard.h"
 #include "data/data_grid.h"
+#include "model/data_edit.h"
 
+class frmMain;
 namespace platform { class Grid; }
 
 class GridAdapter : public DataGrid {
@@ -36,4 +39,19 @@ public:
     std::optional<QString> text() const override;
     void setText(const QString& text) override;
     void clear() override;
+};
+
+class MainDataHost : public DataChangeHost {
+public:
+    MainDataHost(frmMain& main, AppState& app) : m_main(main), m_app(app) {}
+
+    void DisableSaveItems() override;
+    void RefreshAfterDataChange() override;
+    void MarkWindowsOutOfDate() override;
+    void DataSelectionChanged() override;
+    void TitlesRenamed(bool ageRenamed) override;
+
+private:
+    frmMain& m_main;
+    AppState& m_app;
 };

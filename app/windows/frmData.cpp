@@ -97,6 +97,7 @@ frmData::frmData(frmMain& main, Desktop& desktop)
     cmdHome = button("Home");
     cmdEnd = button("End");
     m_grid = std::make_unique<GridAdapter>(*GrdData);
+    m_host = std::make_unique<MainDataHost>(m_main, m_app);
 
     connect(cmdClose, &QPushButton::clicked, this, &frmData::cmdClose_Click);
     connect(cmdHome, &QPushButton::clicked, this, &frmData::cmdHome_Click);
@@ -470,20 +471,20 @@ void frmData::EndDataCellEdit(std::int16_t row, std::int16_t col)
 
 void frmData::cmdSelect_Click()
 {
-    frmSelectData dialog(m_app, m_desktop.messages, *this, this);
+    frmSelectData dialog(m_app, m_desktop.messages, *m_host, this);
     platform::showModal(dialog);
 }
 
 void frmData::cmdRename_Click()
 {
-    frmRename dialog(m_app, *this, this);
+    frmRename dialog(m_app, *m_host, this);
     if (platform::showModal(dialog) == QDialog::Accepted)
         writeHeaderRow();
 }
 
 void frmData::cmdSum_Click()
 {
-    frmSummary dialog(m_app, *this, this);
+    frmSummary dialog(m_app, *m_host, this);
     platform::showModal(dialog);
 }
 
@@ -493,7 +494,7 @@ void frmData::EditCut()
 {
     WarnRefitAfterEdit(m_app.Fit, m_desktop.messages);
     DesktopClipboard clipboard;
-    EditCutData(m_app, *m_grid, clipboard, m_desktop.messages, *this, m_app.Data.DataSelRow,
+    EditCutData(m_app, *m_grid, clipboard, m_desktop.messages, *m_host, m_app.Data.DataSelRow,
                 m_app.Data.DataSelCol);
 }
 
@@ -507,36 +508,15 @@ void frmData::EditPaste()
 {
     WarnRefitAfterEdit(m_app.Fit, m_desktop.messages);
     const platform::WaitCursor wait;
-    EditPasteData(m_app, *m_grid, DesktopClipboard(), m_desktop.messages, *this);
+    EditPasteData(m_app, *m_grid, DesktopClipboard(), m_desktop.messages, *m_host);
 }
 
 void frmData::EditClear()
 {
     WarnRefitAfterEdit(m_app.Fit, m_desktop.messages);
     const platform::WaitCursor wait;
-    EditClearData(m_app, *m_grid, m_desktop.messages, *this, m_app.Data.DataSelRow,
+    EditClearData(m_app, *m_grid, m_desktop.messages, *m_host, m_app.Data.DataSelRow,
                   m_app.Data.DataSelCol);
 }
 
 void frmData::EditSelectAll() { SelectAllData(m_app.Data, *m_grid); }
-
-// ---- Services of the main window ----------------------------------------------------
-
-void frmData::DisableSaveItems() { m_main.DisableSaveItems(); }
-void frmData::RefreshAfterDataChange() { m_main.RefreshAfterDataChange(); }
-
-void frmData::MarkWindowsOutOfDate()
-{
-    if (m_main.hooks.MarkWindowsOutOfDate)
-        m_main.hooks.MarkWindowsOutOfDate();
-}
-
-void frmData::DataSelectionChanged()
-{
-    if (m_app.Win.WinModelOpen == 1)
-        m_main.closeModelDialog();
-    if (m_main.hooks.CloseResultWindows)
-        m_main.hooks.CloseResultWindows();
-}
-
-void frmData::TitlesRenamed(bool) {}

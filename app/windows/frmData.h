@@ -16,9 +16,10 @@ class QLineEdit;
 class QPushButton;
 class frmMain;
 class GridAdapter;
+class MainDataHost;
 namespace platform { class Grid; struct GridKey; }
 
-class frmData : public QWidget, private DataChangeHost {
+class frmData : public QWidget {
     Q_OBJECT
 public:
     // Records a page of the grid shows.
@@ -99,17 +100,11 @@ private:
     void layOut();
     void writeHeaderRow();
 
-    // What the data commands and dialogs ask of the main window.
-    void DisableSaveItems() override;
-    void RefreshAfterDataChange() override;
-    void MarkWindowsOutOfDate() override;
-    void DataSelectionChanged() override;
-    void TitlesRenamed(bool ageRenamed) override;
-
     frmMain& m_main;
     Desktop& m_desktop;
     AppState& m_app;
     std::unique_ptr<GridAdapter> m_grid;
+    std::unique_ptr<MainDataHost> m_host;
     bool m_committing = false;
     bool m_unloaded = false;
 };

@@ -20,12 +20,14 @@
 #include "platform/modal.h"
 #include "platform/twips.h"
 #include "platform/wait_cursor.h"
+#include "windows/data_edit_support.h"
 #include "windows/frmAbout.h"
 #include "windows/frmData.h"
 #include "windows/frmModel.h"
 #include "windows/frmMoni.h"
 #include "windows/frmOption.h"
 #include "windows/frmType.h"
+#include "windows/frmWeight.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -129,6 +131,7 @@ void frmMain::buildMenus()
     for (int i = 0; i < 5; ++i)
         mnuEditPItem[i] = mnuEditP->addAction(QString::fromLatin1(preferenceCaptions[i]));
     mnuEditPItem[4]->setEnabled(false);
+    connect(mnuEditPItem[4], &QAction::triggered, this, [this] { mnuEditPItem_Click(4); });
     connect(mnuEdit, &QMenu::aboutToShow, this, &frmMain::mnuEdit_Click);
 
     mnuModel = bar->addAction(QStringLiteral("&Model"));
@@ -604,6 +607,15 @@ void frmMain::mnuEditItem_Click(int index)
     case 3: monitor->cmdClear_Click(); break;
     case 4: monitor->selectAllRows(); break;
     default: break;
+    }
+}
+
+void frmMain::mnuEditPItem_Click(int index)
+{
+    if (index == 4) {
+        MainDataHost host(*this, m_app);
+        frmWeight dialog(m_app, host, this);
+        platform::showModal(dialog);
     }
 }
 
