@@ -1,7 +1,9 @@
 #include "windows/data_edit_support.h"
 
 #include "platform/grid.h"
-#include "windows/frmMain.h"
+#include "model/menu_states.h"
+#include "windows/frame_host.h"
+#include "windows/result_windows.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -39,21 +41,31 @@ std::optional<QString> DesktopClipboard::text() const
 void DesktopClipboard::setText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 void DesktopClipboard::clear() { QGuiApplication::clipboard()->clear(); }
 
-void MainDataHost::DisableSaveItems() { m_main.DisableSaveItems(); }
-void MainDataHost::RefreshAfterDataChange() { m_main.RefreshAfterDataChange(); }
+void MainDataHost::DisableSaveItems()
+{
+    ::DisableSaveItems(m_app.Win);
+    m_frame.menuStatesChanged();
+}
+
+void MainDataHost::RefreshAfterDataChange() { m_frame.dataChanged(); }
 
 void MainDataHost::MarkWindowsOutOfDate()
 {
-    if (m_main.hooks.MarkWindowsOutOfDate)
-        m_main.hooks.MarkWindowsOutOfDate();
+    m_frame.resultWindows().MarkWindowsOutOfDate();
+    m_frame.menuStatesChanged();
 }
 
 void MainDataHost::DataSelectionChanged()
 {
     if (m_app.Win.WinModelOpen == 1)
-        m_main.closeModelDialog();
-    if (m_main.hooks.CloseResultWindows)
-        m_main.hooks.CloseResultWindows();
+        m_frame.closeWindow(CodeModelDialog);
+    // The Data Plot shows the new working set without the old model's centiles; every
+    // other result window belongs to the old selection and closes.
+    m_app.Win.WinDataPlotCentiles = 0;
+    ResultWindows& results = m_frame.resultWindows();
+    results.DataChanged();
+    results.CloseResultWindows();
+    m_frame.menuStatesChanged();
 }
 
-void MainDataHost::TitlesRenamed(bool) {}
+void MainDataHost::TitlesRenamed(bool) { m_frame.settingsChanged(); }

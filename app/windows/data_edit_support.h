@@ -7,7 +7,7 @@
 #include "data/data_grid.h"
 #include "model/data_edit.h"
 
-class frmMain;
+class FrameHost;
 namespace platform { class Grid; }
 
 class GridAdapter : public DataGrid {
@@ -43,7 +43,7 @@ public:
 
 class MainDataHost : public DataChangeHost {
 public:
-    MainDataHost(frmMain& main, AppState& app) : m_main(main), m_app(app) {}
+    MainDataHost(FrameHost& frame, AppState& app) : m_frame(frame), m_app(app) {}
 
     void DisableSaveItems() override;
     void RefreshAfterDataChange() override;
@@ -52,6 +52,6 @@ public:
     void TitlesRenamed(bool ageRenamed) override;
 
 private:
-    frmMain& m_main;
+    FrameHost& m_frame;
     AppState& m_app;
 };

@@ -4,16 +4,17 @@
 #include "data/number_format.h"
 #include "model/data_paste.h"
 #include "model/fit_data.h"
+#include "model/menu_states.h"
 #include "platform/grid.h"
 #include "platform/modal.h"
 #include "platform/twips.h"
 #include "platform/wait_cursor.h"
 #include "windows/data_edit_support.h"
 #include "windows/frmGo.h"
-#include "windows/frmMain.h"
 #include "windows/frmRename.h"
 #include "windows/frmSelectData.h"
 #include "windows/frmSummary.h"
+#include "windows/result_windows.h"
 #include "windows/grid_editing.h"
 #include "windows/window_layout.h"
 
@@ -59,8 +60,8 @@ bool isCursorKey(int key)
 
 }  // namespace
 
-frmData::frmData(frmMain& main, Desktop& desktop)
-    : m_main(main), m_desktop(desktop), m_app(desktop.app)
+frmData::frmData(FrameHost& frame, Desktop& desktop)
+    : m_frame(frame), m_desktop(desktop), m_app(desktop.app)
 {
     setObjectName(QStringLiteral("frmData"));
     setWindowTitle(QStringLiteral("Data"));
@@ -97,7 +98,7 @@ frmData::frmData(frmMain& main, Desktop& desktop)
     cmdHome = button("Home");
     cmdEnd = button("End");
     m_grid = std::make_unique<GridAdapter>(*GrdData);
-    m_host = std::make_unique<MainDataHost>(m_main, m_app);
+    m_host = std::make_unique<MainDataHost>(m_frame, m_app);
 
     connect(cmdClose, &QPushButton::clicked, this, &frmData::cmdClose_Click);
     connect(cmdHome, &QPushButton::clicked, this, &frmData::cmdHome_Click);
@@ -142,10 +143,7 @@ void frmData::Form_Load()
     FillDataPage();
     SelectCurrentCell(*GrdData);
     m_app.Win.WinDataOpen = 1;
-    m_main.mnuGraph->menuAction()->setEnabled(true);
-    m_main.mnuGraphItem[KindDataPlot - 1]->setEnabled(true);
-    m_main.mnuModel->setEnabled(true);
-    m_main.mnuFileItem[2]->setEnabled(true);
+    m_frame.menuStatesChanged();
 }
 
 void frmData::closeEvent(QCloseEvent* event)
@@ -162,17 +160,14 @@ void frmData::Form_Unload()
     DataStore& data = m_app.Data;
     data.DataFromSysFile = 0;
     m_app.Win.WinDataOpen = 0;
-    m_main.mnuFileItem[2]->setEnabled(false);
-    m_main.DisableSaveItems();
-    m_main.mnuGraph->menuAction()->setEnabled(false);
-    m_main.mnuModel->setEnabled(false);
-    if (m_app.Win.WinModelOpen == 1 && m_main.hooks.CloseModelDialog)
-        m_main.hooks.CloseModelDialog();
+    DisableSaveItems(m_app.Win);
+    m_frame.menuStatesChanged();
+    if (m_app.Win.WinModelOpen == 1)
+        m_frame.closeWindow(CodeModelDialog);
     data.DataPath.clear();
-    if (m_main.hooks.CloseAllResultWindows)
-        m_main.hooks.CloseAllResultWindows();
-    for (QAction* const item : m_main.mnuGraphItem)
-        item->setEnabled(false);
+    m_frame.resultWindows().CloseAllResultWindows();
+    DisableGraphItems(m_app.Win);
+    m_frame.menuStatesChanged();
 }
 
 void frmData::InitGrdData()
@@ -387,7 +382,8 @@ void frmData::Text1_Change()
 {
     Updating = true;
     m_app.Data.DataState = 2;
-    m_main.DisableGraphItems();
+    DisableGraphItems(m_app.Win);
+    m_frame.menuStatesChanged();
     txtValue->setText(Text1->text());
     m_app.Data.DataSaved = 0;
     Updating = false;
@@ -403,7 +399,8 @@ void frmData::txtValue_Change()
     Text1->setText(txtValue->text());
     GrdData->setText(GrdData->row(), GrdData->col(), txtValue->text());
     data.DataState = 2;
-    m_main.DisableGraphItems();
+    DisableGraphItems(m_app.Win);
+    m_frame.menuStatesChanged();
     data.DataSaved = 0;
 }
 
@@ -433,9 +430,9 @@ void frmData::CommitDataCellEdit()
     DataStore& data = m_app.Data;
     EndDataCellEdit(data.DataEditRow, data.DataEditCol);
     WarnRefitAfterEdit(m_app.Fit, m_desktop.messages);
-    m_main.DisableSaveItems();
+    DisableSaveItems(m_app.Win);
     PrepareFitData(m_app, data.DataEditCol == 4 ? 1 : 0);
-    m_main.RefreshAfterDataChange();
+    m_frame.dataChanged();
     m_committing = false;
 }
 

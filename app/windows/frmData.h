@@ -5,6 +5,7 @@
 
 #include "model/data_edit.h"
 #include "windows/desktop.h"
+#include "windows/frame_host.h"
 
 #include <QWidget>
 
@@ -14,7 +15,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class frmMain;
 class GridAdapter;
 class MainDataHost;
 namespace platform { class Grid; struct GridKey; }
@@ -25,7 +25,7 @@ public:
     // Records a page of the grid shows.
     static constexpr std::int32_t RecordsPerPage = 20;
 
-    frmData(frmMain& main, Desktop& desktop);
+    frmData(FrameHost& frame, Desktop& desktop);
     ~frmData() override;
 
     // Placing, grid set-up, first page, and the main window's menus for a data set.
@@ -100,7 +100,7 @@ private:
     void layOut();
     void writeHeaderRow();
 
-    frmMain& m_main;
+    FrameHost& m_frame;
     Desktop& m_desktop;
     AppState& m_app;
     std::unique_ptr<GridAdapter> m_grid;
