@@ -88,13 +88,13 @@ QString LimitText(double value)
     return FormatGeneral(value, 15, UserDecimalPoint());
 }
 
-LimitTexts ActiveLimitTexts(const WorkState& work)
+SelectionLimits ActiveLimitTexts(const WorkState& work)
 {
     return {LimitText(work.WorkAgeLow), LimitText(work.WorkAgeHigh), LimitText(work.WorkMeasureLow),
             LimitText(work.WorkMeasureHigh)};
 }
 
-LimitTexts FullRangeTexts(const DataStore& data)
+SelectionLimits FullRangeTexts(const DataStore& data)
 {
     return {LimitText(data.DataAgeMin), LimitText(data.DataAgeMax), LimitText(data.DataMeasureMin),
             LimitText(data.DataMeasureMax)};
@@ -122,7 +122,7 @@ GroupCounts CountMarkedGroups(const std::vector<bool>& marked)
     return {QStringLiteral(" ") + QString::number(selected), selected != total, selected != 0};
 }
 
-SelectionResult ApplyDataSelection(AppState& app, const LimitTexts& limits,
+SelectionResult ApplyDataSelection(AppState& app, const SelectionLimits& limits,
                                    const std::vector<bool>& marked, DataChangeHost& host)
 {
     DataStore& data = app.Data;

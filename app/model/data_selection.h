@@ -19,7 +19,7 @@ inline const QString MeasureLimitsNotNumbers =
     QStringLiteral("The measurement limits must be numbers.");
 
 // The four limit boxes: lower and upper age, lower and upper measurement.
-struct LimitTexts {
+struct SelectionLimits {
     QString ageLow;
     QString ageHigh;
     QString measureLow;
@@ -30,7 +30,7 @@ struct SelectionView {
     bool groupTab = false;           // a selector column: the Group tab is enabled
     std::vector<QString> labels;     // DataGroups 1..DataGroupCount, in order
     std::vector<bool> marked;        // DataGroupChosen of each
-    LimitTexts limits;               // the active limits
+    SelectionLimits limits;               // the active limits
 };
 
 // A limit as its box shows it: the locale's general number form, at most 15
@@ -40,8 +40,8 @@ QString LimitText(double value);
 // What the dialog shows when it opens, and again for the group tab's "Reset".
 SelectionView LoadDataSelection(const AppState& app);
 // The range tab's "Reset" (the active limits) and "Select All" (the full ranges).
-LimitTexts ActiveLimitTexts(const WorkState& work);
-LimitTexts FullRangeTexts(const DataStore& data);
+SelectionLimits ActiveLimitTexts(const WorkState& work);
+SelectionLimits FullRangeTexts(const DataStore& data);
 
 // The group tab's count label and the enabled states of "Select All" and "Clear All".
 struct GroupCounts {
@@ -67,5 +67,5 @@ struct SelectionResult {
 // on a trial copy before the group choice), and only then stored. An applied selection
 // rebuilds the working set, makes the starting curves stale, and tells the main window
 // (save items off, model dialog and result windows closed, Data Plot redrawn).
-SelectionResult ApplyDataSelection(AppState& app, const LimitTexts& limits,
+SelectionResult ApplyDataSelection(AppState& app, const SelectionLimits& limits,
                                    const std::vector<bool>& marked, DataChangeHost& host);

@@ -123,7 +123,7 @@ void frmSelectData::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void frmSelectData::setLimits(const LimitTexts& limits)
+void frmSelectData::setLimits(const SelectionLimits& limits)
 {
     txtAge1->setText(limits.ageLow);
     txtAge2->setText(limits.ageHigh);

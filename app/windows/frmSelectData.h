@@ -58,7 +58,7 @@ protected:
 private:
     void fillGroups();
     void lstSelect_Click();
-    void setLimits(const LimitTexts& limits);
+    void setLimits(const SelectionLimits& limits);
     std::vector<bool> marks() const;
 
     AppState& m_app;

@@ -55,11 +55,11 @@ struct Snapshot {
 
 class Selection : public testing::Test {
 protected:
-    SelectionResult ok(const LimitTexts& limits, std::vector<bool> marked = {true, true})
+    SelectionResult ok(const SelectionLimits& limits, std::vector<bool> marked = {true, true})
     {
         return ApplyDataSelection(*app, limits, marked, host);
     }
-    static LimitTexts limits(const char* a1, const char* a2, const char* m1, const char* m2)
+    static SelectionLimits limits(const char* a1, const char* a2, const char* m1, const char* m2)
     {
         return {QString::fromLatin1(a1), QString::fromLatin1(a2), QString::fromLatin1(m1),
                 QString::fromLatin1(m2)};
@@ -90,7 +90,7 @@ TEST_F(Selection, EveryRefusalLeavesTheStateAsItWas)
 {
     const struct {
         const char* name;
-        LimitTexts limits;
+        SelectionLimits limits;
         std::vector<bool> marked;
         QString message;
     } cases[] = {
