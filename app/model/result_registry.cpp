@@ -137,61 +137,6 @@ QString ResultCaption(GraphKind kind, std::int16_t fitOutOfDate)
 
 // ---- Points ------------------------------------------------------------------------------
 
-namespace {
-
-PointSet sized(std::int32_t count)
-{
-    PointSet points;
-    points.count = std::max(count, 0);
-    const auto size = static_cast<std::size_t>(points.count) + 1;
-    points.x.assign(size, 0.0);
-    points.y.assign(size, 0.0);
-    points.row.assign(size, 0);
-    return points;
-}
-
-// Records of the fit that the z-scores and their quantiles cover.
-std::int32_t fitCount(const PointSet& fitPoints, const FitState& fit)
-{
-    const auto held = static_cast<std::int32_t>(std::min(fit.FitZ.size(), fit.FitZQuantile.size())) - 1;
-    return std::max(0, std::min({fitPoints.count, fit.FitUsed.WorkCount, held}));
-}
-
-}  // namespace
-
-PointSet DataPlotPoints(const WorkState& work)
-{
-    PointSet points = sized(work.WorkCount);
-    for (std::int32_t i = 1; i <= points.count; ++i) {
-        points.x[i] = work.WorkAge[i];
-        points.y[i] = work.WorkMeasure[i];
-        points.row[i] = work.WorkRowNo[i];
-    }
-    return points;
-}
-
-PointSet ZScorePoints(const PointSet& fitPoints, const FitState& fit)
-{
-    PointSet points = sized(fitCount(fitPoints, fit));
-    for (std::int32_t i = 1; i <= points.count; ++i) {
-        points.x[i] = fitPoints.x[i];
-        points.y[i] = fit.FitZ[i];
-        points.row[i] = fitPoints.row[i];
-    }
-    return points;
-}
-
-PointSet DetrendedQQPoints(const PointSet& fitPoints, const FitState& fit)
-{
-    PointSet points = sized(fitCount(fitPoints, fit));
-    for (std::int32_t i = 1; i <= points.count; ++i) {
-        points.x[i] = fit.FitZQuantile[i];
-        points.y[i] = fit.FitZ[i] - fit.FitZQuantile[i];
-        points.row[i] = fitPoints.row[i];
-    }
-    return points;
-}
-
 PointHitOutcome HandlePointHit(GraphKind kind, std::int32_t point, bool labelVisible,
                                bool fullScreen, std::int32_t rowCount,
                                const std::vector<std::int32_t>& rows,
@@ -257,9 +202,8 @@ std::int32_t& ResultRegistry::openFlag(WinState& win, GraphKind kind)
 
 bool ResultRegistry::isOpen(GraphKind kind) const { return openFlag(m_app.Win, kind) == 1; }
 
-std::int16_t& ResultRegistry::toggleFlag(GraphKind kind)
+std::int16_t& ToggleFlag(WinState& win, GraphKind kind)
 {
-    WinState& win = m_app.Win;
     switch (kind) {
     case KindDataPlot: return win.WinDataPlotCentiles;
     case KindZScores: return win.WinZScoresLines;
@@ -273,14 +217,6 @@ std::int16_t& ResultRegistry::toggleFlag(GraphKind kind)
     }
     Q_ASSERT(false);
     return win.WinDataPlotCentiles;
-}
-
-void ResultRegistry::setGraphItemEnabled(GraphKind kind, bool enabled)
-{
-    if (m_items[kind] == enabled)
-        return;
-    m_items[kind] = enabled;
-    m_host.graphItemsChanged();
 }
 
 void ResultRegistry::enableItems(std::initializer_list<GraphKind> kinds, bool enabled)
@@ -306,11 +242,10 @@ void ResultRegistry::OpenGraph(GraphKind kind)
             m_host.focusWindow(kind);
         return;
     }
-    if (kind == KindZScores || kind == KindDetrendedQQ)
-        takeFitPointsIfCurrent();
     const ChartDrawing first = DrawingAtLoad(kind);
     m_host.createWindow(kind, ResultCaption(kind, m_app.Fit.FitOutOfDate), first);
     openFlag(m_app.Win, kind) = 1;
+    m_host.windowOpened(kind);
 }
 
 ChartDrawing ResultRegistry::DrawingAtLoad(GraphKind kind)
@@ -422,8 +357,6 @@ void ResultRegistry::WarningUnloaded() { m_app.Win.WinWarningShown = 0; }
 
 std::optional<QString> ResultRegistry::GraphItemChosen(GraphKind kind)
 {
-    if (!m_items[kind])
-        return std::nullopt;
     if (kind == KindCentiles) {
         if (m_app.Cent.CentCount == 0)
             return NoCentileSelectedText;
@@ -440,45 +373,8 @@ std::optional<QString> ResultRegistry::GraphItemChosen(GraphKind kind)
 
 // ---- After a fit ----------------------------------------------------------------------------
 
-void ResultRegistry::takeFitPoints()
-{
-    const WorkState& work = m_app.Work;
-    m_fitPoints = sized(work.WorkCount);
-    for (std::int32_t i = 1; i <= m_fitPoints.count; ++i) {
-        m_fitPoints.x[i] = work.WorkAge[i];
-        m_fitPoints.row[i] = work.WorkRowNo[i];
-    }
-}
-
-void ResultRegistry::takeFitPointsIfCurrent()
-{
-    // The working set is the fit's own until the data change after it; a hand-over
-    // that came from elsewhere than the fit run leaves the points to be taken here.
-    if (m_fitPoints.count != m_app.Fit.FitUsed.WorkCount && m_app.Fit.FitOutOfDate == 0
-        && m_app.Work.WorkCount == m_app.Fit.FitUsed.WorkCount)
-        takeFitPoints();
-}
-
-PointSet ResultRegistry::pointsOf(GraphKind kind) const
-{
-    switch (kind) {
-    case KindDataPlot: return DataPlotPoints(m_app.Work);
-    case KindZScores: return ZScorePoints(m_fitPoints, m_app.Fit);
-    case KindDetrendedQQ: return DetrendedQQPoints(m_fitPoints, m_app.Fit);
-    default: return {};
-    }
-}
-
-void ResultRegistry::takeFitPointsAfterFit()
-{
-    // A failed fit leaves the z-scores of the fit before it, and their points with them.
-    if (m_app.Fit.FitFailed == 0 && m_app.Work.WorkCount == m_app.Fit.FitUsed.WorkCount)
-        takeFitPoints();
-}
-
 void ResultRegistry::OpenDefaultWindows()
 {
-    takeFitPointsAfterFit();
     enableItems({KindLCurve, KindMCurve, KindSCurve}, true);
     OpenGraph(KindLCurve);
     OpenGraph(KindMCurve);
@@ -498,7 +394,6 @@ void ResultRegistry::OpenDefaultWindows()
 
 void ResultRegistry::UpdateGraphItemsAfterFit()
 {
-    takeFitPointsAfterFit();
     enableItems({KindLCurve, KindMCurve, KindSCurve, KindMVelocity, KindMAcceleration}, true);
     if (!unavailable(m_app.Cent.CentUnavailable)) {
         enableItems({KindZScores, KindCentiles}, true);
@@ -514,7 +409,6 @@ void ResultRegistry::UpdateGraphItemsAfterFit()
 
 void ResultRegistry::RefreshWindowsAfterFit()
 {
-    takeFitPointsAfterFit();
     AppState& app = m_app;
     if (!(app.Fit.FitFailed == 1 && app.Curve.CurvePrevValid != 1))
         enableItems({KindLCurve, KindMCurve, KindSCurve, KindMVelocity, KindMAcceleration}, true);
@@ -630,7 +524,7 @@ void ResultRegistry::RedrawNotification(GraphKind kind)
     switch (kind) {
     case KindDataPlot:
         choice = ToggleDataPlot(app.Win.WinDataPlotCentiles, app.Cent.CentUnavailable,
-                                m_items[KindCentiles]);
+                                graphItemEnabled(KindCentiles));
         break;
     case KindZScores: choice = ToggleZScores(app.Win.WinZScoresLines); break;
     case KindCentiles:

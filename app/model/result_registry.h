@@ -68,6 +68,10 @@ ToggledDrawing ToggleDataPlot(std::int16_t withCentiles, std::int16_t centUnavai
                               bool centilesItemEnabled);
 ToggledDrawing ToggleZScores(std::int16_t withLines);
 
+// The toggle flag of a kind (WinDataPlotCentiles, WinZScoresLines, the overlay flags);
+// the Q-Q and Q-test kinds have none.
+std::int16_t& ToggleFlag(WinState& win, GraphKind kind);
+
 // ---- Captions ---------------------------------------------------------------------------
 
 // "Data Plot", "Z Scores" ... "M Curve Acceleration": the window caption and Graph item.
@@ -82,23 +86,6 @@ QString ResultCaption(GraphKind kind, std::int16_t fitOutOfDate);
 
 // At this many records and more the graph-edit dialog turns identification off.
 inline constexpr std::int32_t IdentifyRecordLimit = 32000;
-
-// The x and y of every drawn point of a point chart, with the data-grid row and the
-// working-record number behind it, taken from the fit the chart shows: after an edit
-// the working set no longer matches the z-scores, and the Z Scores and Q-Q charts must
-// neither draw nor hit-test an edited set against them.
-struct PointSet {
-    std::vector<double> x;  // 1-based, [0] unused
-    std::vector<double> y;
-    std::vector<std::int32_t> row;
-    std::int32_t count = 0;
-};
-// The Data Plot's points: the working set as it is now.
-PointSet DataPlotPoints(const WorkState& work);
-// The fit's points: age against z, and expected quantile against z - quantile, with the
-// ages and rows the fit was made on (FitPoints, taken at the hand-over).
-PointSet ZScorePoints(const PointSet& fitPoints, const FitState& fit);
-PointSet DetrendedQQPoints(const PointSet& fitPoints, const FitState& fit);
 
 // What a click on the symbol at 1-based position `point` of a point chart does.
 struct PointHitOutcome {
@@ -134,6 +121,8 @@ public:
     // `first` before it is captioned and shown. A window of the kind that is closed but
     // not yet deleted is never touched again.
     virtual void createWindow(GraphKind kind, const QString& caption, ChartDrawing first) = 0;
+    // The opener is done and the open flag set: a point window draws its points.
+    virtual void windowOpened(GraphKind kind) = 0;
     virtual void unloadWindow(GraphKind kind) = 0;
     virtual void focusWindow(GraphKind kind) = 0;
     virtual void setCaption(GraphKind kind, const QString& caption) = 0;
@@ -144,8 +133,9 @@ public:
     // The warning window "Centiles are not available for the model.".
     virtual void showWarning() = 0;
     virtual void unloadWarning() = 0;
-    // The Graph menu items changed; the frame shows ResultRegistry::graphItemEnabled.
-    virtual void graphItemsChanged() = 0;
+    // The Graph menu's items, by kind (the item's index is kind - 1).
+    virtual bool graphItem(GraphKind kind) const = 0;
+    virtual void setGraphItem(GraphKind kind, bool enabled) = 0;
 };
 
 class ResultRegistry {
@@ -156,9 +146,9 @@ public:
     static std::int32_t& openFlag(WinState& win, GraphKind kind);
     bool isOpen(GraphKind kind) const;
 
-    // The Graph menu's items, index = kind; the Data Plot's follows the data window.
-    bool graphItemEnabled(GraphKind kind) const { return m_items[kind]; }
-    void setGraphItemEnabled(GraphKind kind, bool enabled);
+    // The Graph menu's items; the Data Plot's follows the data window.
+    bool graphItemEnabled(GraphKind kind) const { return m_host.graphItem(kind); }
+    void setGraphItemEnabled(GraphKind kind, bool enabled) { m_host.setGraphItem(kind, enabled); }
     // DisableGraphItems: every item but the Data Plot, as soon as a value is typed.
     void DisableGraphItems();
 
@@ -197,26 +187,16 @@ public:
     void WindowUnloaded(GraphKind kind);         // the unload step
     void WarningUnloaded();
 
-    // The points of the point charts as the fit was made: ages, rows and count taken at
-    // each hand-over after a fit that produced z-scores.
-    const PointSet& fitPoints() const { return m_fitPoints; }
-    PointSet pointsOf(GraphKind kind) const;
-
 private:
-    void takeFitPoints();
-    void takeFitPointsAfterFit();
-    void takeFitPointsIfCurrent();
     void refreshIfOpen(GraphKind kind);
     void unloadIfOpen(GraphKind kind);
     void unloadWarningIfShown();
     void showWarning();
     void enableItems(std::initializer_list<GraphKind> kinds, bool enabled);
-    std::int16_t& toggleFlag(GraphKind kind);
+    std::int16_t& toggleFlag(GraphKind kind) { return ToggleFlag(m_app.Win, kind); }
 
     AppState& m_app;
     ResultWindowHost& m_host;
-    std::array<bool, GraphKindCount + 1> m_items{};  // [0] unused
-    PointSet m_fitPoints;
 };
 
 inline const QString NoCentileSelectedText = QStringLiteral("No centile curve is required to display.");

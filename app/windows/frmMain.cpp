@@ -26,6 +26,7 @@
 #include "windows/frmMoni.h"
 #include "windows/frmOption.h"
 #include "windows/frmType.h"
+#include "windows/result_window_set.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -75,6 +76,8 @@ frmMain::frmMain(Desktop& desktop, QWidget* parent)
     hooks.CloseModelDialog = [this] { closeModelDialog(); };
     hooks.Open[CodeModelDialog] = [this] { openModelDialog(); };
     hooks.Open[CodeMonitor] = [this] { openMonitor(); };
+    // The result windows fill the hooks of the charts; they go with the frame.
+    new ResultWindowSet(*this, desktop);
 }
 
 frmMain::~frmMain()

@@ -26,6 +26,7 @@ public:
         captions.erase(kind);
         registry->WindowUnloaded(kind);
     }
+    void windowOpened(GraphKind) override {}
     void focusWindow(GraphKind kind) override { events.push_back("focus " + KindTitle(kind)); }
     void setCaption(GraphKind kind, const QString& caption) override { captions[kind] = caption; }
     void drawWindow(GraphKind kind, ChartDrawing drawing) override
@@ -40,7 +41,8 @@ public:
         warning = false;
         registry->WarningUnloaded();
     }
-    void graphItemsChanged() override {}
+    bool graphItem(GraphKind kind) const override { return items[kind]; }
+    void setGraphItem(GraphKind kind, bool enabled) override { items[kind] = enabled; }
 
     ResultRegistry* registry = nullptr;
     std::vector<QString> events;
@@ -48,6 +50,7 @@ public:
     std::map<GraphKind, ChartDrawing> drawn;
     std::vector<GraphKind> hidden;
     bool warning = false;
+    std::array<bool, GraphKindCount + 1> items{};
 };
 
 class Registry : public testing::Test {
@@ -309,9 +312,6 @@ TEST_F(Registry, GraphMenuCentilesRefusesWithItsMessages)
     app.Cent.CentUnavailable = FlagFalse;
     EXPECT_EQ(registry.GraphItemChosen(KindCentiles), std::nullopt);
     EXPECT_EQ(app.Win.WinCentilesOpen, 1);
-    // A disabled item does nothing.
-    EXPECT_EQ(registry.GraphItemChosen(KindLCurve), std::nullopt);
-    EXPECT_EQ(app.Win.WinLCurveOpen, 0);
 }
 
 TEST_F(Registry, RedrawNotificationsSwitchTheToggleFlags)
@@ -327,48 +327,6 @@ TEST_F(Registry, RedrawNotificationsSwitchTheToggleFlags)
 }
 
 // ---- Points -------------------------------------------------------------------------------
-
-struct FitOfThree {
-    AppState app;
-    FitOfThree()
-    {
-        app.Work.WorkCount = 3;
-        const double ages[] = {0, 1.5, 2.5, 3.5};
-        const std::int32_t rows[] = {0, 2, 5, 9};
-        for (int i = 1; i <= 3; ++i) {
-            app.Work.WorkAge[i] = ages[i];
-            app.Work.WorkMeasure[i] = 10.0 * i;
-            app.Work.WorkRowNo[i] = rows[i];
-        }
-        app.Fit.FitUsed.WorkCount = 3;
-        app.Fit.FitZ = {0, 1.3, -0.2, 0.4};
-        app.Fit.FitZQuantile = {0, 1.1, -0.5, 0.0};
-    }
-};
-
-TEST(RegistryPoints, ZScoresAndQQDrawTheFitNotAWorkingSetEditedSince)
-{
-    FitOfThree f;
-    RecordingHost host;
-    ResultRegistry registry(f.app, host);
-    host.registry = &registry;
-    registry.RefreshWindowsAfterFit();
-    // An edit after the fit: a record deleted, the ages moved.
-    f.app.Work.WorkCount = 2;
-    f.app.Work.WorkAge[1] = 99.0;
-    f.app.Work.WorkRowNo[1] = 3;
-    f.app.Fit.FitOutOfDate = 1;
-    const PointSet z = registry.pointsOf(KindZScores);
-    ASSERT_EQ(z.count, 3);
-    EXPECT_EQ(z.x[1], 1.5);
-    EXPECT_EQ(z.y[3], 0.4);
-    EXPECT_EQ(z.row[1], 2);
-    const PointSet qq = registry.pointsOf(KindDetrendedQQ);
-    ASSERT_EQ(qq.count, 3);
-    EXPECT_EQ(qq.x[1], 1.1);
-    EXPECT_NEAR(qq.y[1], 0.2, 1e-15);
-    EXPECT_EQ(registry.pointsOf(KindDataPlot).count, 2);  // the Data Plot shows the data now
-}
 
 TEST(RegistryPoints, AHitSelectsASecondHitOnTheSameSymbolClears)
 {
