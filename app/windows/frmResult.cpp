@@ -10,7 +10,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-frmResult::frmResult(GraphKind kind, ResultWindowSet& set) : m_kind(kind), m_set(set)
+frmResult::frmResult(GraphKind kind, ResultWindowSet& set) : m_kind(kind), m_set(&set)
 {
     static const char* const names[] = {"",          "frmtyGraph", "frmzGraph", "frmqqGraph",
                                         "frmqGraph", "frmlGraph",  "frmmGraph", "frmsGraph",
@@ -30,9 +30,18 @@ frmResult::frmResult(GraphKind kind, ResultWindowSet& set) : m_kind(kind), m_set
         Text1->hide();
     }
     chart->installEventFilter(this);
-    connect(chart, &chart::ChartView::PointHit, this, [this](int, int point) { m_set.pointHit(m_kind, point); });
-    connect(chart, &chart::ChartView::FocusWindow, this, [this] { m_set.chartFocus(m_kind); });
-    connect(chart, &chart::ChartView::Redraw, this, [this] { m_set.chartRedraw(m_kind); });
+    connect(chart, &chart::ChartView::PointHit, this, [this](int, int point) {
+        if (m_set != nullptr)
+            m_set->pointHit(m_kind, point);
+    });
+    connect(chart, &chart::ChartView::FocusWindow, this, [this] {
+        if (m_set != nullptr)
+            m_set->chartFocus(m_kind);
+    });
+    connect(chart, &chart::ChartView::Redraw, this, [this] {
+        if (m_set != nullptr)
+            m_set->chartRedraw(m_kind);
+    });
 }
 
 bool frmResult::isPointWindow() const
@@ -72,10 +81,10 @@ bool frmResult::eventFilter(QObject* watched, QEvent* event)
 {
     // The chart takes its new size after its filters have run: the points are laid out
     // for the size it is about to have.
-    if (watched == chart && event->type() == QEvent::Resize) {
+    if (watched == chart && event->type() == QEvent::Resize && m_set != nullptr) {
         const QSize size = static_cast<QResizeEvent*>(event)->size();
         chart->model().setControlSize(size.width(), size.height());
-        m_set.windowResized(*this);
+        m_set->windowResized(*this);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -83,13 +92,13 @@ bool frmResult::eventFilter(QObject* watched, QEvent* event)
 void frmResult::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
-    if (event->isAccepted() && !m_unloaded) {
+    if (event->isAccepted() && !m_unloaded && m_set != nullptr) {
         m_unloaded = true;
-        m_set.windowUnloaded(*this);
+        m_set->windowUnloaded(*this);
     }
 }
 
-frmWarning::frmWarning(ResultWindowSet& set) : m_set(set)
+frmWarning::frmWarning(ResultWindowSet& set) : m_set(&set)
 {
     setObjectName(QStringLiteral("frmWarning"));
     setWindowTitle(QStringLiteral("Message"));
@@ -102,6 +111,6 @@ frmWarning::frmWarning(ResultWindowSet& set) : m_set(set)
 void frmWarning::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
-    if (event->isAccepted())
-        m_set.warningUnloaded();
+    if (event->isAccepted() && m_set != nullptr)
+        m_set->warningUnloaded();
 }

@@ -37,6 +37,8 @@ public:
     bool labelVisible() const;
 
     QSize sizeHint() const override;
+    // The set is going: nothing the window does from now reaches it.
+    void detach() { m_set = nullptr; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,7 +46,7 @@ protected:
 
 private:
     GraphKind m_kind;
-    ResultWindowSet& m_set;
+    ResultWindowSet* m_set;
     bool m_unloaded = false;
 };
 
@@ -54,10 +56,11 @@ class frmWarning : public QWidget {
 public:
     explicit frmWarning(ResultWindowSet& set);
     class QLabel* lblWarning = nullptr;
+    void detach() { m_set = nullptr; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    ResultWindowSet& m_set;
+    ResultWindowSet* m_set;
 };

@@ -1,6 +1,7 @@
 #include "windows/result_window_set.h"
 
 #include "data/graph_settings.h"
+#include "model/menu_states.h"
 #include "model/point_overlay.h"
 #include "model/result_charts.h"
 #include "platform/chart_view.h"
@@ -9,7 +10,6 @@
 #include "platform/wait_cursor.h"
 #include "windows/frmData.h"
 #include "windows/frmDev.h"
-#include "windows/frmMain.h"
 #include "windows/frmResult.h"
 #include "windows/window_layout.h"
 
@@ -28,42 +28,20 @@ constexpr GraphKind PointKinds[] = {KindDataPlot, KindZScores, KindDetrendedQQ};
 
 }  // namespace
 
-ResultWindowSet::ResultWindowSet(frmMain& main, Desktop& desktop)
-    : QObject(&main), m_main(main), m_desktop(desktop), m_app(desktop.app), m_registry(desktop.app, *this)
+ResultWindowSet::ResultWindowSet(FrameHost& frame, QMdiArea& area, Desktop& desktop)
+    : m_frame(frame), m_area(area), m_desktop(desktop), m_app(desktop.app), m_registry(desktop.app, *this)
 {
-    fillHooks();
-    for (int i = 0; i < GraphKindCount; ++i)
-        connect(main.mnuGraphItem[i], &QAction::triggered, this, [this, i] { mnuGraphItem_Click(i); });
 }
 
 ResultWindowSet::~ResultWindowSet()
 {
-    // The frame's children go with it; none of their unloading may reach back here.
-    for (auto& window : m_windows)
-        if (window)
-            if (auto* const form = qobject_cast<frmResult*>(window->widget()))
-                form->disconnect(this);
-}
-
-void ResultWindowSet::fillHooks()
-{
-    frmMain::Hooks& hooks = m_main.hooks;
-    ResultRegistry& r = m_registry;
-    hooks.OpenGraphDataPlot = [&r] { r.OpenGraph(KindDataPlot); };
-    hooks.CloseResultWindows = [&r] { r.CloseResultWindows(); };
-    hooks.CloseAllResultWindows = [&r] { r.CloseAllResultWindows(); };
-    hooks.MarkWindowsOutOfDate = [&r] { r.MarkWindowsOutOfDate(); };
-    for (int kind = KindDataPlot; kind <= GraphKindCount; ++kind)
-        hooks.Open[kind] = [&r, kind] { r.OpenGraph(static_cast<GraphKind>(kind)); };
-    hooks.OpenDefaultWindows = [&r] { r.OpenDefaultWindows(); };
-    hooks.UpdateGraphItemsAfterFit = [&r] { r.UpdateGraphItemsAfterFit(); };
-    hooks.RefreshWindowsAfterFit = [&r] { r.RefreshWindowsAfterFit(); };
-    hooks.RefreshGraphQTests = [&r] { r.RefreshGraph(KindQTests); };
-    hooks.RefreshGraphDetrendedQQ = [&r] { r.RefreshGraph(KindDetrendedQQ); };
-    hooks.ResetWindowCaptions = [&r] { r.ResetWindowCaptions(); };
-    hooks.OpenDevianceWindow = [this] { OpenDevianceWindow(); };
-    hooks.CloseDevianceWindow = [this] { CloseDevianceWindow(); };
-    hooks.RefreshDevianceWindow = [this] { RefreshDevianceWindow(); };
+    // The frame deletes its children after this set: none of them may reach back here.
+    for (auto& sub : m_windows)
+        if (sub)
+            if (auto* const form = qobject_cast<frmResult*>(sub->widget()))
+                form->detach();
+    if (m_warning)
+        m_warning->detach();
 }
 
 // ---- The windows by kind ---------------------------------------------------------------
@@ -81,7 +59,9 @@ frmResult* ResultWindowSet::window(GraphKind kind) const
 
 frmResult* ResultWindowSet::activeResultWindow() const
 {
-    const QMdiSubWindow* const current = m_main.mdiArea->currentSubWindow();
+    // The current child, not the active one: that is none while the program is not the
+    // active application.
+    const QMdiSubWindow* const current = m_area.currentSubWindow();
     for (int kind = KindDataPlot; kind <= GraphKindCount; ++kind)
         if (current != nullptr && subWindow(static_cast<GraphKind>(kind)) == current)
             return window(static_cast<GraphKind>(kind));
@@ -101,12 +81,12 @@ bool ResultWindowSet::fullScreen(const frmResult& window) const
 void ResultWindowSet::createWindow(GraphKind kind, const QString& caption, ChartDrawing first)
 {
     auto* const form = new frmResult(kind, *this);
-    QMdiSubWindow* const sub = m_main.addChild(winCodeOf(kind), form);
+    QMdiSubWindow* const sub = m_frame.addChild(winCodeOf(kind), form);
     m_windows[kind] = sub;
     QRect place = platform::twipsToPixels(layoutRect(m_app.Win, winCodeOf(kind)));
     // A saved rectangle may lie off the frame or have no size: it is brought back.
     if (m_app.Win.WinLayoutMode == 2)
-        place = ClampToArea(place, m_main.mdiArea->viewport()->size(), sub->minimumSizeHint());
+        place = ClampToArea(place, m_area.viewport()->size(), sub->minimumSizeHint());
     sub->setGeometry(place);
     BuildResultChart(m_app, kind, first, form->chart->model());
     form->chart->update();
@@ -130,7 +110,7 @@ void ResultWindowSet::focusWindow(GraphKind kind)
 {
     if (QMdiSubWindow* const sub = subWindow(kind)) {
         sub->raise();
-        m_main.mdiArea->setActiveSubWindow(sub);
+        m_area.setActiveSubWindow(sub);
     }
 }
 
@@ -162,7 +142,7 @@ void ResultWindowSet::showWarning()
     if (m_warning != nullptr)
         return;
     m_warning = new frmWarning(*this);
-    QMdiSubWindow* const sub = m_main.mdiArea->addSubWindow(m_warning);
+    QMdiSubWindow* const sub = m_area.addSubWindow(m_warning);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     m_warningWindow = sub;
     sub->setGeometry(platform::twipsToPixels(WarningPlace));
@@ -187,12 +167,16 @@ void ResultWindowSet::warningUnloaded()
 
 bool ResultWindowSet::graphItem(GraphKind kind) const
 {
-    return m_main.mnuGraphItem[kind - 1]->isEnabled();
+    // The Data Plot's item follows the data window.
+    return kind == KindDataPlot ? m_app.Win.WinDataOpen == 1 : m_app.Win.WinGraphItem[kind];
 }
 
 void ResultWindowSet::setGraphItem(GraphKind kind, bool enabled)
 {
-    m_main.mnuGraphItem[kind - 1]->setEnabled(enabled);
+    if (kind == KindDataPlot || m_app.Win.WinGraphItem[kind] == enabled)
+        return;
+    SetGraphItem(m_app.Win, kind, enabled);
+    m_frame.menuStatesChanged();
 }
 
 // ---- The windows' steps ---------------------------------------------------------------------
@@ -238,8 +222,8 @@ void ResultWindowSet::showDataRow(std::int32_t row)
     // A record the data no longer hold (deleted since the chart was drawn) is not shown.
     if (row < 1 || row > m_app.Data.DataRowCount)
         return;
-    m_main.ShowPointDataRow(row);
-    if (frmData* const data = m_main.dataWindow())
+    m_frame.showDataRow(row);
+    if (auto* const data = m_frame.windowAs<frmData>(CodeDataWindow))
         data->GrdData->setFocus();
 }
 
@@ -291,21 +275,20 @@ void ResultWindowSet::chartRedraw(GraphKind kind) { m_registry.RedrawNotificatio
 
 // ---- Graph menu -------------------------------------------------------------------------------
 
-void ResultWindowSet::mnuGraphItem_Click(int index)
+void ResultWindowSet::GraphItemChosen(GraphKind kind)
 {
-    if (index < 0 || index >= GraphKindCount)
-        return;
-    // A value still being typed in the data window is committed first: its editor
-    // commits when the grid takes the focus.
-    if (m_app.Data.DataState == 2)
-        if (frmData* const data = m_main.dataWindow())
-            data->GrdData->setFocus();
     try {
-        if (const std::optional<QString> refusal = m_registry.GraphItemChosen(static_cast<GraphKind>(index + 1)))
+        if (const std::optional<QString> refusal = m_registry.GraphItemChosen(kind))
             m_desktop.messages.show(*refusal, ProgramTitle);
     } catch (const std::exception&) {
         // The Q-Q plot's quantiles could not be computed: its window stays as it was.
     }
+}
+
+int ResultWindowSet::ActiveKind() const
+{
+    const frmResult* const active = activeResultWindow();
+    return active != nullptr ? static_cast<int>(active->kind()) : 0;
 }
 
 // ---- The deviance-by-edf window ----------------------------------------------------------------
@@ -319,17 +302,17 @@ frmDev* ResultWindowSet::devianceWindow() const
 void ResultWindowSet::OpenDevianceWindow()
 {
     if (frmDev* const open = devianceWindow()) {
-        m_main.mdiArea->setActiveSubWindow(m_devWindow);
+        m_area.setActiveSubWindow(m_devWindow);
         return;
     }
     auto* const form = new frmDev(m_app);
-    QMdiSubWindow* const sub = m_main.mdiArea->addSubWindow(form);
+    QMdiSubWindow* const sub = m_area.addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     m_devWindow = sub;
     form->Form_Load();
     sub->adjustSize();
     // In the frame's middle, a little left of it.
-    const QSize area = m_main.mdiArea->viewport()->size();
+    const QSize area = m_area.viewport()->size();
     const QSize size = sub->size();
     sub->move(std::max(0, area.width() / 2 - size.width() * 7 / 10), std::max(0, (area.height() - size.height()) / 2));
     sub->show();

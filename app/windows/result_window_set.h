@@ -7,23 +7,27 @@
 
 #include "model/result_registry.h"
 #include "windows/desktop.h"
+#include "windows/frame_host.h"
 #include "windows/frmResult.h"
+#include "windows/result_windows.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <array>
 
+class QMdiArea;
 class QMdiSubWindow;
 class frmDev;
-class frmMain;
 class frmResult;
 class frmWarning;
 
-class ResultWindowSet : public QObject, private ResultWindowHost {
+class ResultWindowSet : public QObject, public ResultWindows, private ResultWindowHost {
     Q_OBJECT
 public:
-    ResultWindowSet(frmMain& main, Desktop& desktop);
+    // The frame's windows area takes the warning and deviance windows, which have no
+    // window code of their own.
+    ResultWindowSet(FrameHost& frame, QMdiArea& area, Desktop& desktop);
     ~ResultWindowSet() override;
 
     ResultRegistry& registry() { return m_registry; }
@@ -35,13 +39,26 @@ public:
     // The result window that is the frame's current child, if any.
     frmResult* activeResultWindow() const;
 
-    // The Graph menu: a pending cell edit committed first, then the kind's action.
-    void mnuGraphItem_Click(int index);
-
+    // ResultWindows
+    void OpenGraph(GraphKind kind) override { m_registry.OpenGraph(kind); }
+    void GraphItemChosen(GraphKind kind) override;
+    void RefreshGraph(GraphKind kind) override { m_registry.RefreshGraph(kind); }
+    int ActiveKind() const override;
+    void OpenDefaultWindows() override { m_registry.OpenDefaultWindows(); }
+    void UpdateGraphItemsAfterFit() override { m_registry.UpdateGraphItemsAfterFit(); }
+    void RefreshWindowsAfterFit() override { m_registry.RefreshWindowsAfterFit(); }
+    void RefreshGraphQTests() override { m_registry.RefreshGraph(KindQTests); }
+    void RefreshGraphDetrendedQQ() override { m_registry.RefreshGraph(KindDetrendedQQ); }
+    void RefreshAllWindows() override { m_registry.RefreshAllWindows(); }
+    void CloseResultWindows() override { m_registry.CloseResultWindows(); }
+    void CloseAllResultWindows() override { m_registry.CloseAllResultWindows(); }
+    void MarkWindowsOutOfDate() override { m_registry.MarkWindowsOutOfDate(); }
+    void ResetWindowCaptions() override { m_registry.ResetWindowCaptions(); }
+    void DataChanged() override { m_registry.DataChanged(); }
     // The deviance-by-edf window of the last edf loop.
-    void OpenDevianceWindow();
-    void CloseDevianceWindow();
-    void RefreshDevianceWindow();
+    void OpenDevianceWindow() override;
+    void CloseDevianceWindow() override;
+    void RefreshDevianceWindow() override;
     frmDev* devianceWindow() const;
 
     // The result windows' own steps.
@@ -71,9 +88,9 @@ private:
     // The data window shows a record's row, when the data still hold it.
     void showDataRow(std::int32_t row);
     bool fullScreen(const frmResult& window) const;
-    void fillHooks();
 
-    frmMain& m_main;
+    FrameHost& m_frame;
+    QMdiArea& m_area;
     Desktop& m_desktop;
     AppState& m_app;
     ResultRegistry m_registry;

@@ -39,7 +39,7 @@ protected:
         return *model;
     }
 
-    ResultWindowSet& set() const { return *main->findChild<ResultWindowSet*>(); }
+    ResultWindowSet& set() const { return dynamic_cast<ResultWindowSet&>(main->resultWindows()); }
     frmResult* window(GraphKind kind) const { return set().window(kind); }
     QString caption(GraphKind kind) const
     {
@@ -225,7 +225,7 @@ TEST_F(ResultWindows, NineteenRecordsCloseTheResultWindowsButTheDataPlot)
     editCell(20, 2, QStringLiteral("x"));
     if (app->Data.DataRowCount >= 20) {
         app->Data.DataRowCount = 19;
-        main->RefreshAfterDataChange();
+        main->dataChanged();
     }
     EXPECT_EQ(openKinds(), std::vector<GraphKind>{KindDataPlot});
     EXPECT_EQ(app->Win.WinDataPlotCentiles, 0);

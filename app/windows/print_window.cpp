@@ -1,0 +1,33 @@
+#include "windows/print_window.h"
+
+#include "platform/modal.h"
+#include "platform/window_print.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+bool ShowPrintDialog(QPrinter& printer, QWidget* parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    return platform::showModal(dialog) == QDialog::Accepted;
+}
+
+void PrintActiveWindow(QWidget* active, Messages& messages, const PrinterChooser& choose)
+{
+    const Messages::Answer answer = messages.ask(BorderQuestion, Messages::Buttons::YesNoCancel);
+    if (answer == Messages::Answer::Cancel)
+        return;
+    platform::WindowPicture picture;
+    if (active != nullptr)
+        picture = answer == Messages::Answer::Yes ? platform::GrabFormImage(*active)
+                                                  : platform::GrabFormClientImage(*active);
+    if (picture.isNull()) {
+        messages.show(PrintingFailedText, ProgramTitle);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    if (!choose(printer))
+        return;
+    if (!platform::PrintPictureToPage(printer, picture))
+        messages.show(PrintingFailedText, ProgramTitle);
+}
