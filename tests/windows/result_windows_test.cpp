@@ -4,6 +4,7 @@
 
 #include "model_fixture.h"
 
+#include "model/fit_outcome.h"
 #include "model/fit_run.h"
 #include "platform/chart_view.h"
 #include "platform/twips.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 
 namespace {
 
@@ -341,25 +343,37 @@ TEST_F(ResultWindows, Screens)
     EXPECT_TRUE(set().subWindow(KindZScores)->grab().save(QDir(target).filePath(QStringLiteral("z-scores-identified.png"))));
 }
 
-// Not a check: the time of a fit of 100,000 records from the Fit button with its windows,
-// against the fitting library's share, printed when LMS_TIMING is set.
+// Not a check: the time of a refit of 100,000 records from the Fit button with its
+// windows, against the same refit through the model's fit run alone and the fitting
+// library's call alone, printed when LMS_TIMING is set. Every run starts from the
+// converged fit of the same model, as a refit does.
 TEST_F(ResultWindows, FitButtonTiming)
 {
     if (qEnvironmentVariableIsEmpty("LMS_TIMING"))
         GTEST_SKIP() << "LMS_TIMING not set";
     frmModel& f = fitted(100000);
-    type(f.txtEdf[M], QStringLiteral("6"));
-    QElapsedTimer whole;
-    whole.start();
-    press(f.cmdFit);
-    const qint64 wholeMs = whole.elapsed();
+    graphMenu(KindZScores);
+    graphMenu(KindDetrendedQQ);
+    const auto timed = [](const std::function<void()>& run) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        return timer.elapsed();
+    };
+    const qint64 button = timed([&] { press(f.cmdFit); });
     std::int32_t status = 0;
-    QElapsedTimer library;
-    library.start();
-    RunFit(*app, folder, status);
-    const qint64 libraryMs = library.elapsed();
-    std::printf("Fit button with windows: %lld ms; the library's fit alone: %lld ms\n",
-                static_cast<long long>(wholeMs), static_cast<long long>(libraryMs));
+    const qint64 pipeline = timed([&] {
+        status = app->Fit.FitLimits[3];
+        RunSingleFit(*app, folder, status, messages);
+    });
+    const qint64 library = timed([&] {
+        status = app->Fit.FitLimits[3];
+        RunFit(*app, folder, status);
+    });
+    std::printf("Refit of 100000 records: Fit button with windows %lld ms; the model's fit run %lld ms; "
+                "the library's fit alone %lld ms\n",
+                static_cast<long long>(button), static_cast<long long>(pipeline),
+                static_cast<long long>(library));
 }
 
 }  // namespace
