@@ -102,8 +102,12 @@ void ResultWindowSet::windowOpened(GraphKind kind)
 
 void ResultWindowSet::unloadWindow(GraphKind kind)
 {
-    if (QMdiSubWindow* const sub = subWindow(kind))
-        sub->close();  // the unload step runs now; the deletion waits for the event loop
+    // The unload step runs now. The registry closes windows only from outside their own
+    // event handling (a menu, a fit, a data change, another window), so the window goes at
+    // once: the frame's layouts and window list never see a closed window that waits for
+    // its deferred deletion.
+    if (QMdiSubWindow* const sub = subWindow(kind); sub != nullptr && sub->close())
+        delete sub;
 }
 
 void ResultWindowSet::focusWindow(GraphKind kind)
