@@ -1,6 +1,7 @@
 #include "platform/chart_model.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -9,6 +10,14 @@ namespace chart {
 
 namespace {
 constexpr double Gap = std::numeric_limits<double>::quiet_NaN();
+
+// Revisions are unique across all models, so that a model assigned over another never
+// carries the revision of a different scatter into its view's caches.
+std::uint64_t nextScatterRevision()
+{
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
 }
 
 void ChartModel::resizeSet(ChartSet& set) const
@@ -151,7 +160,7 @@ void ChartModel::setRenderAction(RenderAction action)
     case RenderAction::Suspend:
         m_drawn = false;
         m_scatter = {};
-        ++m_scatterRevision;
+        m_scatterRevision = nextScatterRevision();
         break;
     case RenderAction::Draw:
         m_drawn = true;
@@ -168,7 +177,7 @@ bool ChartModel::drawn() const { return m_drawn; }
 void ChartModel::setScatter(ChartScatter scatter)
 {
     m_scatter = std::move(scatter);
-    ++m_scatterRevision;
+    m_scatterRevision = nextScatterRevision();
 }
 const ChartScatter& ChartModel::scatter() const { return m_scatter; }
 std::uint64_t ChartModel::scatterRevision() const { return m_scatterRevision; }

@@ -193,8 +193,8 @@ public:
     // on Draw and copies its picture on CopyToClipboard. One listener; an empty one
     // removes it.
     void setRenderListener(std::function<void(RenderAction)> listener);
-    // Counts every change of the scatter, so that a view rebuilds its hit index once per
-    // scatter.
+    // Changes with every change of the scatter (unique across models), so that a view
+    // rebuilds its hit index and symbol layer once per scatter.
     std::uint64_t scatterRevision() const;
 
 private:

@@ -81,7 +81,8 @@ double layerScale(const QPainter& painter)
 // The symbols are stamped into one image of the plot area, the others first and the
 // selected one last so that it always shows, each integer position of a kind once: a
 // hundred thousand symbols cost one pass and one image draw.
-void paintScatter(QPainter& painter, const ChartLayout& layout, const ChartScatter& scatter, double unit)
+void paintScatter(QPainter& painter, const ChartLayout& layout, const ChartScatter& scatter, double unit,
+                  std::uint64_t revision, ScatterLayerCache* cache)
 {
     if (scatter.empty())
         return;
@@ -89,6 +90,12 @@ void paintScatter(QPainter& painter, const ChartLayout& layout, const ChartScatt
     double scale = layerScale(painter);
     const QRectF plot = layout.plot;
     scale = std::min({scale, MaxLayerSide / std::max(plot.width(), 1.0), MaxLayerSide / std::max(plot.height(), 1.0)});
+    const std::array<double, 6> key{layout.x.min, layout.x.max, layout.y.min, layout.y.max, scale, unit};
+    if (cache != nullptr && !cache->layer.isNull() && cache->revision == revision && cache->plot == plot
+        && cache->key == key) {
+        painter.drawImage(plot, cache->layer);
+        return;
+    }
     const int width = std::max(1, static_cast<int>(std::ceil(plot.width() * scale)));
     const int height = std::max(1, static_cast<int>(std::ceil(plot.height() * scale)));
     QImage layer(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -136,6 +143,12 @@ void paintScatter(QPainter& painter, const ChartLayout& layout, const ChartScatt
         }
     }
     painter.drawImage(plot, layer);
+    if (cache != nullptr) {
+        cache->layer = std::move(layer);
+        cache->revision = revision;
+        cache->plot = plot;
+        cache->key = key;
+    }
 }
 
 // Liang-Barsky: the part of segment a-b inside r, false when none.
@@ -305,7 +318,8 @@ ChartTextMetrics textMetricsOf(const QFont& font, const QPaintDevice* device)
     return m;
 }
 
-void paintChart(QPainter& painter, const QRectF& target, const ChartModel& model, const QFont& font)
+void paintChart(QPainter& painter, const QRectF& target, const ChartModel& model, const QFont& font,
+                ScatterLayerCache* cache)
 {
     painter.save();
     painter.translate(target.topLeft());
@@ -326,7 +340,7 @@ void paintChart(QPainter& painter, const QRectF& target, const ChartModel& model
     painter.save();
     painter.setClipRect(layout.plot, Qt::IntersectClip);
     paintSets(painter, model, layout, metrics.unit);
-    paintScatter(painter, layout, model.scatter(), metrics.unit);
+    paintScatter(painter, layout, model.scatter(), metrics.unit, model.scatterRevision(), cache);
     painter.restore();
     paintPointLabels(painter, model, layout, fm);
     paintAxes(painter, layout, fm, metrics.unit);
@@ -416,7 +430,7 @@ void ChartView::updateModelGeometry()
 void ChartView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    renderChart(painter, QRectF(rect()));
+    paintChart(painter, QRectF(rect()), m_model, font(), &m_layerCache);
 }
 
 void ChartView::resizeEvent(QResizeEvent* event)

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 
 class QMenu;
@@ -27,9 +28,19 @@ namespace chart {
 inline constexpr int OtherSymbolColour = Blue;
 inline constexpr int SelectedSymbolColour = Red;
 
+// The scatter's symbols as last stamped, kept by a view so that a repaint of an unchanged
+// scatter (an expose, a window moved over it) only draws one image.
+struct ScatterLayerCache {
+    QImage layer;
+    std::uint64_t revision = 0;
+    QRectF plot;
+    std::array<double, 6> key{};
+};
+
 // Paints the model into `target` of the painter: the whole picture of the chart, as the
 // control shows it at that size. A suspended chart paints only its white background.
-void paintChart(QPainter& painter, const QRectF& target, const ChartModel& model, const QFont& font);
+void paintChart(QPainter& painter, const QRectF& target, const ChartModel& model, const QFont& font,
+                ScatterLayerCache* cache = nullptr);
 // The text sizes a painter with this font lays a chart out by.
 ChartTextMetrics textMetricsOf(const QFont& font, const QPaintDevice* device = nullptr);
 
@@ -82,6 +93,7 @@ private:
     void updateModelGeometry();
 
     ChartModel m_model;
+    ScatterLayerCache m_layerCache;
     QMenu* m_menu = nullptr;
     QPointF m_pressPos;
     bool m_pressed = false;

@@ -74,6 +74,7 @@ frmMain::frmMain(Desktop& desktop, QWidget* parent)
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);
+    choosePrinter = [this](QPrinter& printer) { return ShowPrintDialog(printer, this); };
     buildMenus();
     // Every item as the clean state has it: only New, Open, Print, Exit and the
     // Preferences but Weighting.
@@ -202,8 +203,17 @@ void frmMain::mnuFileItem_Click(int index)
     case 2: FileClose(); break;
     case 3: FileSave(); break;
     case 4: FileSaveAs(); break;
-    default: break;  // Export and printing belong to their own windows
+    case 6: FilePrintActiveWindow(); break;
+    default: break;  // Export belongs to its own window
     }
+}
+
+// The active window is the current child; with none, the main window itself.
+void frmMain::FilePrintActiveWindow()
+{
+    QWidget* const active = mdiArea->currentSubWindow();
+    PrintActiveWindow(active != nullptr ? active : this, m_desktop.messages, choosePrinter);
+    endRoad();
 }
 
 void frmMain::endRoad()
@@ -603,6 +613,12 @@ void frmMain::ApplySavedLayout()
 
 void frmMain::mnuEditItem_Click(int index)
 {
+    // Copy on a chart window: the chart's picture to the clipboard.
+    const int code = activeWinCode();
+    if (index == 1 && code >= KindDataPlot && code <= KindMAcceleration) {
+        CopyWindowChart(child(code));
+        return;
+    }
     // The monitor's list: Copy, Clear and Select All. The data window's commands
     // belong to the data window.
     frmMoni* const monitor = activeWinCode() == CodeMonitor ? monitorWindow() : nullptr;

@@ -8,6 +8,7 @@
 #include "platform/file_dialog.h"
 #include "windows/desktop.h"
 #include "windows/frame_host.h"
+#include "windows/print_window.h"
 #include "windows/result_windows.h"
 #include "windows/window_layout.h"
 
@@ -107,6 +108,9 @@ public:
     QMenu* mnuWindow = nullptr;
     std::array<QAction*, 4> mnuWindowItem{};                 // 2 separator
     platform::CommonDialog CMDialog1;
+    // File > Print Active Window chooses its printer here: the print dialog, replaceable
+    // so that a test prints to a file.
+    PrinterChooser choosePrinter;
     // The program's title with its version, set at start-up; the About box shows it.
     QString AppTitle;
     QString HelpFile;
@@ -130,6 +134,7 @@ private:
     void FileClose();
     void FileSave();
     void FileSaveAs();
+    void FilePrintActiveWindow();
     // The save dialog's answer with the program's folder made current again; none when
     // cancelled, empty or an existing file is not to be overwritten.
     std::optional<QString> chooseSavePath(const QString& filter);

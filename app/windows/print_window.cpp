@@ -1,5 +1,6 @@
 #include "windows/print_window.h"
 
+#include "platform/chart_view.h"
 #include "platform/modal.h"
 #include "platform/window_print.h"
 
@@ -30,4 +31,17 @@ void PrintActiveWindow(QWidget* active, Messages& messages, const PrinterChooser
         return;
     if (!platform::PrintPictureToPage(printer, picture))
         messages.show(PrintingFailedText, ProgramTitle);
+}
+
+bool CopyWindowChart(QWidget* window)
+{
+    if (window == nullptr)
+        return false;
+    auto* chart = qobject_cast<chart::ChartView*>(window);
+    if (chart == nullptr)
+        chart = window->findChild<chart::ChartView*>();
+    if (chart == nullptr)
+        return false;
+    chart->setRenderAction(chart::RenderAction::CopyToClipboard);
+    return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // File > Print Active Window: the border question, the capture of the active window, the
-// print dialog and the page. Called by the main window's File menu with its active child
+// print dialog and the page; and Edit > Copy of a chart window. Called by the main window's File menu with its active child
 // window; the printer is chosen through a replaceable chooser so that a test prints to PDF.
 
 #include "data/messages.h"
@@ -27,3 +27,8 @@ bool ShowPrintDialog(QPrinter& printer, QWidget* parent);
 // no area (minimised), no usable printer or a failed print show PrintingFailedText and
 // leave no print job open.
 void PrintActiveWindow(QWidget* active, Messages& messages, const PrinterChooser& choose);
+
+// Edit > Copy on a chart window: the chart control in `window` (a result window or its
+// workspace frame) puts its picture on the clipboard (ChartRenderAction 4). False, and the
+// clipboard untouched, when the window holds no chart.
+bool CopyWindowChart(QWidget* window);

@@ -352,6 +352,25 @@ TEST_F(ChartViewTest, TheHitIndexFollowsANewScatterAndAResize)
     EXPECT_EQ(view.hitTest(at(7, 2)), 1);
 }
 
+TEST_F(ChartViewTest, ARepaintFollowsANewScatterAndANewModel)
+{
+    const auto symbolAt = [this](double x, double y) {
+        return colourNear(view.grab().toImage(), view.model().layout().device(x, y), OtherSymbolColour, 4);
+    };
+    EXPECT_TRUE(symbolAt(3, 2));
+    ChartScatter moved;
+    moved.x = {8.0};
+    moved.y = {8.0};
+    moved.symbols = {3};
+    view.model().setScatter(moved);
+    EXPECT_FALSE(symbolAt(3, 2));
+    EXPECT_TRUE(symbolAt(8, 8));
+    ChartModel other = view.model();  // a copy keeps its scatter ...
+    other.setScatter({});             // ... until it is given another
+    view.model() = other;
+    EXPECT_FALSE(symbolAt(8, 8));
+}
+
 TEST_F(ChartViewTest, TheCopiedPictureReadsBackFromTheClipboard)
 {
     QApplication::clipboard()->clear();

@@ -5,11 +5,14 @@
 
 #include "platform/chart_view.h"
 #include "platform/modal.h"
+#include "desktop_fixture.h"
 #include "support/recording_messages.h"
 #include "support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -149,6 +152,20 @@ TEST_F(PrintRoad, ThePrintDialogChoosesThePrinterOrCancels)
     EXPECT_EQ(shown, 2);
 }
 
+TEST_F(PrintRoad, EditCopyPutsTheChartsPictureOnTheClipboard)
+{
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QWidget plain;
+    EXPECT_FALSE(CopyWindowChart(&plain));
+    EXPECT_FALSE(CopyWindowChart(nullptr));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    ASSERT_TRUE(CopyWindowChart(window));  // the workspace frame around the chart
+    const QImage copied = QApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), window->widget()->size());
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32),
+              static_cast<chart::ChartView*>(window->widget())->picture().convertToFormat(QImage::Format_RGB32));
+}
+
 TEST_F(PrintRoad, Screens)
 {
     const QString target = qEnvironmentVariable("LMS_SCREENS_DIR");
@@ -157,6 +174,74 @@ TEST_F(PrintRoad, Screens)
     messages.script({Answer::Yes});
     PrintActiveWindow(window, messages, toPdf(QDir(target).filePath(QStringLiteral("printed-chart.pdf"))));
     EXPECT_TRUE(QFile::exists(QDir(target).filePath(QStringLiteral("printed-chart.pdf"))));
+}
+
+// The menu items of the main window reach the road and the copy.
+class PrintMenu : public DesktopFixture {
+protected:
+    // A chart window of the M Curve's kind in the frame, current.
+    chart::ChartView& addChart()
+    {
+        auto* const view = new chart::ChartView;
+        chart::ChartModel& m = view->model();
+        m.setRenderAction(chart::RenderAction::Suspend);
+        m.setSetCount(1);
+        m.setPointCount(2);
+        m.setCurrentSet(1);
+        m.setCurrentPoint(1);
+        m.setPointX(0);
+        m.setPointValue(0);
+        m.setCurrentPoint(2);
+        m.setPointX(1);
+        m.setPointValue(1);
+        m.setRenderAction(chart::RenderAction::Draw);
+        QMdiSubWindow* const sub = main->addChild(KindMCurve, view);
+        sub->resize(400, 300);
+        sub->show();
+        main->mdiArea->setActiveSubWindow(sub);
+        return *view;
+    }
+    PrinterChooser toPdf(const QString& path)
+    {
+        return [path](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            return true;
+        };
+    }
+};
+
+TEST_F(PrintMenu, PrintActiveWindowPrintsTheCurrentChildOrElseTheMainWindow)
+{
+    start();
+    const QString path = QDir(folder).filePath(QStringLiteral("page.pdf"));
+    main->choosePrinter = toPdf(path);
+    messages.script({Answer::Yes});
+    main->mnuFileItem[6]->trigger();  // no child: the main window with a drawn frame
+    EXPECT_TRUE(QFile::exists(path));
+    QFile::remove(path);
+
+    const chart::ChartView& view = addChart();
+    messages.script({Answer::No});
+    main->mnuFileItem[6]->trigger();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains(QByteArray("/Width ") + QByteArray::number(view.width())));
+    EXPECT_EQ(messages.texts(), (std::vector<QString>{BorderQuestion, BorderQuestion}));
+}
+
+TEST_F(PrintMenu, EditCopyOnAChartWindowCopiesItsPicture)
+{
+    start();
+    openText(write(QStringLiteral("d.txt"), records(25).toLatin1()));
+    const chart::ChartView& view = addChart();
+    QApplication::clipboard()->clear();
+    main->mnuEdit_Click();
+    ASSERT_TRUE(main->mnuEditItem[1]->isEnabled());
+    main->mnuEditItem[1]->trigger();
+    const QImage copied = QApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), view.size());
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), view.picture().convertToFormat(QImage::Format_RGB32));
 }
 
 }  // namespace
