@@ -86,7 +86,8 @@ frmDev::frmDev(AppState& app) : m_app(app)
         boxes->addWidget(box, 1);
     }
     auto* const bottom = new QHBoxLayout;
-    bottom->addWidget(lblWarning, 1);
+    bottom->addWidget(lblWarning);
+    bottom->addStretch(1);
     bottom->addWidget(cmdClose);
     auto* const layout = new QVBoxLayout(this);
     layout->addWidget(lblTitle);

@@ -341,6 +341,28 @@ TEST_F(ResultWindows, Screens)
     QApplication::processEvents();
     EXPECT_TRUE(main->grab().save(QDir(target).filePath(QStringLiteral("identified-point.png"))));
     EXPECT_TRUE(set().subWindow(KindZScores)->grab().save(QDir(target).filePath(QStringLiteral("z-scores-identified.png"))));
+
+    // The deviance window after a small edf loop.
+    frmModel& f = *main->modelDialog();
+    f.chkLoop->click();
+    type(f.txtEdf[L], QStringLiteral("2"));
+    type(f.txtLoop[L], QStringLiteral("5"));
+    type(f.txtLoop[M], QStringLiteral("6"));
+    type(f.txtLoop[S], QStringLiteral("3"));
+    press(f.cmdFit);
+    ASSERT_NE(main->monitorWindow(), nullptr);
+    press(main->monitorWindow()->cmdPlot);
+    ASSERT_NE(set().devianceWindow(), nullptr);
+    QWidget* const dev = set().devianceWindow()->parentWidget();
+    dev->raise();
+    EXPECT_TRUE(dev->grab().save(QDir(target).filePath(QStringLiteral("deviance-by-edf.png"))));
+
+    // The warning of a model without centiles.
+    app->Cent.CentUnavailable = FlagTrue;
+    set().UpdateGraphItemsAfterFit();
+    ASSERT_NE(set().warningWindow(), nullptr);
+    EXPECT_TRUE(set().warningWindow()->parentWidget()->grab().save(
+        QDir(target).filePath(QStringLiteral("centiles-warning.png"))));
 }
 
 // Not a check: the time of a refit of 100,000 records from the Fit button with its
