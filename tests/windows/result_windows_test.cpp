@@ -113,6 +113,15 @@ TEST_F(ResultWindows, TheStackedLayoutOpensLMSAndCentilesAfterTheFirstFit)
     for (const GraphKind kind : {KindZScores, KindDetrendedQQ, KindQTests, KindMVelocity, KindMAcceleration})
         EXPECT_TRUE(main->mnuGraphItem[kind - 1]->isEnabled()) << kind;
     EXPECT_EQ(app->Win.WinWarningShown, 0);
+
+    // Every kind open, then Window > Stacked: each at its stacked place, Centiles on top.
+    for (int kind = KindDataPlot; kind <= GraphKindCount; ++kind)
+        graphMenu(static_cast<GraphKind>(kind));
+    EXPECT_EQ(openKinds().size(), 10u);
+    main->mnuWindowItem[0]->trigger();
+    EXPECT_EQ(main->mdiArea->currentSubWindow(), set().subWindow(KindCentiles));
+    EXPECT_EQ(set().subWindow(KindMVelocity)->geometry(), platform::twipsToPixels(QRectF(1980, 4890, 4000, 4000)));
+    EXPECT_EQ(set().subWindow(KindZScores)->geometry(), platform::twipsToPixels(QRectF(6540, 1430, 4000, 4000)));
 }
 
 TEST_F(ResultWindows, ThePlacedLayoutsOpenTheirWindowsAtTheirPlaces)
