@@ -84,9 +84,6 @@ QString ResultCaption(GraphKind kind, std::int16_t fitOutOfDate);
 
 // ---- Point identification ---------------------------------------------------------------
 
-// At this many records and more the graph-edit dialog turns identification off.
-inline constexpr std::int32_t IdentifyRecordLimit = 32000;
-
 // What a click on the symbol at 1-based position `point` of a point chart does.
 struct PointHitOutcome {
     bool labelShown = false;     // the record label shows (a new selection)

@@ -289,6 +289,24 @@ void ResultWindowSet::GraphItemChosen(GraphKind kind)
     }
 }
 
+bool ResultWindowSet::IdentifyPoints(GraphKind kind) const
+{
+    const frmResult* const form = window(kind);
+    return form != nullptr && form->isPointWindow() && form->chart->model().identifyPoints();
+}
+
+void ResultWindowSet::SetIdentifyPoints(GraphKind kind, bool on)
+{
+    if (frmResult* const form = window(kind); form != nullptr && form->isPointWindow())
+        form->chart->model().setIdentifyPoints(on);
+}
+
+bool ResultWindowSet::RecordLabelShown(GraphKind kind) const
+{
+    const frmResult* const form = window(kind);
+    return form != nullptr && form->labelVisible();
+}
+
 int ResultWindowSet::ActiveKind() const
 {
     const frmResult* const active = activeResultWindow();

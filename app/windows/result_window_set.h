@@ -44,6 +44,10 @@ public:
     void GraphItemChosen(GraphKind kind) override;
     void RefreshGraph(GraphKind kind) override { m_registry.RefreshGraph(kind); }
     int ActiveKind() const override;
+    bool IdentifyPoints(GraphKind kind) const override;
+    void SetIdentifyPoints(GraphKind kind, bool on) override;
+    bool RecordLabelShown(GraphKind kind) const override;
+    void HideRecordLabel(GraphKind kind) override { hideLabel(kind); }
     void OpenDefaultWindows() override { m_registry.OpenDefaultWindows(); }
     void UpdateGraphItemsAfterFit() override { m_registry.UpdateGraphItemsAfterFit(); }
     void RefreshWindowsAfterFit() override { m_registry.RefreshWindowsAfterFit(); }
