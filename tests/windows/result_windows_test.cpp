@@ -99,7 +99,7 @@ protected:
 TEST_F(ResultWindows, TheStackedLayoutOpensLMSAndCentilesAfterTheFirstFit)
 {
     fitted();
-    EXPECT_EQ(openKinds(), (std::vector<GraphKind>{KindDataPlot, KindLCurve, KindMCurve, KindSCurve,
+    ASSERT_EQ(openKinds(), (std::vector<GraphKind>{KindDataPlot, KindLCurve, KindMCurve, KindSCurve,
                                                    KindCentiles}));
     EXPECT_EQ(caption(KindLCurve), QStringLiteral("L Curve"));
     // The cascade: L, M, S and Centiles 420 twips right and 330 down of each other.
@@ -132,13 +132,14 @@ TEST_F(ResultWindows, ThePlacedLayoutsOpenTheirWindowsAtTheirPlaces)
     main->mnuModel->trigger();
     press(main->modelDialog()->cmdFit);
     // The built-in places: the Data Plot closes, Q tests, L, M, S and Centiles show.
-    EXPECT_EQ(openKinds(), (std::vector<GraphKind>{KindQTests, KindLCurve, KindMCurve, KindSCurve,
+    ASSERT_EQ(openKinds(), (std::vector<GraphKind>{KindQTests, KindLCurve, KindMCurve, KindSCurve,
                                                    KindCentiles}));
     EXPECT_EQ(set().subWindow(KindMCurve)->geometry(), platform::twipsToPixels(QRectF(10100, 480, 4000, 4000)));
     EXPECT_TRUE(chartOf(KindQTests).drawn());
 
     // The saved places, one of them off the frame and one of no size.
-    main->mnuFileItem[2]->trigger();  // File > Close
+    messages.script({Messages::Answer::Ok});  // the records are not saved
+    main->mnuFileItem[2]->trigger();           // File > Close
     WinState& win = app->Win;
     win.WinLayoutMode = 2;
     win.WinUseShown.fill(0);
@@ -150,7 +151,7 @@ TEST_F(ResultWindows, ThePlacedLayoutsOpenTheirWindowsAtTheirPlaces)
     openText(write(QStringLiteral("growth2.txt"), simulated(400, growth)));
     main->mnuModel->trigger();
     press(main->modelDialog()->cmdFit);
-    EXPECT_EQ(openKinds(), (std::vector<GraphKind>{KindDetrendedQQ, KindLCurve, KindSCurve}));
+    ASSERT_EQ(openKinds(), (std::vector<GraphKind>{KindDetrendedQQ, KindLCurve, KindSCurve}));
     const QRect area(QPoint(0, 0), main->mdiArea->viewport()->size());
     EXPECT_TRUE(area.intersects(set().subWindow(KindLCurve)->geometry()));
     const QRect s = set().subWindow(KindSCurve)->geometry();
