@@ -222,6 +222,7 @@ void paintPointLabels(QPainter& painter, const ChartModel& model, const ChartLay
 {
     if (!model.pointLabelsOn())
         return;
+    std::vector<QRectF> placed;
     for (int s = 1; s <= model.setCount(); ++s) {
         const ChartSet& set = model.set(s);
         painter.setPen(paletteColour(set.colour));
@@ -232,8 +233,19 @@ void paintPointLabels(QPainter& painter, const ChartModel& model, const ChartLay
             const QPointF at = layout.device(set.x[i], set.y[i]);
             if (!layout.plot.contains(at))
                 continue;
-            // Beside the point, up and to the right, clear of the line.
-            painter.drawText(at + QPointF(0.3 * fm.height(), -0.3 * fm.height()), set.labels[i]);
+            // Beside the point, up and to the right, clear of the line; a label that would
+            // cover one already written (two lines ending at one point) moves up past it.
+            QRectF box = fm.boundingRect(set.labels[i]);
+            box.moveBottomLeft(at + QPointF(0.3 * fm.height(), -0.3 * fm.height() + fm.descent()));
+            for (int tries = 0; tries < 8; ++tries) {
+                const auto hit = std::find_if(placed.begin(), placed.end(),
+                                              [&box](const QRectF& r) { return r.intersects(box); });
+                if (hit == placed.end())
+                    break;
+                box.moveBottom(hit->top() - 1.0);
+            }
+            placed.push_back(box);
+            painter.drawText(box, Qt::AlignLeft | Qt::AlignBottom, set.labels[i]);
         }
     }
 }
@@ -247,9 +259,18 @@ void paintAxes(QPainter& painter, const ChartLayout& layout, const QFontMetricsF
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(layout.plot);
     const double lh = fm.height();
+    // Every tick is marked; labels that would run into each other are thinned to every
+    // second, fifth ... tick.
+    double widest = 0.0;
+    for (int k = 0; k <= layout.x.intervals; ++k)
+        widest = std::max(widest, fm.horizontalAdvance(tickLabel(layout.x.tick(k), layout.x, locale)));
+    const int xStride = labelStride(layout.plot.width() / layout.x.intervals, widest + fm.horizontalAdvance(QLatin1Char('0')));
+    const int yStride = labelStride(layout.plot.height() / layout.y.intervals, lh);
     for (int k = 0; k <= layout.x.intervals; ++k) {
         const double x = layout.deviceX(layout.x.tick(k));
         painter.drawLine(QPointF(x, layout.plot.bottom()), QPointF(x, layout.plot.bottom() + layout.tickLength));
+        if (k % xStride != 0)
+            continue;
         const QString text = tickLabel(layout.x.tick(k), layout.x, locale);
         const double w = fm.horizontalAdvance(text);
         painter.drawText(QRectF(x - w / 2 - 1, layout.xLabelTop, w + 2, lh), Qt::AlignCenter, text);
@@ -257,6 +278,8 @@ void paintAxes(QPainter& painter, const ChartLayout& layout, const QFontMetricsF
     for (int k = 0; k <= layout.y.intervals; ++k) {
         const double y = layout.deviceY(layout.y.tick(k));
         painter.drawLine(QPointF(layout.plot.left() - layout.tickLength, y), QPointF(layout.plot.left(), y));
+        if (k % yStride != 0)
+            continue;
         const QString text = tickLabel(layout.y.tick(k), layout.y, locale);
         const double w = fm.horizontalAdvance(text);
         painter.drawText(QRectF(layout.yLabelRight - w - 1, y - lh / 2, w + 2, lh), Qt::AlignRight | Qt::AlignVCenter, text);
