@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -185,6 +186,45 @@ TEST_F(TextReader, FixedFormatScalesFieldsWithoutAPoint)
     EXPECT_EQ(d.DataSelector[2], QStringLiteral("X"));
     EXPECT_DOUBLE_EQ(d.DataAge[3], 0.01);
     EXPECT_TRUE(isMissing(d.DataMeasure[3]));
+}
+
+TEST_F(TextReader, ImpliedDecimalsOutsideTheirRangeGiveMissingValues)
+{
+    // 10^-400 is 0 and 10^400 infinite: "0" would become no number, "5" an infinity,
+    // and with 400 every value 0. Fields written with "." stand as they are.
+    DataStore& d = app->Data;
+    const QString path = write("fixed.txt", "0  5\r\n5  0\r\n1.5 7\r\n");
+    const struct {
+        std::int32_t decimals;
+        double age1, age2, age3;
+    } cases[] = {
+        {-400, MissingValue, MissingValue, 1.5},
+        {400, MissingValue, MissingValue, 1.5},
+        {-1, MissingValue, MissingValue, 1.5},
+        {16, MissingValue, MissingValue, 1.5},
+        {15, 0.0, 5e-15, 1.5},
+        {0, 0.0, 5.0, 1.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.decimals);
+        ClearData(d, app->Work);
+        d.DataOpenPath = path;
+        ReadTextPreview(d, path, messages);
+        d.DataFormat = 2;
+        d.DataFixAgeStart = 1;
+        d.DataFixAgeEnd = 3;
+        d.DataFixAgeDecimals = c.decimals;
+        d.DataFixMeasureStart = 4;
+        d.DataFixMeasureEnd = 4;
+        d.DataFixMeasureDecimals = 0;
+        ReadTextDataFile(d, path, messages);
+        ASSERT_EQ(d.DataRowCount, 3);
+        EXPECT_EQ(d.DataAge[1], c.age1);
+        EXPECT_EQ(d.DataAge[2], c.age2);
+        EXPECT_EQ(d.DataAge[3], c.age3);
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_TRUE(std::isfinite(d.DataAge[i]));
+    }
 }
 
 TEST_F(TextReader, ADroppedLineLeavesNoWeightOrLabelBehind)
