@@ -1,9 +1,8 @@
 #include "data/text_reader.h"
 
+#include "data/file_text.h"
 #include "data/locale_numbers.h"
 #include "data/text_scan.h"
-
-#include "data/file_text.h"
 
 #include <QByteArrayView>
 

@@ -3,6 +3,7 @@
 
 #include "data/app_state.h"
 #include "data/data_columns.h"
+#include "data/file_text.h"
 #include "data/text_reader.h"
 #include "data/text_scan.h"
 #include "support/recording_messages.h"
@@ -186,6 +187,49 @@ TEST_F(TextReader, FixedFormatScalesFieldsWithoutAPoint)
     EXPECT_EQ(d.DataSelector[2], QStringLiteral("X"));
     EXPECT_DOUBLE_EQ(d.DataAge[3], 0.01);
     EXPECT_TRUE(isMissing(d.DataMeasure[3]));
+}
+
+TEST_F(TextReader, UTF8UnlessAByteSaysOtherwise)
+{
+    // Read a line at a time, the file is still decoded as a whole: one byte that is
+    // not UTF-8, after a line that is, makes every line Latin-1.
+    readFree(write("latin1.txt", "1 10 \xc3\xa9\r\n2 12 \xe9\r\n"), 1, 2, 0, 3);
+    const DataStore& d = app->Data;
+    ASSERT_EQ(d.DataRowCount, 2);
+    EXPECT_EQ(d.DataSelector[1], QString::fromLatin1("\xc3\xa9"));
+    EXPECT_EQ(d.DataSelector[2], QString::fromLatin1("\xe9"));
+    EXPECT_EQ(d.DataPreview[1], QString::fromLatin1("1 10 \xc3\xa9"));
+
+    // A UTF-8 file with a byte order mark: the mark is no part of the first field.
+    readFree(write("utf8.txt", "\xef\xbb\xbf" "1 10 \xc3\xa9\r\n2 12 x\r\n"), 1, 2, 0, 3);
+    ASSERT_EQ(d.DataRowCount, 2);
+    EXPECT_EQ(d.DataAge[1], 1.0);
+    EXPECT_EQ(d.DataSelector[1], QString::fromUtf8("\xc3\xa9"));
+    EXPECT_EQ(d.DataPreview[1], QString::fromUtf8("1 10 \xc3\xa9"));
+}
+
+TEST_F(TextReader, ALineLongerThanAnyRecordFailsTheRead)
+{
+    // Within the preview's lines the preview fails; after them the full read does.
+    DataStore& d = app->Data;
+    d.DataPath = QStringLiteral("/before/data.txt");
+    const QByteArray garbage = QByteArray(FileLines::MaxLineLength + 1, '7') + "\r\n";
+    ReadTextPreview(d, write("early.txt", "1 10\r\n" + garbage), messages);
+    EXPECT_EQ(d.DataLoadError, 1);
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(messages.entries()[0].text, QStringLiteral("Error encountered in opening file."));
+    EXPECT_EQ(messages.entries()[0].title, QStringLiteral("Text Editor"));
+
+    QByteArray late;
+    for (int i = 1; i <= 1001; ++i)
+        late += "1 10\r\n";
+    readFree(write("late.txt", late + garbage), 1, 2);
+    EXPECT_EQ(d.DataLoadError, 1);
+    EXPECT_EQ(d.DataRowCount, 0);
+    EXPECT_EQ(d.DataPath, QStringLiteral("/before/data.txt"));
+    ASSERT_EQ(messages.entries().size(), 2u);  // the preview of its first lines said nothing
+    EXPECT_EQ(messages.entries()[1].text, QStringLiteral("Error encountered in opening file."));
+    EXPECT_EQ(messages.entries()[1].title, QStringLiteral("LMStavoli"));
 }
 
 TEST_F(TextReader, ImpliedDecimalsOutsideTheirRangeGiveMissingValues)
