@@ -97,6 +97,11 @@ struct FitState {
     std::vector<double> FitPointAgeT = std::vector<double>(1);  // age on the fitting scale
     std::vector<double> FitZ = std::vector<double>(1);
     std::vector<double> FitZQuantile = std::vector<double>(1);  // expected normal quantile
+    // The age and the data-grid row number of each record as the fit saw them (WorkAge,
+    // WorkRowNo when the results were copied): the charts of z-scores draw and identify
+    // from these, never from a working set edited or rebuilt since the fit.
+    std::vector<double> FitPointAge = std::vector<double>(1);
+    std::vector<std::int32_t> FitPointRowNo = std::vector<std::int32_t>(1);
     double FitZMin = 0.0;
     double FitZMax = 0.0;
 

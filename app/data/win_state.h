@@ -48,6 +48,15 @@ struct WinState {
     std::int32_t WinZScoresHit = 0;
     std::int32_t WinDetrendedQQHit = 0;
 
+    // Menu items that follow events rather than the flags above. WinSaveItems: File >
+    // Save, Save As and Export, on while a valid model stands (a good fit, a System File
+    // reopened from the list), off after an edit, a failed fit or a closed data window.
+    // WinGraphItem: the Graph items of the result kinds as the fit and the result-window
+    // registry switch them; the Data Plot's item follows the data window instead. The
+    // menus show both only while the data window is open (app/model/menu_states.h).
+    bool WinSaveItems = false;
+    std::array<bool, GraphKindCount + 1> WinGraphItem{};  // by GraphKind; [0] unused
+
     // Layout: 0 stacked, 1 built-in places, 2 saved places; 0 at every start.
     std::int16_t WinLayoutMode = 0;
     std::int16_t WinUseSaved = 0;      // 1 = the customised layout uses the saved places

@@ -41,6 +41,14 @@ void CopyFitResults(const WorkState& work, FitState& fit)
                      fit.FitZ, fit.FitAge, fit.FitAgeT, fit.FitL, fit.FitM, fit.FitS, fit.FitLCurv,
                      fit.FitMCurv, fit.FitSCurv, fit.FitLSe, fit.FitMSe, fit.FitSSe);
     TransformDistinctAges(fit);
+
+    // The z-score charts' own copy of the records' ages and rows, taken with the z-scores.
+    fit.FitPointAge.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    fit.FitPointRowNo.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        fit.FitPointAge[static_cast<std::size_t>(i)] = work.WorkAge[static_cast<std::size_t>(i)];
+        fit.FitPointRowNo[static_cast<std::size_t>(i)] = work.WorkRowNo[static_cast<std::size_t>(i)];
+    }
 }
 
 void CheckFitArrays(const FitState& fit, std::int32_t minAges)

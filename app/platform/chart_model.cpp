@@ -1,6 +1,8 @@
 #include "platform/chart_model.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -8,6 +10,14 @@ namespace chart {
 
 namespace {
 constexpr double Gap = std::numeric_limits<double>::quiet_NaN();
+
+// Revisions are unique across all models, so that a model assigned over another never
+// carries the revision of a different scatter into its view's caches.
+std::uint64_t nextScatterRevision()
+{
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
 }
 
 void ChartModel::resizeSet(ChartSet& set) const
@@ -150,6 +160,7 @@ void ChartModel::setRenderAction(RenderAction action)
     case RenderAction::Suspend:
         m_drawn = false;
         m_scatter = {};
+        m_scatterRevision = nextScatterRevision();
         break;
     case RenderAction::Draw:
         m_drawn = true;
@@ -157,11 +168,107 @@ void ChartModel::setRenderAction(RenderAction action)
     case RenderAction::CopyToClipboard:
         break;  // the view does the copy; the model is unchanged
     }
+    if (m_renderListener.call)
+        m_renderListener.call(action);
 }
 
 bool ChartModel::drawn() const { return m_drawn; }
 
-void ChartModel::setScatter(ChartScatter scatter) { m_scatter = std::move(scatter); }
+void ChartModel::setScatter(ChartScatter scatter)
+{
+    m_scatter = std::move(scatter);
+    m_scatterRevision = nextScatterRevision();
+}
 const ChartScatter& ChartModel::scatter() const { return m_scatter; }
+std::uint64_t ChartModel::scatterRevision() const { return m_scatterRevision; }
+
+void ChartModel::setControlSize(double width, double height)
+{
+    m_controlWidth = std::max(width, 0.0);
+    m_controlHeight = std::max(height, 0.0);
+}
+double ChartModel::controlWidth() const { return m_controlWidth; }
+double ChartModel::controlHeight() const { return m_controlHeight; }
+void ChartModel::setTextMetrics(const ChartTextMetrics& metrics) { m_textMetrics = metrics; }
+const ChartTextMetrics& ChartModel::textMetrics() const { return m_textMetrics; }
+
+namespace {
+
+// The range of the finite points of every set, on one axis: x when `xAxis`, else y. A
+// point counts only when both its x and y are finite, as only such a point is drawn.
+bool dataRange(const std::vector<ChartSet>& sets, int pointCount, bool xAxis, double& low, double& high)
+{
+    bool any = false;
+    for (std::size_t s = 1; s < sets.size(); ++s) {
+        const ChartSet& set = sets[s];
+        for (std::size_t p = 1; p <= static_cast<std::size_t>(pointCount) && p < set.x.size(); ++p) {
+            if (!std::isfinite(set.x[p]) || !std::isfinite(set.y[p]))
+                continue;
+            const double v = xAxis ? set.x[p] : set.y[p];
+            low = any ? std::min(low, v) : v;
+            high = any ? std::max(high, v) : v;
+            any = true;
+        }
+    }
+    return any;
+}
+
+}  // namespace
+
+AxisScale ChartModel::displayXAxis() const
+{
+    if (m_xScaleMode == ScaleMode::User)
+        return userAxis(m_xMin, m_xMax, m_xIntervals);
+    double low = 0.0;
+    double high = 0.0;
+    if (!dataRange(m_sets, m_pointCount, true, low, high))
+        return automaticAxis(Gap, Gap);
+    return automaticAxis(low, high);
+}
+
+AxisScale ChartModel::displayYAxis() const
+{
+    if (m_yScaleMode == ScaleMode::User)
+        return userAxis(m_yMin, m_yMax, m_yIntervals);
+    double low = 0.0;
+    double high = 0.0;
+    if (!dataRange(m_sets, m_pointCount, false, low, high))
+        return automaticAxis(Gap, Gap);
+    return automaticAxis(low, high);
+}
+
+ChartLayout ChartModel::layout() const
+{
+    return layoutChart(*this, m_controlWidth, m_controlHeight, m_textMetrics);
+}
+
+float ChartModel::plotExtent(int index) const
+{
+    const ChartLayout l = layout();
+    const double originX = l.x.min > 0.0 ? l.x.min : 0.0;
+    const double originY = l.y.min > 0.0 ? l.y.min : 0.0;
+    switch (index) {
+    case ExtentXMax: return static_cast<float>(l.x.max);
+    case ExtentXMin: return static_cast<float>(l.x.min);
+    case ExtentYMax: return static_cast<float>(l.y.max);
+    case ExtentYMin: return static_cast<float>(l.y.min);
+    case ExtentPlotWidth: return static_cast<float>(l.plot.width());
+    case ExtentPlotHeight: return static_cast<float>(l.plot.height());
+    case ExtentOriginX: return static_cast<float>(l.viewX(originX));
+    case ExtentOriginY: return static_cast<float>(l.viewY(originY));
+    default: return 0.0f;
+    }
+}
+
+// The chart has one view; the drawing calls address it as (1, 1).
+int ChartModel::drawViewA() const { return 1; }
+int ChartModel::drawViewB() const { return 1; }
+double ChartModel::viewXExtent() const { return m_controlWidth; }
+double ChartModel::viewYExtent() const { return m_controlHeight; }
+
+void ChartModel::setRenderListener(std::function<void(RenderAction)> listener)
+{
+    m_renderListener.call = std::move(listener);
+}
 
 }  // namespace chart

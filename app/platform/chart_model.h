@@ -4,10 +4,13 @@
 // chart builders and the point overlay without any window; read by ChartView, which only
 // paints it and turns clicks into point hits.
 
+#include "platform/chart_geometry.h"
+
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace chart {
@@ -66,8 +69,30 @@ struct ChartScatter {
     double x0 = 0.0;
     double y0 = 0.0;
     double symbolSize = 0.0;
+    // The data value of view position x0 (y0): x[i] + xOffset is the data x of symbol i,
+    // so the view can place the symbols in any target, at any size.
+    double xOffset = 0.0;
+    double yOffset = 0.0;
     bool empty() const { return x.empty(); }
+    double dataX(std::size_t i) const { return x[i] + xOffset; }
+    double dataY(std::size_t i) const { return y[i] + yOffset; }
 };
+
+// The values of ChartPlotExtent, 1-based as it is read ([0] unused).
+enum PlotExtentIndex : int {
+    ExtentXMax = 1,
+    ExtentXMin = 2,
+    ExtentYMax = 3,
+    ExtentYMin = 4,
+    ExtentPlotWidth = 5,   // view units
+    ExtentPlotHeight = 6,  // view units
+    ExtentOriginX = 7,     // view x of the data x: the X minimum when positive, else 0
+    ExtentOriginY = 8,     // view y of the data y: the Y minimum when positive, else 0
+};
+
+// The size a model lays itself out in while no view has given it its own.
+inline constexpr double DefaultControlWidth = 640.0;
+inline constexpr double DefaultControlHeight = 480.0;
 
 class ChartModel {
 public:
@@ -141,6 +166,37 @@ public:
     void setScatter(ChartScatter scatter);
     const ChartScatter& scatter() const;
 
+    // The control's size in device pixels and its text sizes, set by the view showing
+    // this model whenever they change; the plot extents and view units follow from them.
+    void setControlSize(double width, double height);
+    double controlWidth() const;
+    double controlHeight() const;
+    void setTextMetrics(const ChartTextMetrics& metrics);
+    const ChartTextMetrics& textMetrics() const;
+
+    // The axes as drawn: an automatic axis scaled to the sets with readable ticks, a user
+    // range as put (a zero span widened for display; xMin()..yMax() keep the exact range).
+    AxisScale displayXAxis() const;
+    AxisScale displayYAxis() const;
+    // The layout in the control's own size.
+    ChartLayout layout() const;
+    // ChartPlotExtent(index), index 1..8 (PlotExtentIndex); 0 for any other index.
+    float plotExtent(int index) const;
+    // What the drawing calls need to make the chart's view current (ChartDrawViewA/B).
+    int drawViewA() const;
+    int drawViewB() const;
+    // GSGetVXExt / GSGetVYExt: width and height of the view, in view units (y up).
+    double viewXExtent() const;
+    double viewYExtent() const;
+
+    // Told of every render action put, after the model has taken it: the view repaints
+    // on Draw and copies its picture on CopyToClipboard. One listener; an empty one
+    // removes it.
+    void setRenderListener(std::function<void(RenderAction)> listener);
+    // Changes with every change of the scatter (unique across models), so that a view
+    // rebuilds its hit index and symbol layer once per scatter.
+    std::uint64_t scatterRevision() const;
+
 private:
     ChartSet& currentSetRef();
     void resizeSet(ChartSet& set) const;
@@ -166,6 +222,18 @@ private:
     bool m_identifyPoints = false;
     bool m_drawn = false;
     ChartScatter m_scatter;
+    std::uint64_t m_scatterRevision = 0;
+    double m_controlWidth = DefaultControlWidth;
+    double m_controlHeight = DefaultControlHeight;
+    ChartTextMetrics m_textMetrics;
+    // The listener belongs to the view of this model: a copy of the model starts without.
+    struct RenderListener {
+        std::function<void(RenderAction)> call;
+        RenderListener() = default;
+        RenderListener(const RenderListener&) {}
+        RenderListener& operator=(const RenderListener&) { return *this; }
+    };
+    RenderListener m_renderListener;
 };
 
 }  // namespace chart

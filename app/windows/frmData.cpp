@@ -3,11 +3,12 @@
 #include "data/locale_numbers.h"
 #include "data/number_format.h"
 #include "model/fit_data.h"
+#include "model/menu_states.h"
 #include "platform/grid.h"
 #include "platform/modal.h"
 #include "platform/twips.h"
 #include "windows/frmGo.h"
-#include "windows/frmMain.h"
+#include "windows/result_windows.h"
 #include "windows/grid_editing.h"
 #include "windows/window_layout.h"
 
@@ -57,8 +58,8 @@ QString formatValue(double value)
 
 }  // namespace
 
-frmData::frmData(frmMain& main, Desktop& desktop)
-    : m_main(main), m_desktop(desktop), m_app(desktop.app)
+frmData::frmData(FrameHost& frame, Desktop& desktop)
+    : m_frame(frame), m_desktop(desktop), m_app(desktop.app)
 {
     setObjectName(QStringLiteral("frmData"));
     setWindowTitle(QStringLiteral("Data"));
@@ -130,10 +131,7 @@ void frmData::Form_Load()
     FillDataPage();
     SelectCurrentCell(*GrdData);
     m_app.Win.WinDataOpen = 1;
-    m_main.mnuGraph->menuAction()->setEnabled(true);
-    m_main.mnuGraphItem[KindDataPlot - 1]->setEnabled(true);
-    m_main.mnuModel->setEnabled(true);
-    m_main.mnuFileItem[2]->setEnabled(true);
+    m_frame.menuStatesChanged();
 }
 
 void frmData::closeEvent(QCloseEvent* event)
@@ -150,17 +148,14 @@ void frmData::Form_Unload()
     DataStore& data = m_app.Data;
     data.DataFromSysFile = 0;
     m_app.Win.WinDataOpen = 0;
-    m_main.mnuFileItem[2]->setEnabled(false);
-    m_main.DisableSaveItems();
-    m_main.mnuGraph->menuAction()->setEnabled(false);
-    m_main.mnuModel->setEnabled(false);
-    if (m_app.Win.WinModelOpen == 1 && m_main.hooks.CloseModelDialog)
-        m_main.hooks.CloseModelDialog();
+    DisableSaveItems(m_app.Win);
+    m_frame.menuStatesChanged();
+    if (m_app.Win.WinModelOpen == 1)
+        m_frame.closeWindow(CodeModelDialog);
     data.DataPath.clear();
-    if (m_main.hooks.CloseAllResultWindows)
-        m_main.hooks.CloseAllResultWindows();
-    for (QAction* const item : m_main.mnuGraphItem)
-        item->setEnabled(false);
+    m_frame.resultWindows().CloseAllResultWindows();
+    DisableGraphItems(m_app.Win);
+    m_frame.menuStatesChanged();
 }
 
 void frmData::InitGrdData()
@@ -385,7 +380,8 @@ void frmData::Text1_Change()
 {
     Updating = true;
     m_app.Data.DataState = 2;
-    m_main.DisableGraphItems();
+    DisableGraphItems(m_app.Win);
+    m_frame.menuStatesChanged();
     txtValue->setText(Text1->text());
     m_app.Data.DataSaved = 0;
     Updating = false;
@@ -401,7 +397,8 @@ void frmData::txtValue_Change()
     Text1->setText(txtValue->text());
     GrdData->setText(GrdData->row(), GrdData->col(), txtValue->text());
     data.DataState = 2;
-    m_main.DisableGraphItems();
+    DisableGraphItems(m_app.Win);
+    m_frame.menuStatesChanged();
     data.DataSaved = 0;
 }
 
@@ -434,9 +431,9 @@ void frmData::CommitDataCellEdit()
         m_desktop.messages.show(QStringLiteral("Click Fit to update model after editing."), ProgramTitle);
         m_app.Fit.FitDone = 0;
     }
-    m_main.DisableSaveItems();
+    DisableSaveItems(m_app.Win);
     PrepareFitData(m_app, data.DataEditCol == 4 ? 1 : 0);
-    m_main.RefreshAfterDataChange();
+    m_frame.dataChanged();
     m_committing = false;
 }
 

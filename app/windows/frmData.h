@@ -4,6 +4,7 @@
 // one record. Loaded by the File menu; closing it ends the data set's windows.
 
 #include "windows/desktop.h"
+#include "windows/frame_host.h"
 
 #include <QWidget>
 
@@ -12,7 +13,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class frmMain;
 namespace platform { class Grid; struct GridKey; }
 
 class frmData : public QWidget {
@@ -21,7 +21,7 @@ public:
     // Records a page of the grid shows.
     static constexpr std::int32_t RecordsPerPage = 20;
 
-    frmData(frmMain& main, Desktop& desktop);
+    frmData(FrameHost& frame, Desktop& desktop);
 
     // Placing, grid set-up, first page, and the main window's menus for a data set.
     void Form_Load();
@@ -83,7 +83,7 @@ private:
     void showRecord(std::int32_t n, int lastColumn);
     void layOut();
 
-    frmMain& m_main;
+    FrameHost& m_frame;
     Desktop& m_desktop;
     AppState& m_app;
     bool m_committing = false;

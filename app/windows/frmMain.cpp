@@ -9,7 +9,9 @@
 #include "data/system_file.h"
 #include "data/zscore_file.h"
 #include "model/default_name.h"
+#include "model/fit_outcome.h"
 #include "model/fit_run.h"
+#include "model/menu_states.h"
 #include "data/text_reader.h"
 #include "model/fit_data.h"
 #include "model/fit_preconditions.h"
@@ -71,10 +73,11 @@ frmMain::frmMain(Desktop& desktop, QWidget* parent)
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);
+    choosePrinter = [this](QPrinter& printer) { return ShowPrintDialog(printer, this); };
     buildMenus();
-    hooks.CloseModelDialog = [this] { closeModelDialog(); };
-    hooks.Open[CodeModelDialog] = [this] { openModelDialog(); };
-    hooks.Open[CodeMonitor] = [this] { openMonitor(); };
+    // Every item as the clean state has it: only New, Open, Print, Exit and the
+    // Preferences but Weighting.
+    applyMenuStates(true);
 }
 
 frmMain::~frmMain()
@@ -98,8 +101,6 @@ void frmMain::buildMenus()
         mnuFileItem[i] = mnuFile->addAction(QString::fromLatin1(fileCaptions[i]));
         connect(mnuFileItem[i], &QAction::triggered, this, [this, i] { mnuFileItem_Click(i); });
     }
-    for (const int i : {2, 3, 4, 5})
-        mnuFileItem[i]->setEnabled(false);
     mnuFileArray[0] = separator(mnuFile);
     mnuFileArray[0]->setVisible(false);
     for (int i = 1; i <= MaxRecentFiles; ++i) {
@@ -119,7 +120,6 @@ void frmMain::buildMenus()
     for (int i = 0; i < 6; ++i) {
         mnuEditItem[i] = mnuEdit->addAction(QString::fromLatin1(editCaptions[i]));
         mnuEditItem[i]->setShortcut(editKeys[i]);
-        mnuEditItem[i]->setEnabled(false);
         connect(mnuEditItem[i], &QAction::triggered, this, [this, i] { mnuEditItem_Click(i); });
     }
     mnuEditItem[6] = separator(mnuEdit);
@@ -128,22 +128,17 @@ void frmMain::buildMenus()
     const char* const preferenceCaptions[] = {"Cen&tiles", "&Graph", "Li&mits", "&Link", "&Weighting"};
     for (int i = 0; i < 5; ++i)
         mnuEditPItem[i] = mnuEditP->addAction(QString::fromLatin1(preferenceCaptions[i]));
-    mnuEditPItem[4]->setEnabled(false);
     connect(mnuEdit, &QMenu::aboutToShow, this, &frmMain::mnuEdit_Click);
 
     mnuModel = bar->addAction(QStringLiteral("&Model"));
-    mnuModel->setEnabled(false);
     connect(mnuModel, &QAction::triggered, this, &frmMain::mnuModel_Click);
 
     mnuGraph = bar->addMenu(QStringLiteral("&Graph"));
     const char* const graphCaptions[] = {"Data Plot", "Z Scores", "Detrended Q-Q Plot",
                                          "Q Tests for Fit", "L Curve", "M Curve", "S Curve",
                                          "Centiles", "M Curve Velocity", "M Curve Acceleration"};
-    for (int i = 0; i < GraphKindCount; ++i) {
+    for (int i = 0; i < GraphKindCount; ++i)
         mnuGraphItem[i] = mnuGraph->addAction(QString::fromLatin1(graphCaptions[i]));
-        mnuGraphItem[i]->setEnabled(false);
-    }
-    mnuGraph->menuAction()->setEnabled(false);
 
     mnuHelp = bar->addMenu(QStringLiteral("&Help"));
     HContents = mnuHelp->addAction(QStringLiteral("&Contents and Index"));
@@ -203,8 +198,17 @@ void frmMain::mnuFileItem_Click(int index)
     case 2: FileClose(); break;
     case 3: FileSave(); break;
     case 4: FileSaveAs(); break;
-    default: break;  // Export and printing belong to their own windows
+    case 6: FilePrintActiveWindow(); break;
+    default: break;  // Export belongs to its own window
     }
+}
+
+// The active window is the current child; with none, the main window itself.
+void frmMain::FilePrintActiveWindow()
+{
+    QWidget* const active = mdiArea->currentSubWindow();
+    PrintActiveWindow(active != nullptr ? active : this, m_desktop.messages, choosePrinter);
+    endRoad();
 }
 
 void frmMain::endRoad()
@@ -262,8 +266,9 @@ void frmMain::FileNew()
     data.DataFromSysFile = 0;
     data.DataFormat = 0;
     data.DataSaved = 0;
-    DisableSaveItems();
+    DisableSaveItems(m_app.Win);
     openDataWindow();
+    menuStatesChanged();
     endRoad();
 }
 
@@ -286,6 +291,7 @@ void frmMain::FileOpen()
     const QString path = CMDialog1.DialogFileName;
     QDir::setCurrent(m_desktop.programFolder);
     openChosenPath(path);
+    menuStatesChanged();
     endRoad();
 }
 
@@ -297,7 +303,8 @@ void frmMain::mnuFileArray_Click(int index)
         return endRoad();
     // A stored model reopened from the list can be saved again whatever its refit did.
     if (openChosenPath(mnuFileArray[index]->text()))
-        EnableSaveItems();
+        EnableSaveItems(m_app.Win);
+    menuStatesChanged();
     endRoad();
 }
 
@@ -355,10 +362,9 @@ void frmMain::TextDataRoad(const QString& path)
     m_app.Data.DataOpenPath.clear();
     PrepareFitData(m_app, 1);
     openDataWindow();
-    if (hooks.OpenGraphDataPlot)
-        hooks.OpenGraphDataPlot();
+    m_results->OpenGraph(KindDataPlot);
     m_app.Data.DataFromSysFile = 0;
-    DisableSaveItems();
+    DisableSaveItems(m_app.Win);
     m_app.Data.DataSaved = 0;
 }
 
@@ -406,8 +412,7 @@ bool frmMain::SystemFileRoad(const QString& path)
         SetFixedValuesFromCurves(app.Fit);
         data.DataFromSysFile = 1;
         openDataWindow();
-        if (hooks.OpenGraphDataPlot)
-            hooks.OpenGraphDataPlot();
+        m_results->OpenGraph(KindDataPlot);
         frmModel* const model = openModelDialog();
         // The stored model once from fresh starting curves, whatever comes of it; the
         // Fit button then fits it again from there, through the whole fit run.
@@ -548,7 +553,9 @@ frmModel* frmMain::modelDialog() const
 
 frmModel* frmMain::openModelDialog()
 {
-    return openChild<frmModel>(CodeModelDialog, m_app.Win.WinModelOpen);
+    frmModel* const model = openChild<frmModel>(CodeModelDialog, m_app.Win.WinModelOpen);
+    connectModelToMonitor();
+    return model;
 }
 
 void frmMain::closeModelDialog()
@@ -563,7 +570,17 @@ frmMoni* frmMain::monitorWindow() const
 
 frmMoni* frmMain::openMonitor()
 {
-    return openChild<frmMoni>(CodeMonitor, m_app.Win.WinMonitorOpen);
+    frmMoni* const monitor = openChild<frmMoni>(CodeMonitor, m_app.Win.WinMonitorOpen);
+    connectModelToMonitor();
+    return monitor;
+}
+
+void frmMain::connectModelToMonitor()
+{
+    frmModel* const model = modelDialog();
+    frmMoni* const monitor = monitorWindow();
+    if (model != nullptr && monitor != nullptr)
+        monitor->follow(*model);
 }
 
 void frmMain::closeMonitor()
@@ -583,6 +600,12 @@ void frmMain::ApplySavedLayout()
 
 void frmMain::mnuEditItem_Click(int index)
 {
+    // Copy on a chart window: the chart's picture to the clipboard.
+    const int code = activeWinCode();
+    if (index == 1 && code >= KindDataPlot && code <= KindMAcceleration) {
+        CopyWindowChart(child(code));
+        return;
+    }
     // The monitor's list: Copy, Clear and Select All. The data window's commands
     // belong to the data window.
     frmMoni* const monitor = activeWinCode() == CodeMonitor ? monitorWindow() : nullptr;
@@ -596,37 +619,63 @@ void frmMain::mnuEditItem_Click(int index)
     }
 }
 
-void frmMain::DisableSaveItems()
+void frmMain::dataChanged()
 {
-    for (const int i : {3, 4, 5})
-        mnuFileItem[i]->setEnabled(false);
-}
-
-void frmMain::EnableSaveItems()
-{
-    for (const int i : {3, 4, 5})
-        mnuFileItem[i]->setEnabled(true);
-}
-
-void frmMain::DisableGraphItems()
-{
-    for (int i = 1; i < GraphKindCount; ++i)
-        mnuGraphItem[i]->setEnabled(false);
-}
-
-void frmMain::RefreshAfterDataChange()
-{
-    if (m_app.Data.DataRowCount < 20) {
-        if (hooks.CloseResultWindows)
-            hooks.CloseResultWindows();
-        return;
+    if (m_app.Data.DataRowCount < MinFitRecords) {
+        m_results->CloseResultWindows();
+    } else {
+        // Marked once: a second change before the next fit adds no second mark.
+        if (m_app.Fit.FitOutOfDate == 0)
+            m_results->MarkWindowsOutOfDate();
+        m_app.Fit.FitOutOfDate = 1;
     }
-    if (m_app.Fit.FitOutOfDate == 0 && hooks.MarkWindowsOutOfDate)
-        hooks.MarkWindowsOutOfDate();
-    m_app.Fit.FitOutOfDate = 1;
+    m_results->DataChanged();
+    menuStatesChanged();
 }
 
-void frmMain::ShowPointDataRow(std::int32_t row)
+void frmMain::settingsChanged()
+{
+    m_results->RefreshAllWindows();
+    menuStatesChanged();
+}
+
+void frmMain::fitFinished(const FitOutcome& outcome)
+{
+    ResultWindows& results = *m_results;
+    if (outcome.captionsReset)
+        results.ResetWindowCaptions();
+    switch (outcome.handOver) {
+    case ResultHandOver::FirstFit:
+        switch (m_app.Win.WinLayoutMode) {
+        case 0: results.OpenDefaultWindows(); break;
+        case 1:
+            results.UpdateGraphItemsAfterFit();
+            ApplyDefaultLayout();
+            break;
+        case 2:
+            results.UpdateGraphItemsAfterFit();
+            ApplySavedLayout();
+            break;
+        default: break;
+        }
+        break;
+    case ResultHandOver::Refit:
+        results.RefreshWindowsAfterFit();
+        results.RefreshGraphQTests();
+        results.RefreshGraphDetrendedQQ();
+        break;
+    case ResultHandOver::CloseResults: results.CloseResultWindows(); break;
+    case ResultHandOver::None: break;
+    }
+    menuStatesChanged();
+}
+
+void frmMain::setResultWindows(std::unique_ptr<ResultWindows> registry)
+{
+    m_results = registry != nullptr ? std::move(registry) : std::make_unique<ResultWindows>();
+}
+
+void frmMain::showDataRow(std::int32_t row)
 {
     openDataWindow();
     if (frmData* const data = dataWindow())
@@ -720,21 +769,38 @@ int frmMain::activeWinCode() const
 
 void frmMain::mnuEdit_Click()
 {
-    const int code = activeWinCode();
-    if (code == CodeDataWindow)
+    if (activeWinCode() == CodeDataWindow)
         commitPendingCellEdit();  // a value still being typed is committed first
-    const bool open = m_app.Win.WinDataOpen == 1;
-    const QMimeData* const clip = QApplication::clipboard()->mimeData();
-    const bool clipHasText = clip != nullptr && clip->hasText();
-    mnuEditItem[0]->setEnabled(open && code == 0);
-    mnuEditItem[1]->setEnabled(open && code >= 0 && code <= 11);
-    mnuEditItem[2]->setEnabled(open && code == 0 && clipHasText);
-    mnuEditItem[3]->setEnabled(open && (code == 0 || code == 11));
-    mnuEditItem[4]->setEnabled(open && (code == 0 || code == 11));
-    mnuEditItem[5]->setEnabled(open
-                               && (code == KindDataPlot
-                                   || (code >= 2 && code <= 10 && m_app.Fit.FitOutOfDate != 1)));
-    mnuEditPItem[4]->setEnabled(m_app.Data.DataColumnSet == 1 || m_app.Data.DataColumnSet == 3);
+    applyMenuStates(true);
+}
+
+void frmMain::menuStatesChanged()
+{
+    applyMenuStates(false);
+}
+
+void frmMain::applyMenuStates(bool editItems)
+{
+    MenuContext context;
+    context.activeWinCode = activeWinCode();
+    if (editItems) {
+        const QMimeData* const clip = QApplication::clipboard()->mimeData();
+        context.clipboardHasText = clip != nullptr && clip->hasText();
+    }
+    const MenuStates menus = DeriveMenuStates(m_app, context);
+    for (int i = 0; i < FileItemCount; ++i)
+        mnuFileItem[i]->setEnabled(menus.fileItem[i]);
+    mnuModel->setEnabled(menus.model);
+    mnuGraph->menuAction()->setEnabled(menus.graphMenu);
+    for (int kind = KindDataPlot; kind <= KindMAcceleration; ++kind)
+        mnuGraphItem[kind - 1]->setEnabled(menus.graphItem[kind]);
+    // The Edit items follow the active window as the Edit menu opens: a shortcut of an
+    // item acts only while the item is enabled.
+    if (!editItems)
+        return;
+    for (int i = 0; i < EditItemCount; ++i)
+        mnuEditItem[i]->setEnabled(menus.editItem[i]);
+    mnuEditPItem[4]->setEnabled(menus.weighting);
 }
 
 // ---- Window menu and layouts ------------------------------------------------------
@@ -822,27 +888,52 @@ void frmMain::bringForward(int code)
 
 void frmMain::openWindow(int code)
 {
-    if (code == CodeDataWindow) {
-        openDataWindow();
-        return;
+    showWindow(code);
+}
+
+QWidget* frmMain::showWindow(int code)
+{
+    switch (code) {
+    case CodeDataWindow: openDataWindow(); return dataWindow();
+    case CodeModelDialog: return openModelDialog();
+    case CodeMonitor: return openMonitor();
+    default:
+        if (code >= KindDataPlot && code <= KindMAcceleration)
+            m_results->OpenGraph(static_cast<GraphKind>(code));
+        return window(code);
     }
-    if (code >= 0 && code < WinCount && hooks.Open[code])
-        hooks.Open[code]();
+}
+
+QWidget* frmMain::window(int code) const
+{
+    switch (code) {
+    case CodeDataWindow: return dataWindow();
+    case CodeModelDialog: return modelDialog();
+    case CodeMonitor: return monitorWindow();
+    default: {
+        const QMdiSubWindow* const sub = child(code);
+        return sub != nullptr ? sub->widget() : nullptr;
+    }
+    }
 }
 
 void frmMain::closeWindow(int code)
 {
-    if (code == CodeDataWindow) {
-        closeDataWindow();
-        return;
+    switch (code) {
+    case CodeDataWindow: closeDataWindow(); break;
+    case CodeModelDialog: closeModelDialog(); break;
+    case CodeMonitor: closeMonitor(); break;
+    default:
+        if (QMdiSubWindow* const window = child(code))
+            window->close();
+        break;
     }
-    if (QMdiSubWindow* const window = child(code))
-        window->close();
 }
 
 bool frmMain::graphItemEnabled(int kind) const
 {
-    return kind >= 1 && kind <= GraphKindCount && mnuGraphItem[kind - 1]->isEnabled();
+    return kind >= KindDataPlot && kind <= KindMAcceleration
+           && DeriveMenuStates(m_app, MenuContext{}).graphItem[kind];
 }
 
 void frmMain::prepareDetrendedQQ()

@@ -2,11 +2,14 @@
 // The main window: the frame of every other window, its menu tree, start-up from the
 // defaults and the settings files, File > New, Open (text data) and Close, the recent
 // files, Exit, Help, About and the window layouts.
-// Built by main() and shown by the splash window; the windows of the other parts of
-// the program reach the frame through its public slots and hooks.
+// Built by main() and shown by the splash window; the child windows reach it through
+// FrameHost, and the result-window registry plugs into it as ResultWindows.
 
 #include "platform/file_dialog.h"
 #include "windows/desktop.h"
+#include "windows/frame_host.h"
+#include "windows/print_window.h"
+#include "windows/result_windows.h"
 #include "windows/window_layout.h"
 
 #include <QMainWindow>
@@ -14,7 +17,6 @@
 #include <QRect>
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <memory>
 
@@ -25,7 +27,7 @@ class frmData;
 class frmModel;
 class frmMoni;
 
-class frmMain : public QMainWindow, private LayoutHost {
+class frmMain : public QMainWindow, public FrameHost, private LayoutHost {
     Q_OBJECT
 public:
     explicit frmMain(Desktop& desktop, QWidget* parent = nullptr);
@@ -45,25 +47,33 @@ public:
     void HContents_Click();
     void HAbout_Click();
 
-    // Services to the other windows.
-    frmData* dataWindow() const;
-    void DisableSaveItems();
-    void EnableSaveItems();
-    void DisableGraphItems();
+    // The frame as its child windows see it.
+    QWidget* window(int code) const override;
+    QWidget* showWindow(int code) override;
+    void closeWindow(int code) override;
+    QMdiSubWindow* addChild(int code, QWidget* widget) override;
+    void menuStatesChanged() override;
     // After the records or the weights changed: result windows closed below 20 records,
     // otherwise marked out of date.
-    void RefreshAfterDataChange();
-    // Puts a child window into the frame under its WinCode; the layout commands and
-    // the Window menu then know it. It leaves the registry when it is destroyed.
-    QMdiSubWindow* addChild(int code, QWidget* widget);
+    void dataChanged() override;
+    void settingsChanged() override;
+    // The hand-over of a fit to the result windows: by the layout mode after a first
+    // fit, the refreshers after a refit, or the closing of the results.
+    void fitFinished(const FitOutcome& outcome) override;
+    // The data window, loaded when it is not, shows that record's page with its whole
+    // row selected.
+    void showDataRow(std::int32_t row) override;
+    QWidget* dialogParent() override { return this; }
+    ResultWindows& resultWindows() override { return *m_results; }
+    void setResultWindows(std::unique_ptr<ResultWindows> registry) override;
+
+    // The child window of a code in the frame, open or closing; none when there is none.
     QMdiSubWindow* child(int code) const;
     // The recent-file items from SetRecentFiles.
     void RefreshRecentFileItems();
-    // A chart's point hit: the data window, loaded when it is not, shows that record's
-    // page with its whole row selected.
-    void ShowPointDataRow(std::int32_t row);
-    // The program's single model dialog and monitor window: the open one, or none;
-    // opening one that is open brings it forward.
+    // The program's single data window, model dialog and monitor window: the open one,
+    // or none; opening one that is open brings it forward.
+    frmData* dataWindow() const;
     frmModel* modelDialog() const;
     frmModel* openModelDialog();
     void closeModelDialog();
@@ -76,29 +86,6 @@ public:
     // The System File road from its reading on, with the refit of the stored model;
     // true when the file was read and the model's fit run, whatever came of the fit.
     bool SystemFileRoad(const QString& path);
-
-    // Windows of the other parts of the program that the File menu and the layouts
-    // open or close; an empty hook does nothing.
-    struct Hooks {
-        std::function<void()> OpenGraphDataPlot;
-        std::function<void()> CloseResultWindows;     // all but the Data Plot
-        std::function<void()> CloseAllResultWindows;
-        std::function<void()> MarkWindowsOutOfDate;
-        std::function<void()> CloseModelDialog;
-        std::array<std::function<void()>, WinCount> Open{};  // opener by WinCode
-        // The hand-over of a fit to the result windows.
-        std::function<void()> OpenDefaultWindows;        // stacked layout, after a first fit
-        std::function<void()> UpdateGraphItemsAfterFit;  // Graph items for a placed layout
-        std::function<void()> RefreshWindowsAfterFit;    // every open result window
-        std::function<void()> RefreshGraphQTests;
-        std::function<void()> RefreshGraphDetrendedQQ;
-        std::function<void()> ResetWindowCaptions;       // the out-of-date marks dropped
-        // The deviance-by-edf window of the last edf loop.
-        std::function<void()> OpenDevianceWindow;
-        std::function<void()> CloseDevianceWindow;
-        std::function<void()> RefreshDevianceWindow;
-    };
-    Hooks hooks;
 
     // The menu tree, named as the handlers know it. Separators are actions too.
     QMdiArea* mdiArea = nullptr;
@@ -120,6 +107,9 @@ public:
     QMenu* mnuWindow = nullptr;
     std::array<QAction*, 4> mnuWindowItem{};                 // 2 separator
     platform::CommonDialog CMDialog1;
+    // File > Print Active Window chooses its printer here: the print dialog, replaceable
+    // so that a test prints to a file.
+    PrinterChooser choosePrinter;
     // The program's title with its version, set at start-up; the About box shows it.
     QString AppTitle;
     QString HelpFile;
@@ -143,6 +133,7 @@ private:
     void FileClose();
     void FileSave();
     void FileSaveAs();
+    void FilePrintActiveWindow();
     // The save dialog's answer with the program's folder made current again; none when
     // cancelled, empty or an existing file is not to be overwritten.
     std::optional<QString> chooseSavePath(const QString& filter);
@@ -167,14 +158,18 @@ private:
     void place(int code, const QRectF& twips) override;
     void bringForward(int code) override;
     void openWindow(int code) override;
-    void closeWindow(int code) override;
     bool graphItemEnabled(int kind) const override;
     void prepareDetrendedQQ() override;
     QRectF currentRect(int code) const override;
     int activeWinCode() const;
+    // The menu items from the program state (the Edit items only as the Edit menu opens).
+    void applyMenuStates(bool editItems);
+    // The model dialog's signals to the monitor, when both are open.
+    void connectModelToMonitor();
 
     Desktop& m_desktop;
     AppState& m_app;
+    std::unique_ptr<ResultWindows> m_results = std::make_unique<ResultWindows>();
     std::array<QPointer<QMdiSubWindow>, WinCount> m_children{};
     std::array<QRect, WinCount> m_normalGeometry{};
     QList<QAction*> m_windowListActions;

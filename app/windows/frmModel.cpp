@@ -9,7 +9,9 @@
 #include "model/fit_data.h"
 #include "model/fit_preconditions.h"
 #include "model/fit_results.h"
+#include "model/fit_outcome.h"
 #include "model/fit_run.h"
+#include "model/menu_states.h"
 #include "model/model_history.h"
 #include "data/number_format.h"
 #include "model/qq_band.h"
@@ -19,8 +21,7 @@
 #include "platform/numeric_libraries.h"
 #include "platform/twips.h"
 #include "platform/wait_cursor.h"
-#include "windows/frmMain.h"
-#include "windows/frmMoni.h"
+#include "windows/result_windows.h"
 #include "windows/window_layout.h"
 
 #include <QCheckBox>
@@ -75,8 +76,8 @@ int roundEven(double value)
 
 }  // namespace
 
-frmModel::frmModel(frmMain& main, Desktop& desktop)
-    : m_main(main), m_desktop(desktop), m_app(desktop.app)
+frmModel::frmModel(FrameHost& frame, Desktop& desktop)
+    : m_frame(frame), m_desktop(desktop), m_app(desktop.app)
 {
     setObjectName(QStringLiteral("frmModel"));
     setWindowTitle(QStringLiteral("Model"));
@@ -253,8 +254,10 @@ void frmModel::InitModel()
             txtEdf[k]->setText(generalNumber(t));
         }
     }
-    if (fit.FitLimits[3] == FitStatusUntouched)
-        m_main.DisableSaveItems();
+    if (fit.FitLimits[3] == FitStatusUntouched) {
+        DisableSaveItems(m_app.Win);
+        m_frame.menuStatesChanged();
+    }
     // The bars span edf 0 to 1000, while an edf read from a System File may lie anywhere;
     // it is brought into the bar's range before it becomes a whole number.
     for (const Curve k : Curves)
@@ -316,14 +319,13 @@ void frmModel::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    m_main.closeMonitor();
+    m_frame.closeWindow(CodeMonitor);
     FitState& fit = m_app.Fit;
     m_app.Win.WinModelOpen = 0;
     fit.FitDone = 0;
     fit.FitOutOfDate = 0;
     ResetModelResults(m_app.Mon);
-    if (m_main.hooks.CloseResultWindows)
-        m_main.hooks.CloseResultWindows();
+    m_frame.resultWindows().CloseResultWindows();
     for (const Curve k : Curves) {
         if (const std::optional<double> edf = parseUserNumber(txtEdf[k]->text()))
             fit.FitEdf[k] = *edf;
@@ -343,21 +345,21 @@ void frmModel::cmdReset_Click()
         m_desktop.messages.show(NotEnoughDataText, ProgramTitle);
         return;
     }
-    m_main.closeMonitor();
+    m_frame.closeWindow(CodeMonitor);
     SetFirstFitFlags(m_app.Fit);
     ResetModelResults(m_app.Mon);
     lblLH->clear();
-    if (m_main.hooks.CloseResultWindows)
-        m_main.hooks.CloseResultWindows();
+    m_frame.resultWindows().CloseResultWindows();
     ResetGraphToggles(m_app.Win, m_app.Curve);
+    m_frame.menuStatesChanged();
 }
 
 void frmModel::cmdMoni_Click()
 {
     if (m_app.Win.WinMonitorOpen == 1)
-        m_main.closeMonitor();
+        m_frame.closeWindow(CodeMonitor);
     else
-        m_main.openMonitor();
+        m_frame.showWindow(CodeMonitor);
 }
 
 void frmModel::setCriterionCaption()
@@ -386,12 +388,10 @@ void frmModel::lblDev_Click()
     }
     double crit = 0.0, pDev = 0.0, gDev = 0.0;
     lblLH->setText(GetSLH12(mon, m_app.Fit, 0, crit, pDev, gDev));
-    if (frmMoni* const monitor = m_main.monitorWindow())
-        monitor->refill();
+    emit criterionChanged();
     if (m_app.Win.WinDevOpen == 1 && m_app.Fit.FitLoopCrit.last1() > 1) {
         UpdateLoopDev(m_app.Fit, mon.MonCriterion, m_app.Work.WorkCount);
-        if (m_main.hooks.RefreshDevianceWindow)
-            m_main.hooks.RefreshDevianceWindow();
+        m_frame.resultWindows().RefreshDevianceWindow();
     }
 }
 
@@ -582,10 +582,10 @@ void frmModel::chkLoop_Click()
     } else {
         if (optPower->isChecked())
             chkDefault->show();
-        if (frmMoni* const monitor = m_main.monitorWindow()) {
-            monitor->cmdPlot->setEnabled(false);
-            if (m_app.Win.WinDevOpen == 1 && m_main.hooks.CloseDevianceWindow)
-                m_main.hooks.CloseDevianceWindow();
+        if (m_frame.window(CodeMonitor) != nullptr) {
+            emit devianceChartAvailable(false);
+            if (m_app.Win.WinDevOpen == 1)
+                m_frame.resultWindows().CloseDevianceWindow();
         }
     }
     InitLoop();
@@ -623,8 +623,8 @@ void frmModel::DoDefault(std::int16_t& cancel)
 
 void frmModel::cmdFit_Click()
 {
-    if (m_app.Win.WinDevOpen == 1 && m_main.hooks.CloseDevianceWindow)
-        m_main.hooks.CloseDevianceWindow();
+    if (m_app.Win.WinDevOpen == 1)
+        m_frame.resultWindows().CloseDevianceWindow();
     if (cmdFit->text() == StopCaption) {
         LoopRunning = false;
         cmdFit->setText(FitCaption);
@@ -681,129 +681,38 @@ void frmModel::cmdFit_Click()
     }
     if (self == nullptr)
         return;
+    // Whatever ended the run, the menus show the state it left.
+    m_frame.menuStatesChanged();
     m_running = false;
     LoopRunning = false;
     cmdFit->setText(FitCaption);
     cmdFit->setFocus();
 }
 
-std::int16_t frmModel::addHistoryLine(double& crit, double& pDev, double& gDev)
+void frmModel::showHistoryLine(const FitOutcome& outcome)
 {
-    const ::FitStatus status = AddModelHistoryRow(folder(), m_app.Mon, m_app.Fit,
-                                                  m_app.Work.WorkCount, m_app.Fit.FitDone);
-    lblWarning->setText(status.caption);
-    lblWarning->setVisible(status.visible);
-    lblLH->setText(GetSLH12(m_app.Mon, m_app.Fit, 1, crit, pDev, gDev));
-    if (frmMoni* const monitor = m_main.monitorWindow())
-        monitor->refill();
+    if (outcome.firstFit) {
+        lblDev->show();
+        lblDev->setEnabled(true);
+    }
+    lblWarning->setText(outcome.history.caption);
+    lblWarning->setVisible(outcome.history.visible);
+    lblLH->setText(outcome.comparison);
     emit historyLineAdded();
-    return status.notConverged;
 }
 
 void frmModel::singleFit()
 {
-    AppState& app = m_app;
-    FitState& fit = app.Fit;
-    if (frmMoni* const monitor = m_main.monitorWindow())
-        monitor->cmdPlot->setEnabled(false);
-    const platform::WaitCursor wait;
-    RunFit(app, folder(), FitStatus);
-
-    if (fit.FitOutOfDate == 1 && m_main.hooks.ResetWindowCaptions)
-        m_main.hooks.ResetWindowCaptions();
-    fit.FitOutOfDate = 0;
-    fit.FitRecheckL = fit.FitRecheckM = fit.FitRecheckS = 1;
-    if (fit.FitFirst == 1) {
-        lblDev->show();
-        lblDev->setEnabled(true);
+    emit devianceChartAvailable(false);
+    FitOutcome outcome;
+    {
+        const platform::WaitCursor wait;
+        outcome = RunSingleFit(m_app, folder(), FitStatus, m_desktop.messages);
     }
-    if (fit.FitFailed == 0 && fit.FitFirst == 0)
-        KeepPreviousFit(app.Curve, app.Cent);
-
-    double crit = 0.0, pDev = 0.0, gDev = 0.0;
-    if (IsFailedFit(FitStatus)) {
-        m_desktop.messages.show(QStringLiteral("Model failed to fit. It may be inappropriate."),
-                                ProgramTitle);
-        fit.FitFailed = 1;
-        app.Cent.CentUnavailable = FlagTrue;
-        m_main.DisableSaveItems();
-        fit.FitDone = 0;
-        addHistoryLine(crit, pDev, gDev);
-        fit.FitFailed = 1;
-        CalcStartCurves(app);
-    } else {
-        CopyFitResults(app.Work, fit);
-        CalcVelocityAtAges(fit, m_desktop.messages);
-        CalcCurvesOnGrid(fit, app.Curve);
-        CalcVelocityOnGrid(fit, app.Curve);
-        fit.FitDone = 1;
-        addHistoryLine(crit, pDev, gDev);
-        if (fit.FitFailed == 1) {
-            app.Cent.CentUnavailable = FlagTrue;
-            m_desktop.messages.show(
-                QStringLiteral("Non-positive M curve or S curve - centiles cannot be calculated."),
-                ProgramTitle);
-            m_main.DisableSaveItems();
-        } else {
-            CalcCentileCurves(app.Curve.CurveL, app.Curve.CurveM, app.Curve.CurveS,
-                              app.Curve.CurveAge, app.Curve.CurveCent, app.Cent);
-            if (app.Cent.CentUnavailable == FlagFalse)
-                numlib::ARRAYRANGE(fit.FitUsed.WorkCount, fit.FitZ, fit.FitZMin, fit.FitZMax);
-            m_main.EnableSaveItems();
-            app.Data.DataSaved = 0;
-            CalcQTests(app);
-        }
-    }
-    handOverAfterFit();
-}
-
-void frmModel::handOverAfterFit()
-{
-    AppState& app = m_app;
-    FitState& fit = app.Fit;
-    frmMain::Hooks& hooks = m_main.hooks;
-    const auto call = [](const std::function<void()>& hook) {
-        if (hook)
-            hook();
-    };
-    auto& items = m_main.mnuGraphItem;
-    if (fit.FitFirst == 1) {
-        if (fit.FitFailed == 1)
-            return;
-        fit.FitFirst = 0;
-        if (fit.FitQGroups > fit.FitQMinGroups)
-            items[KindQTests - 1]->setEnabled(true);
-        items[KindDetrendedQQ - 1]->setEnabled(true);
-        switch (app.Win.WinLayoutMode) {
-        case 0:
-            call(hooks.OpenDefaultWindows);
-            items[KindMVelocity - 1]->setEnabled(true);
-            items[KindMAcceleration - 1]->setEnabled(true);
-            break;
-        case 1:
-            call(hooks.UpdateGraphItemsAfterFit);
-            m_main.ApplyDefaultLayout();
-            break;
-        case 2:
-            call(hooks.UpdateGraphItemsAfterFit);
-            m_main.ApplySavedLayout();
-            break;
-        default: break;
-        }
-        return;
-    }
-    if (fit.FitFailed == 1 && app.Curve.CurvePrevValid == 0) {
-        call(hooks.CloseResultWindows);
-        fit.FitFirst = 1;
-        return;
-    }
-    call(hooks.RefreshWindowsAfterFit);
-    items[KindQTests - 1]->setEnabled(fit.FitQGroups > fit.FitQMinGroups);
-    call(hooks.RefreshGraphQTests);
-    items[KindDetrendedQQ - 1]->setEnabled(true);
-    CalcExpectedQuantiles(fit);
-    CalcQQBand(fit, app.Curve);
-    call(hooks.RefreshGraphDetrendedQQ);
+    if (!outcome.message.isEmpty())
+        m_desktop.messages.show(outcome.message, ProgramTitle);
+    showHistoryLine(outcome);
+    m_frame.fitFinished(outcome);
 }
 
 // ---- The edf loop -------------------------------------------------------------------------------
@@ -811,28 +720,23 @@ void frmModel::handOverAfterFit()
 void frmModel::Doloop()
 {
     AppState& app = m_app;
-    FitState& fit = app.Fit;
-    frmMain::Hooks& hooks = m_main.hooks;
-    app.Mon.MonPlotNotConv = 0;
-    if (hooks.CloseResultWindows)
-        hooks.CloseResultWindows();
-    m_main.DisableSaveItems();
+    ResultWindows& results = m_frame.resultWindows();
+    results.CloseResultWindows();
+    const bool captionsReset = BeginEdfLoop(app);
+    m_frame.menuStatesChanged();
     if (app.Win.WinMonitorOpen == 0)
-        m_main.openMonitor();
-    if (fit.FitOutOfDate == 1 && hooks.ResetWindowCaptions)
-        hooks.ResetWindowCaptions();
-    fit.FitOutOfDate = 0;
+        m_frame.showWindow(CodeMonitor);
+    if (captionsReset)
+        results.ResetWindowCaptions();
 
     // Whatever ends the loop, an error included, the next single fit is a first fit.
     struct FirstFitAfterLoop {
         FitState& fit;
         ~FirstFitAfterLoop() { fit.FitFirst = 1; }
-    } const firstFit{fit};
-    const std::int32_t runs = (fit.FitLoopSTo - fit.FitLoopSFrom + 1)
-                              * (fit.FitLoopMTo - fit.FitLoopMFrom + 1)
-                              * (fit.FitLoopLTo - fit.FitLoopLFrom + 1);
-    SizeLoopTable(fit, runs);
-    std::int32_t r = 0, i = 1;
+    } const firstFit{app.Fit};
+    const FitState& fit = app.Fit;
+    std::int32_t recorded = 0;
+    bool firstRun = true;
     bool stopped = false;
     {
         // Between the runs only Stop is live: nothing the user does may close, free or
@@ -849,35 +753,46 @@ void frmModel::Doloop()
                         break;
                     }
                     LoopRunEdf[L] = l;
-                    if (i > 1)
-                        updateAlpha(fit, LoopRunEdf);
+                    FitOutcome outcome;
                     {
                         const platform::WaitCursor wait;
-                        RunFit(app, folder(), FitStatus);
+                        outcome = RunLoopFit(app, folder(), FitStatus, LoopRunEdf, firstRun, recorded);
                     }
-                    fit.FitRecheckL = fit.FitRecheckM = fit.FitRecheckS = 1;
-                    if (IsFailedFit(FitStatus)) {
-                        fit.FitDone = 0;
-                        RestartAfterFailedFit(fit, app.Work);
-                    } else {
-                        fit.FitDone = 1;
-                    }
-                    if (fit.FitFirst == 1) {
-                        lblDev->show();
-                        lblDev->setEnabled(true);
-                    }
-                    double crit = 0.0, pDev = 0.0, gDev = 0.0;
-                    const std::int16_t notConverged = addHistoryLine(crit, pDev, gDev);
-                    if (pDev != NoCriterionValue)
-                        RecordLoopRun(fit, ++r, LoopRunEdf, crit, pDev, gDev, notConverged);
-                    ++i;
+                    firstRun = false;
+                    showHistoryLine(outcome);
                 }
             }
         }
     }
-    // The deviance chart needs at least one recorded run; a stopped loop enables nothing.
-    if (frmMoni* const monitor = m_main.monitorWindow())
-        monitor->cmdPlot->setEnabled(r >= 1 && (!stopped || monitor->cmdPlot->isEnabled()));
+    // The deviance chart needs at least one recorded run; a stopped loop enables nothing
+    // and leaves the Plot button as it was.
+    if (recorded < 1)
+        emit devianceChartAvailable(false);
+    else if (!stopped)
+        emit devianceChartAvailable(true);
+}
+
+void frmModel::loadListedModel(const ListedModel& listed)
+{
+    if (m_app.Fit.FitLoopMode == 1)
+        chkLoop->setChecked(false);
+    if (listed.scale == QStringLiteral("R")) {
+        selectAgeOption(optRescale);
+    } else if (listed.scale == QStringLiteral("O")) {
+        selectAgeOption(optOriginal);
+    } else if (listed.scale == QStringLiteral("T")) {
+        selectAgeOption(optPower);
+        txtPower->setText(listed.power);
+        txtOffset->setText(listed.offset);
+    }
+    // Written into the boxes, each runs its change handling as a typed value does.
+    for (const Curve k : Curves) {
+        if (listed.edf[k].isEmpty())
+            continue;
+        txtEdf[k]->setText(listed.edf[k]);
+        if (listed.held[k] && !listed.fixed[k].isEmpty())
+            txtFixed[k]->setText(listed.fixed[k]);
+    }
 }
 
 // ---- The boxes as the checks see them ---------------------------------------------------------

@@ -5,8 +5,10 @@
 // Opened by the Model menu, the System File road and the monitor's refit; closed by its
 // user, the data window and the data selection.
 
+#include "model/model_history.h"
 #include "model/model_inputs.h"
 #include "windows/desktop.h"
+#include "windows/frame_host.h"
 
 #include <QWidget>
 
@@ -20,12 +22,12 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
-class frmMain;
+struct FitOutcome;
 
 class frmModel : public QWidget, private ModelInputBoxes {
     Q_OBJECT
 public:
-    frmModel(frmMain& main, Desktop& desktop);
+    frmModel(FrameHost& frame, Desktop& desktop);
 
     // Placing, the boxes filled from the model, the loop controls and the row captions.
     void Form_Load();
@@ -50,6 +52,9 @@ public:
 
     // Selects an age option as a click on it would, running its handler.
     void selectAgeOption(QRadioButton* option);
+    // A model of the history into the boxes and options (the loop option off), each
+    // box's change handling run as for a typed value; the monitor's refit then fits it.
+    void loadListedModel(const ListedModel& listed);
 
     bool isRunning() const { return m_running; }
 
@@ -90,6 +95,10 @@ public:
 signals:
     // A line was added to the model history by a fit of this dialog.
     void historyLineAdded();
+    // The deviance criterion changed: the history is shown by the new one.
+    void criterionChanged();
+    // Whether the deviance-by-edf chart of the last edf loop can be drawn.
+    void devianceChartAvailable(bool available);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -108,9 +117,8 @@ private:
     bool runPowerSearch();
     void Doloop();
     void singleFit();
-    // After each fit: the history line, the comparison table and the monitor.
-    std::int16_t addHistoryLine(double& crit, double& pDev, double& gDev);
-    void handOverAfterFit();
+    // After each fit: the criterion label, the status label and the comparison table.
+    void showHistoryLine(const FitOutcome& outcome);
     void setCriterionCaption();
     QString folder() const;
 
@@ -125,7 +133,7 @@ private:
     void setValueShown(bool shown) override;
     void focusFixed(Curve k) override;
 
-    frmMain& m_main;
+    FrameHost& m_frame;
     Desktop& m_desktop;
     AppState& m_app;
     bool m_running = false;   // a fit or the loop is under way

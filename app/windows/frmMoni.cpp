@@ -4,8 +4,9 @@
 #include "platform/grid.h"
 #include "platform/twips.h"
 #include "platform/wait_cursor.h"
-#include "windows/frmMain.h"
 #include "windows/frmModel.h"
+#include "windows/print_window.h"
+#include "windows/result_windows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,30 +39,34 @@ constexpr double MonitorWidth = 7500.0;
 constexpr double MonitorHeight = 6600.0;
 constexpr double MonitorRoomNeeded = 7800.0;
 
-void printOnDefaultPrinter(const std::vector<QStringList>& pages)
+// False when nothing could be printed: no printer, or a page the printer refused (the job
+// is then aborted, so that none is left open).
+bool printOnDefaultPrinter(const std::vector<QStringList>& pages)
 {
     QPrinter printer;
     QPainter painter;
     if (!painter.begin(&printer))
-        return;
+        return false;
     painter.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     const int lineHeight = painter.fontMetrics().lineSpacing();
     for (std::size_t p = 0; p < pages.size(); ++p) {
-        if (p > 0 && !printer.newPage())
-            return;
+        if (p > 0 && !printer.newPage()) {
+            printer.abort();
+            return false;
+        }
         int y = lineHeight;
         for (const QString& line : pages[p]) {
             painter.drawText(0, y, line);
             y += lineHeight;
         }
     }
-    painter.end();
+    return painter.end();
 }
 
 }  // namespace
 
-frmMoni::frmMoni(frmMain& main, Desktop& desktop)
-    : printPages(printOnDefaultPrinter), m_main(main), m_desktop(desktop), m_app(desktop.app)
+frmMoni::frmMoni(FrameHost& frame, Desktop& desktop)
+    : printPages(printOnDefaultPrinter), m_frame(frame), m_desktop(desktop), m_app(desktop.app)
 {
     setObjectName(QStringLiteral("frmMoni"));
     setWindowTitle(QStringLiteral("Monitor"));
@@ -143,6 +148,14 @@ void frmMoni::refill()
     }
 }
 
+void frmMoni::follow(frmModel& model)
+{
+    connect(&model, &frmModel::historyLineAdded, this, &frmMoni::refill, Qt::UniqueConnection);
+    connect(&model, &frmModel::criterionChanged, this, &frmMoni::refill, Qt::UniqueConnection);
+    connect(&model, &frmModel::devianceChartAvailable, cmdPlot, &QPushButton::setEnabled,
+            Qt::UniqueConnection);
+}
+
 void frmMoni::resizeEvent(QResizeEvent* event)
 {
     if (event != nullptr)
@@ -211,8 +224,7 @@ void frmMoni::cmdPlot_Click()
 {
     if (m_app.Win.WinDevOpen == 1)
         return;
-    if (m_main.hooks.OpenDevianceWindow)
-        m_main.hooks.OpenDevianceWindow();
+    m_frame.resultWindows().OpenDevianceWindow();
 }
 
 void frmMoni::cmdPrint_Click()
@@ -220,11 +232,14 @@ void frmMoni::cmdPrint_Click()
     QStringList models;
     for (std::int32_t j = 1; j <= m_app.Mon.MonCount; ++j)
         models.append(GrdMoni->text(j + 1, 0));
+    bool printed = false;
     try {
-        printPages(MonitorPrintPages({GrdMoni->text(0, 0), GrdMoni->text(1, 0)}, models));
+        printed = printPages(MonitorPrintPages({GrdMoni->text(0, 0), GrdMoni->text(1, 0)}, models));
     } catch (const std::exception&) {
-        // A printer failure ends the list where it stands, without a word.
+        printed = false;
     }
+    if (!printed)
+        m_desktop.messages.show(PrintingFailedText, ProgramTitle);
 }
 
 void frmMoni::EditCopyMonitor()
@@ -251,27 +266,9 @@ void frmMoni::cmdRefit_Click()
     if (r <= 1 || r > mon.MonCount + 1)
         return;
     const QString line = mon.MonSorted == 0 ? mon.MonLines[r - 1] : mon.MonLines[mon.MonSortTag[r - 1]];
-    frmModel* const model = m_main.openModelDialog();
+    frmModel* const model = m_frame.showWindowAs<frmModel>(CodeModelDialog);
     if (model == nullptr)
         return;
-    if (m_app.Fit.FitLoopMode == 1)
-        model->chkLoop->setChecked(false);
-    const ListedModel listed = ReadHistoryLine(line);
-    if (listed.scale == QStringLiteral("R")) {
-        model->selectAgeOption(model->optRescale);
-    } else if (listed.scale == QStringLiteral("O")) {
-        model->selectAgeOption(model->optOriginal);
-    } else if (listed.scale == QStringLiteral("T")) {
-        model->selectAgeOption(model->optPower);
-        model->txtPower->setText(listed.power);
-        model->txtOffset->setText(listed.offset);
-    }
-    for (const Curve k : {L, M, S}) {
-        if (listed.edf[k].isEmpty())
-            continue;
-        model->txtEdf[k]->setText(listed.edf[k]);
-        if (listed.held[k] && !listed.fixed[k].isEmpty())
-            model->txtFixed[k]->setText(listed.fixed[k]);
-    }
+    model->loadListedModel(ReadHistoryLine(line));
     model->cmdFit_Click();
 }

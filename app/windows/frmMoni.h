@@ -5,6 +5,7 @@
 // the edf loop and the layouts; closed with the model dialog.
 
 #include "windows/desktop.h"
+#include "windows/frame_host.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -15,7 +16,7 @@
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class frmMain;
+class frmModel;
 namespace platform { class Grid; }
 
 class frmMoni : public QWidget {
@@ -24,12 +25,15 @@ public:
     // Grid rows: the title, the criterion header and room for every history line.
     static constexpr int GridRows = 2 + 1000;
 
-    frmMoni(frmMain& main, Desktop& desktop);
+    frmMoni(FrameHost& frame, Desktop& desktop);
 
     void Form_Load();
     void InitGrd();
     // The grid from the history, for the current criterion and sort option.
     void refill();
+    // Follows the model dialog: a new history line or criterion refills the grid, and
+    // the edf loop switches the Plot button. The frame connects the two when both are open.
+    void follow(frmModel& model);
 
     void cmdClear_Click();
     void cmdClose_Click();
@@ -42,9 +46,9 @@ public:
     void EditCopyMonitor();
     void selectAllRows();
 
-    // Prints pages of text lines; replaceable so that no test reaches a printer.
-    // A failure ends the printing without a message.
-    std::function<void(const std::vector<QStringList>&)> printPages;
+    // Prints pages of text lines and answers whether they were printed; replaceable so
+    // that no test reaches a printer. A failure shows "Printing failed.".
+    std::function<bool(const std::vector<QStringList>&)> printPages;
 
     platform::Grid* GrdMoni;
     QWidget* PicButton;
@@ -65,7 +69,7 @@ private:
     void Form_Unload();
     void setSorted(std::int16_t sorted);
 
-    frmMain& m_main;
+    FrameHost& m_frame;
     Desktop& m_desktop;
     AppState& m_app;
     int m_stripHeight = 0;

@@ -24,6 +24,8 @@ TEST(CopyFitResults, CopiesTheFitWithTheSnapshotOfWhatItUsed)
     for (std::int32_t i = 1; i <= n; ++i) {
         work->WorkRealArea[i] = 0.1 * i - 0.3;                    // Z
         work->WorkIntArea[work::igrpStart(n) + i - 1] = (i + 1) / 2;  // two records per age
+        work->WorkAge[i] = ages[(i - 1) / 2];
+        work->WorkRowNo[i] = 2 * i + 1;  // rows 3, 5, ... as after a group selection
     }
     const auto put = [&](work::Block b, std::int32_t column, std::int32_t g, double v) {
         work->WorkRealArea[work::blockStart(n, ng, b) + column * ng + g - 1] = v;
@@ -75,6 +77,17 @@ TEST(CopyFitResults, CopiesTheFitWithTheSnapshotOfWhatItUsed)
     for (std::int32_t i = 1; i <= n; ++i)
         EXPECT_EQ(fit.FitZ[i], 0.1 * i - 0.3);
     EXPECT_NO_THROW(CheckFitArrays(fit));
+
+    // The records' ages and rows are the fit's own: a later edit of the working set
+    // leaves them as the z-scores were computed.
+    work->WorkAge[1] = 99.0;
+    work->WorkRowNo[1] = 1;
+    ASSERT_EQ(fit.FitPointAge.size(), 7u);
+    ASSERT_EQ(fit.FitPointRowNo.size(), 7u);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        EXPECT_EQ(fit.FitPointAge[i], ages[(i - 1) / 2]);
+        EXPECT_EQ(fit.FitPointRowNo[i], 2 * i + 1);
+    }
 }
 
 TEST(CheckFitArrays, RefusesArraysThatDoNotHoldTheFit)

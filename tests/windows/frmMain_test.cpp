@@ -327,7 +327,7 @@ TEST_F(EditMenu, APointHitLoadsTheDataWindowAtItsRecord)
 {
     frmMain& m = start();
     app->Data.DataRowCount = 50;
-    m.ShowPointDataRow(45);
+    m.showDataRow(45);
     ASSERT_NE(data(), nullptr);
     EXPECT_EQ(app->Data.DataPage, 3);
     EXPECT_EQ(app->Data.DataSelRow, 5);

@@ -169,7 +169,7 @@ TEST_F(ModelDialog, AFailedFitSaysSoKeepsNoWindowAndRestoresThePointer)
 TEST_F(ModelDialog, AnErrorInTheRunIsReportedWithItsNumberAndThePointerRestored)
 {
     frmModel& f = openModel();
-    main->hooks.OpenDefaultWindows = [] { throw CalcError(CalcError::DivisionByZero); };
+    results->throwOnOpenDefault = true;
     press(f.cmdFit);
     ASSERT_EQ(messages.entries().size(), 1u);
     EXPECT_EQ(messages.entries()[0].text, QStringLiteral("Error number 11: Division by zero"));

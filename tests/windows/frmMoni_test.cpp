@@ -86,10 +86,21 @@ TEST_F(Monitor, ListsSortsAndRefitsTheModels)
 
     // Printing hands over the pages; Clear empties the list but not its headers.
     std::vector<QStringList> printed;
-    monitor.printPages = [&printed](const std::vector<QStringList>& pages) { printed = pages; };
+    monitor.printPages = [&printed](const std::vector<QStringList>& pages) {
+        printed = pages;
+        return true;
+    };
+    const std::size_t before = messages.entries().size();
     monitor.cmdPrint->click();
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0].size(), 4 + 2 + 5);
+    EXPECT_EQ(messages.entries().size(), before);
+    // With no printer the painter cannot start: the user is told, not left guessing.
+    monitor.printPages = [](const std::vector<QStringList>&) { return false; };
+    monitor.cmdPrint->click();
+    ASSERT_EQ(messages.entries().size(), before + 1);
+    EXPECT_EQ(messages.entries().back().text, QStringLiteral("Printing failed."));
+    EXPECT_EQ(messages.entries().back().icon, Messages::Icon::Exclamation);
     monitor.cmdClear->click();
     EXPECT_EQ(app->Mon.MonCount, 0);
     EXPECT_TRUE(row(monitor, 2).isEmpty());

@@ -1,10 +1,13 @@
 #pragma once
 // A main window with a simulated data set opened through File > Open, its model dialog
-// opened by the Model menu, and the hand-over to the result windows recorded by name.
+// opened by the Model menu, and the hand-over to the result windows recorded by name
+// through a result-window registry that only takes notes.
 
 #include "desktop_fixture.h"
 #include "windows/frmModel.h"
 #include "windows/frmMoni.h"
+#include "windows/result_windows.h"
+#include "model/checked_math.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,20 +62,40 @@ protected:
         return *model;
     }
 
+    // Result windows that only note each hand-over by its name; a test may make one
+    // of them throw.
+    class RecordingResultWindows : public ResultWindows {
+    public:
+        explicit RecordingResultWindows(std::vector<QString>& log) : m_log(log) {}
+        void OpenGraph(GraphKind kind) override
+        {
+            if (kind == KindDataPlot)
+                note("OpenGraphDataPlot");
+        }
+        void OpenDefaultWindows() override
+        {
+            note("OpenDefaultWindows");
+            if (throwOnOpenDefault)
+                throw CalcError(CalcError::DivisionByZero);
+        }
+        void UpdateGraphItemsAfterFit() override { note("UpdateGraphItemsAfterFit"); }
+        void RefreshWindowsAfterFit() override { note("RefreshWindowsAfterFit"); }
+        void RefreshGraphQTests() override { note("RefreshGraphQTests"); }
+        void RefreshGraphDetrendedQQ() override { note("RefreshGraphDetrendedQQ"); }
+        void CloseResultWindows() override { note("CloseResultWindows"); }
+        void ResetWindowCaptions() override { note("ResetWindowCaptions"); }
+        bool throwOnOpenDefault = false;
+
+    private:
+        void note(const char* name) { m_log.push_back(QString::fromLatin1(name)); }
+        std::vector<QString>& m_log;
+    };
+
     void recordHandOver()
     {
-        frmMain::Hooks& h = main->hooks;
-        const auto note = [this](const char* name) {
-            return [this, name] { handOver.push_back(QString::fromLatin1(name)); };
-        };
-        h.OpenDefaultWindows = note("OpenDefaultWindows");
-        h.UpdateGraphItemsAfterFit = note("UpdateGraphItemsAfterFit");
-        h.RefreshWindowsAfterFit = note("RefreshWindowsAfterFit");
-        h.RefreshGraphQTests = note("RefreshGraphQTests");
-        h.RefreshGraphDetrendedQQ = note("RefreshGraphDetrendedQQ");
-        h.CloseResultWindows = note("CloseResultWindows");
-        h.ResetWindowCaptions = note("ResetWindowCaptions");
-        h.OpenGraphDataPlot = note("OpenGraphDataPlot");
+        auto registry = std::make_unique<RecordingResultWindows>(handOver);
+        results = registry.get();
+        main->setResultWindows(std::move(registry));
     }
 
     // Replaces a box's text as typing over its selection does, key by key: the first
@@ -87,4 +110,5 @@ protected:
     static void press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     std::vector<QString> handOver;
+    RecordingResultWindows* results = nullptr;
 };

@@ -1,0 +1,160 @@
+#include "model/fit_outcome.h"
+
+#include "model/age_power.h"
+#include "model/centiles.h"
+#include "model/curve_grid.h"
+#include "model/fit_comparison.h"
+#include "model/fit_data.h"
+#include "model/fit_results.h"
+#include "model/fit_run.h"
+#include "model/menu_states.h"
+#include "model/model_inputs.h"
+#include "model/qq_band.h"
+#include "model/velocity.h"
+#include "platform/numeric_libraries.h"
+
+namespace {
+
+const QString FailedFitText = QStringLiteral("Model failed to fit. It may be inappropriate.");
+const QString NonPositiveText =
+    QStringLiteral("Non-positive M curve or S curve - centiles cannot be calculated.");
+
+// The history line of the fit just made, the comparison table, and the criterion values.
+void addHistoryLine(AppState& app, const QString& folder, FitOutcome& outcome)
+{
+    outcome.history =
+        AddModelHistoryRow(folder, app.Mon, app.Fit, app.Work.WorkCount, app.Fit.FitDone);
+    outcome.comparison = GetSLH12(app.Mon, app.Fit, 1, outcome.crit, outcome.pDev, outcome.gDev);
+}
+
+// What the windows do after a single fit, and the Graph items the fit itself switches.
+void prepareHandOver(AppState& app, FitOutcome& outcome)
+{
+    FitState& fit = app.Fit;
+    WinState& win = app.Win;
+    outcome.qTests = fit.FitQGroups > fit.FitQMinGroups;
+    if (fit.FitFirst == 1) {
+        if (fit.FitFailed == 1)
+            return;  // the next good fit is again a first fit
+        fit.FitFirst = 0;
+        if (outcome.qTests)
+            SetGraphItem(win, KindQTests, true);
+        SetGraphItem(win, KindDetrendedQQ, true);
+        // The stacked layout opens no derivative chart but offers both.
+        if (win.WinLayoutMode == 0) {
+            SetGraphItem(win, KindMVelocity, true);
+            SetGraphItem(win, KindMAcceleration, true);
+        }
+        outcome.handOver = ResultHandOver::FirstFit;
+        return;
+    }
+    if (fit.FitFailed == 1 && app.Curve.CurvePrevValid == 0) {
+        fit.FitFirst = 1;
+        outcome.handOver = ResultHandOver::CloseResults;
+        return;
+    }
+    SetGraphItem(win, KindQTests, outcome.qTests);
+    SetGraphItem(win, KindDetrendedQQ, true);
+    CalcExpectedQuantiles(fit);
+    CalcQQBand(fit, app.Curve);
+    outcome.handOver = ResultHandOver::Refit;
+}
+
+}  // namespace
+
+FitOutcome RunSingleFit(AppState& app, const QString& folder, std::int32_t& status,
+                        Messages& messages)
+{
+    FitState& fit = app.Fit;
+    FitOutcome outcome;
+    RunFit(app, folder, status);
+    outcome.status = status;
+
+    outcome.captionsReset = fit.FitOutOfDate == 1;
+    fit.FitOutOfDate = 0;
+    fit.FitRecheckL = fit.FitRecheckM = fit.FitRecheckS = 1;
+    outcome.firstFit = fit.FitFirst == 1;
+    // FitFailed still describes the fit before: only a good one is kept.
+    if (fit.FitFailed == 0 && fit.FitFirst == 0)
+        KeepPreviousFit(app.Curve, app.Cent);
+
+    if (IsFailedFit(status)) {
+        outcome.end = FitEnd::Failed;
+        outcome.message = FailedFitText;
+        fit.FitFailed = 1;
+        app.Cent.CentUnavailable = FlagTrue;
+        DisableSaveItems(app.Win);
+        fit.FitDone = 0;
+        addHistoryLine(app, folder, outcome);
+        fit.FitFailed = 1;
+        CalcStartCurves(app);
+    } else {
+        CopyFitResults(app.Work, fit);
+        CalcVelocityAtAges(fit, messages);
+        CalcCurvesOnGrid(fit, app.Curve);
+        CalcVelocityOnGrid(fit, app.Curve);
+        fit.FitDone = 1;
+        addHistoryLine(app, folder, outcome);
+        outcome.curves = true;
+        // The comparison table found no deviance in the new line: M or S not positive.
+        if (fit.FitFailed == 1) {
+            outcome.end = FitEnd::NoCentiles;
+            app.Cent.CentUnavailable = FlagTrue;
+            outcome.message = NonPositiveText;
+            DisableSaveItems(app.Win);
+        } else {
+            outcome.end = FitEnd::Fitted;
+            CalcCentileCurves(app.Curve.CurveL, app.Curve.CurveM, app.Curve.CurveS,
+                              app.Curve.CurveAge, app.Curve.CurveCent, app.Cent);
+            if (app.Cent.CentUnavailable == FlagFalse)
+                numlib::ARRAYRANGE(fit.FitUsed.WorkCount, fit.FitZ, fit.FitZMin, fit.FitZMax);
+            EnableSaveItems(app.Win);
+            app.Data.DataSaved = 0;
+            CalcQTests(app);
+        }
+    }
+    outcome.centiles = app.Cent.CentUnavailable == FlagFalse;
+    prepareHandOver(app, outcome);
+    return outcome;
+}
+
+bool BeginEdfLoop(AppState& app)
+{
+    FitState& fit = app.Fit;
+    app.Mon.MonPlotNotConv = 0;
+    DisableSaveItems(app.Win);
+    const bool captionsReset = fit.FitOutOfDate == 1;
+    fit.FitOutOfDate = 0;
+    const std::int32_t runs = (fit.FitLoopSTo - fit.FitLoopSFrom + 1)
+                              * (fit.FitLoopMTo - fit.FitLoopMFrom + 1)
+                              * (fit.FitLoopLTo - fit.FitLoopLFrom + 1);
+    SizeLoopTable(fit, runs);
+    return captionsReset;
+}
+
+FitOutcome RunLoopFit(AppState& app, const QString& folder, std::int32_t& status,
+                      const std::array<std::int16_t, 4>& loopEdf, bool firstRun,
+                      std::int32_t& recorded)
+{
+    FitState& fit = app.Fit;
+    FitOutcome outcome;
+    if (!firstRun)
+        updateAlpha(fit, loopEdf);
+    RunFit(app, folder, status);
+    outcome.status = status;
+    fit.FitRecheckL = fit.FitRecheckM = fit.FitRecheckS = 1;
+    if (IsFailedFit(status)) {
+        outcome.end = FitEnd::Failed;
+        fit.FitDone = 0;
+        RestartAfterFailedFit(fit, app.Work);
+    } else {
+        outcome.end = FitEnd::Fitted;
+        fit.FitDone = 1;
+    }
+    outcome.firstFit = fit.FitFirst == 1;
+    addHistoryLine(app, folder, outcome);
+    if (outcome.pDev != NoCriterionValue)
+        RecordLoopRun(fit, ++recorded, loopEdf, outcome.crit, outcome.pDev, outcome.gDev,
+                      outcome.history.notConverged);
+    return outcome;
+}
