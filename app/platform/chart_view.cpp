@@ -437,6 +437,7 @@ void ChartView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     updateModelGeometry();
+    emit Resized();
 }
 
 void ChartView::changeEvent(QEvent* event)

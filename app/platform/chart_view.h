@@ -78,6 +78,9 @@ signals:
     void PointHit(int set, int point);
     void FocusWindow();
     void Redraw();
+    // The control's size changed and model() lays itself out for the new size: the time
+    // for a window to draw its point overlay again and move its label.
+    void Resized();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

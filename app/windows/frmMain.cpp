@@ -9,6 +9,7 @@
 #include "data/system_file.h"
 #include "data/zscore_file.h"
 #include "model/default_name.h"
+#include "model/export_model.h"
 #include "model/fit_outcome.h"
 #include "model/fit_run.h"
 #include "model/menu_states.h"
@@ -24,10 +25,12 @@
 #include "platform/wait_cursor.h"
 #include "windows/frmAbout.h"
 #include "windows/frmData.h"
+#include "windows/frmExport.h"
 #include "windows/frmModel.h"
 #include "windows/frmMoni.h"
 #include "windows/frmOption.h"
 #include "windows/frmType.h"
+#include "windows/preference_menu.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -128,6 +131,9 @@ void frmMain::buildMenus()
     const char* const preferenceCaptions[] = {"Cen&tiles", "&Graph", "Li&mits", "&Link", "&Weighting"};
     for (int i = 0; i < 5; ++i)
         mnuEditPItem[i] = mnuEditP->addAction(QString::fromLatin1(preferenceCaptions[i]));
+    for (const PreferenceItem item : {PrefCentiles, PrefSeBand, PrefLimits, PrefLink})
+        connect(mnuEditPItem[item], &QAction::triggered, this,
+                [this, item] { ShowPreferenceDialog(*this, m_desktop, item); });
     connect(mnuEdit, &QMenu::aboutToShow, this, &frmMain::mnuEdit_Click);
 
     mnuModel = bar->addAction(QStringLiteral("&Model"));
@@ -198,8 +204,9 @@ void frmMain::mnuFileItem_Click(int index)
     case 2: FileClose(); break;
     case 3: FileSave(); break;
     case 4: FileSaveAs(); break;
+    case 5: FileExport(); break;
     case 6: FilePrintActiveWindow(); break;
-    default: break;  // Export belongs to its own window
+    default: break;
     }
 }
 
@@ -429,11 +436,11 @@ bool frmMain::SystemFileRoad(const QString& path)
     }
 }
 
-std::optional<QString> frmMain::chooseSavePath(const QString& filter)
+std::optional<QString> frmMain::chooseSavePath(const QString& filter, int filterIndex, const QString& title)
 {
     CMDialog1.DialogFilter = filter;
-    CMDialog1.DialogFilterIndex = 1;
-    CMDialog1.DialogTitle = QStringLiteral("Save As");
+    CMDialog1.DialogFilterIndex = filterIndex;
+    CMDialog1.DialogTitle = title;
     CMDialog1.DialogFileName = DefName(m_app);
     if (!CMDialog1.DialogShowSave())
         return std::nullopt;
@@ -485,6 +492,28 @@ void frmMain::FileSaveAs()
                                  : WriteZScoreFile(*path, m_app, m_desktop.messages);
         if (written)
             m_app.Data.DataSaved = 1;
+    }
+    endRoad();
+}
+
+void frmMain::FileExport()
+{
+    // The table of the fitted model: its kind, units and age step from the export
+    // dialog, then the file's name.
+    FittedExportModel model;
+    {
+        frmExport dialog(m_app, m_desktop.messages, model, this);
+        platform::showModal(dialog);
+    }
+    if (m_app.Exp.ExpCancelled == 1)
+        return endRoad();
+    const std::optional<QString> path = chooseSavePath(
+        QStringLiteral("All Files (*.*)|*.*|Export Files (*.ept)|*.ept"), 2, QStringLiteral("Export As"));
+    if (!path)
+        return endRoad();
+    {
+        const platform::WaitCursor wait;
+        WriteExportFile(*path, m_app, model, m_desktop.messages);
     }
     endRoad();
 }
@@ -600,8 +629,13 @@ void frmMain::ApplySavedLayout()
 
 void frmMain::mnuEditItem_Click(int index)
 {
-    // Copy on a chart window: the chart's picture to the clipboard.
     const int code = activeWinCode();
+    // Graph: the settings of the active chart's kind.
+    if (index == 5 && code >= KindDataPlot && code <= KindMAcceleration) {
+        ShowGraphEdit(*this, m_desktop, static_cast<GraphKind>(code));
+        return;
+    }
+    // Copy on a chart window: the chart's picture to the clipboard.
     if (index == 1 && code >= KindDataPlot && code <= KindMAcceleration) {
         CopyWindowChart(child(code));
         return;

@@ -133,10 +133,13 @@ private:
     void FileClose();
     void FileSave();
     void FileSaveAs();
+    void FileExport();
     void FilePrintActiveWindow();
     // The save dialog's answer with the program's folder made current again; none when
-    // cancelled, empty or an existing file is not to be overwritten.
-    std::optional<QString> chooseSavePath(const QString& filter);
+    // cancelled, empty or an existing file is not to be overwritten. The filter entry
+    // preselected counts from 1.
+    std::optional<QString> chooseSavePath(const QString& filter, int filterIndex = 1,
+                                          const QString& title = QStringLiteral("Save As"));
     // The road of a chosen file by its kind; true when a System File was read and its
     // stored model refitted.
     bool openChosenPath(const QString& path);

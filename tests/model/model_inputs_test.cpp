@@ -358,7 +358,18 @@ TEST(DefaultName, EdfsScaleMeasureAndGroupsMakeTheName)
     state->Data.DataChosenGroupCount = 3;
     state->Fit.FitEdf = {0.0, 0.3, 10.0, 120.0};
     state->Fit.FitAgeScale = -1.0;
-    EXPECT_EQ(DefName(*state), QStringLiteral("/data_001012" "0t"));
+    // A dot in a folder name is no extension: the data file's name stays whole.
+    EXPECT_EQ(DefName(*state), QStringLiteral("/data.old/boys_001012" "0t"));
+    state->Data.DataPath = QStringLiteral("C:\\data.old\\boys.v2.txt");
+    EXPECT_EQ(DefName(*state), QStringLiteral("C:\\data.old\\boys.v2_001012" "0t"));
+
+    // A name or label cannot lead the file into another folder or past the dialog.
+    state->Data.DataPath = QStringLiteral("/growth/boys.txt");
+    state->Data.DataNameMeasure = QStringLiteral("Height/cm");
+    state->Data.DataChosenGroupCount = 2;
+    state->Data.DataChosenGroups = {QString(), QStringLiteral("a:b"), QStringLiteral("<*?\"|\\>")};
+    EXPECT_EQ(DefName(*state), QStringLiteral("/growth/boys_Height_cm_a_b") + QString(7, u'_')
+                                  + QStringLiteral("_001012" "0t"));
 }
 
 TEST(MonitorRefit, AHistoryLineGivesBackTheBoxesOfItsModel)

@@ -338,6 +338,18 @@ TEST_F(ChartViewTest, APressFocusesTheWindowAndADoubleClickOrTheMenuRedraws)
     EXPECT_EQ(redraw.count(), 2);
 }
 
+TEST_F(ChartViewTest, AResizeLaysTheModelOutAtTheNewSizeBeforeItIsAnnounced)
+{
+    QSignalSpy resized(&view, &ChartView::Resized);
+    double widthSeen = 0.0;
+    QObject::connect(&view, &ChartView::Resized, [&] { widthSeen = view.model().controlWidth(); });
+    view.resize(320, 240);
+    EXPECT_EQ(resized.count(), 1);
+    EXPECT_EQ(widthSeen, 320.0);
+    EXPECT_EQ(view.model().viewYExtent(), 240.0);
+    EXPECT_EQ(view.model().plotExtent(ExtentPlotWidth), static_cast<float>(view.model().layout().plot.width()));
+}
+
 TEST_F(ChartViewTest, TheHitIndexFollowsANewScatterAndAResize)
 {
     EXPECT_EQ(view.hitTest(at(7, 2)), 4);

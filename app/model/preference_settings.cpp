@@ -1,0 +1,132 @@
+#include "model/preference_settings.h"
+
+#include "data/app_state.h"
+#include "data/locale_numbers.h"
+#include "data/number_format.h"
+#include "data/start_defaults.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <optional>
+
+namespace {
+
+const std::array<QString, LimitBoxCount> LimitMessages = {
+    QStringLiteral("Invalid number for inner cycles."),
+    // The blank before the full stop is the program's own wording.
+    QStringLiteral("Invalid number for outer cycles ."),
+    QStringLiteral("Invalid number for inner tolerance."),
+    QStringLiteral("Invalid number for outer tolerance."),
+    QStringLiteral("Invalid number for edf tolerance."),
+};
+
+bool isCycleBox(int box) { return box == InnerCycles || box == OuterCycles; }
+
+// A cycle count: rounded to the nearest whole number, halves to even (2.5 is 2, 2.6 is
+// 3, 0.4 is 0 and fails), at least 1 and within a 32-bit count.
+std::optional<std::int32_t> cyclesOf(double value)
+{
+    const double whole = std::nearbyint(value);
+    if (whole < 1.0 || whole > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(whole);
+}
+
+// A tolerance: above 0 as a single-precision value, and within that precision.
+bool toleranceValid(double value)
+{
+    if (std::fabs(value) > std::numeric_limits<float>::max())
+        return false;
+    return static_cast<float>(value) > 0.0f;
+}
+
+bool inRange(int box, double value)
+{
+    return isCycleBox(box) ? cyclesOf(value).has_value() : toleranceValid(value);
+}
+
+}  // namespace
+
+LimitTexts LimitsDialog::Form_Load() const
+{
+    const FitState& fit = m_state.Fit;
+    return {QString::number(fit.FitLimits[1]), QString::number(fit.FitLimits[2]),
+            FormatMask(fit.FitTolerances[2], u"#0.####"),
+            FormatMask(fit.FitTolerances[3], u"#0.####"),
+            FormatMask(fit.FitTolerances[4], u"#0.####")};
+}
+
+void LimitsDialog::LostFocus(LimitBox box, const QString& text)
+{
+    const std::optional<double> value = parseUserNumber(text);
+    if (!value || !inRange(box, *value))
+        m_messages.show(LimitMessages[box], ProgramTitle);
+}
+
+bool LimitsDialog::cmdOK_Click(const LimitTexts& texts)
+{
+    std::array<double, LimitBoxCount> values{};
+    for (int box = 0; box < LimitBoxCount; ++box) {
+        const std::optional<double> value = parseUserNumber(texts[box]);
+        if (!value) {
+            m_messages.show(LimitMessages[box], ProgramTitle);
+            return false;
+        }
+        values[box] = *value;
+    }
+    for (int box = 0; box < LimitBoxCount; ++box) {
+        if (!inRange(box, values[box])) {
+            m_messages.show(LimitMessages[box], ProgramTitle);
+            return false;
+        }
+    }
+    FitState& fit = m_state.Fit;
+    fit.FitLimits[1] = *cyclesOf(values[InnerCycles]);
+    fit.FitLimits[2] = *cyclesOf(values[OuterCycles]);
+    fit.FitTolerances[2] = values[InnerTolerance];
+    fit.FitTolerances[3] = values[OuterTolerance];
+    fit.FitTolerances[4] = values[EdfTolerance];
+    return true;
+}
+
+LimitTexts LimitsDialog::cmdReset_Click()
+{
+    SetDefaultLimits(m_state.Fit, m_state.Exp);
+    return Form_Load();
+}
+
+LinkChoice LinkForm_Load(const FitState& fit)
+{
+    return {fit.FitLink[M] == 1, fit.FitLink[S] == 1};
+}
+
+void LinkApply(FitState& fit, const LinkChoice& choice)
+{
+    fit.FitLink[M] = choice.mLog ? 1 : 0;
+    fit.FitLink[S] = choice.sLog ? 1 : 0;
+}
+
+void LinkReset(FitState& fit) { SetDefaultLinks(fit); }
+
+int SeOptionOf(float factor)
+{
+    for (int i = 0; i < static_cast<int>(SeBandFactors.size()); ++i)
+        if (factor == SeBandFactors[static_cast<std::size_t>(i)])
+            return i;
+    return -1;
+}
+
+bool SeBandOK(GraphState& graph, float choice, ResultWindowAccess& windows)
+{
+    const std::int16_t band = choice > 0.0f ? 1 : 0;
+    const std::int16_t oldBand = graph.GraphSeBand;
+    graph.GraphSeBand = band;
+    if (band == oldBand && graph.GraphSeFactor == choice)
+        return false;
+    graph.GraphSeFactor = choice;
+    for (const GraphKind kind : {KindLCurve, KindMCurve, KindSCurve})
+        if (windows.isOpen(kind))
+            windows.refresh(kind);
+    return true;
+}

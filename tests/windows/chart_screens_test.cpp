@@ -1,0 +1,96 @@
+// Pictures of the ten chart kinds from a real fit of simulated data, each built by its
+// builder into a chart control, with the point overlay on the three point charts. Written
+// into the folder named by LMS_SCREENS_DIR for a person to look at; skipped when unset.
+
+#include "model_fixture.h"
+
+#include "data/graph_settings.h"
+#include "model/centile_charts.h"
+#include "model/curve_charts.h"
+#include "model/point_overlay.h"
+#include "model/qq_band.h"
+#include "model/qtest_chart.h"
+#include "model/zscore_charts.h"
+#include "platform/chart_view.h"
+
+#include <QDir>
+
+namespace {
+
+class ChartScreens : public ModelFixture {};
+
+TEST_F(ChartScreens, EveryKindFromARealFit)
+{
+    const QString target = qEnvironmentVariable("LMS_SCREENS_DIR");
+    if (target.isEmpty())
+        GTEST_SKIP() << "LMS_SCREENS_DIR not set";
+
+    // Two fits, so that the curve and centile charts can show the previous one too.
+    frmModel& f = openModel(800);
+    type(f.txtEdf[L], QStringLiteral("3"));
+    type(f.txtEdf[S], QStringLiteral("3"));
+    type(f.txtEdf[M], QStringLiteral("4"));
+    press(f.cmdFit);
+    type(f.txtEdf[M], QStringLiteral("6"));
+    press(f.cmdFit);
+    AppState& a = *app;
+    ASSERT_EQ(a.Fit.FitFailed, 0);
+    ASSERT_GT(a.Fit.FitUsed.WorkCount, 0);
+    ASSERT_GE(a.Fit.FitQGroups, 3);
+    CalcExpectedQuantiles(a.Fit);
+    CalcQQBand(a.Fit, a.Curve);
+    a.Graph.GraphSeBand = 1;
+    a.Graph.GraphSeFactor = 1.96f;
+    a.Graph.GraphSelRecord = a.Work.WorkRowNo[7];  // one selected record in the point charts
+    a.Curve.CurvePrevValid = 1;
+
+    chart::ChartView view;
+    view.resize(560, 440);
+    view.show();
+    QApplication::processEvents();
+    chart::ChartModel& m = view.model();
+    const ChartRange work = WorkingSetRange(a.Work);
+
+    for (int k = KindDataPlot; k <= GraphKindCount; ++k) {
+        const auto kind = static_cast<GraphKind>(k);
+        SCOPED_TRACE(GraphCaption(kind).toStdString());
+        LoadTitles(kind, a.Data, a.Graph);
+        LoadAxis(kind, a.Graph);
+        std::int16_t overlay = 1;
+        switch (kind) {
+        case KindDataPlot:
+            BuildDataCentileGraph(m, a.Graph, work, a.Curve.CurveCent, a.Cent.CentCount);
+            DrawDataPlotOverlay(false, m, a.Work, a.Graph);
+            break;
+        case KindZScores:
+            BuildZScoreGraph(m, a.Graph, a.Fit.FitZMin, a.Fit.FitZMax, a.Fit.FitUsed.WorkAgeMin,
+                             a.Fit.FitUsed.WorkAgeMax, a.Cent);
+            DrawZScoreOverlay(false, m, a.Fit, a.Graph);
+            break;
+        case KindDetrendedQQ:
+            BuildQQGraph(m, a.Graph, a.Curve.CurveQQHalfWidth, a.Curve.CurveQQZ, a.Fit);
+            DrawDetrendedQQOverlay(false, m, a.Fit, a.Graph);
+            break;
+        case KindQTests:
+            BuildQTestGraph(m, a.Graph, a.Fit);
+            break;
+        case KindCentiles:
+            BuildCentileOverlayGraph(m, a.Graph, work, a.Curve.CurveCent, a.Curve.CurvePrevCent,
+                                     a.Cent.CentCount);
+            break;
+        default: {
+            const CurveSeries s = CurveSeriesOf(kind, a.Curve);
+            if (CurveUsesBand(kind, a.Graph))
+                DrawCurveBandWindow(overlay, m, a.Graph, work, s, a.Fit.FitFailed, 1);
+            else
+                DrawCurveWindow(overlay, m, a.Graph, work, s, a.Fit.FitFailed, 1);
+        }
+        }
+        EXPECT_TRUE(m.drawn());
+        QApplication::processEvents();
+        const QString name = GraphCaption(kind).toLower().replace(u' ', u'-') + QStringLiteral(".png");
+        EXPECT_TRUE(view.picture().save(QDir(target).filePath(QStringLiteral("chart-") + name)));
+    }
+}
+
+}  // namespace
