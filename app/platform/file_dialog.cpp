@@ -1,6 +1,9 @@
 #include "platform/file_dialog.h"
 
+#include "platform/modal.h"
+
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -22,6 +25,33 @@ QStringList nameFiltersOf(const QString& filter)
     return filters;
 }
 
+QString filterSuffix(const QString& filter, int index)
+{
+    const QStringList parts = filter.split(u'|');
+    const qsizetype at = 2 * static_cast<qsizetype>(index) + 1;
+    if (index < 0 || at >= parts.size())
+        return {};
+    const QString pattern = parts[at].trimmed();
+    if (!pattern.startsWith(QStringLiteral("*.")) || pattern.contains(u';') || pattern.contains(u' '))
+        return {};
+    const QString suffix = pattern.mid(2);
+    return suffix.contains(u'*') || suffix.contains(u'?') ? QString() : suffix;
+}
+
+QString withSuffix(const QString& path, const QString& filter, int index)
+{
+    const QString suffix = filterSuffix(filter, index);
+    if (suffix.isEmpty() || QFileInfo(path).fileName().isEmpty())
+        return path;
+    const qsizetype entries = nameFiltersOf(filter).size();
+    for (int i = 0; i < entries; ++i) {
+        const QString known = filterSuffix(filter, i);
+        if (!known.isEmpty() && path.endsWith(u'.' + known, Qt::CaseInsensitive))
+            return path;
+    }
+    return path + u'.' + suffix;
+}
+
 namespace {
 
 QFileDialog* makeDialog(QWidget* parent, const FileDialogRequest& request)
@@ -37,7 +67,8 @@ QFileDialog* makeDialog(QWidget* parent, const FileDialogRequest& request)
 
 std::optional<QString> run(QFileDialog& dialog)
 {
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    // Through the program's modal hook, so that a test can drive the dialog itself.
+    if (showModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
@@ -55,11 +86,21 @@ std::optional<QString> DesktopFileDialogs::getOpenFileName(const FileDialogReque
 
 std::optional<QString> DesktopFileDialogs::getSaveFileName(const FileDialogRequest& request)
 {
+    const auto choice = chooseSaveFile(request);
+    return choice ? std::optional<QString>(choice->path) : std::nullopt;
+}
+
+std::optional<FileDialogChoice> DesktopFileDialogs::chooseSaveFile(const FileDialogRequest& request)
+{
     const std::unique_ptr<QFileDialog> dialog(makeDialog(m_parent, request));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     // The caller asks before overwriting, with its own question.
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    return run(*dialog);
+    const std::optional<QString> path = run(*dialog);
+    if (!path)
+        return std::nullopt;
+    const qsizetype chosen = request.nameFilters.indexOf(dialog->selectedNameFilter());
+    return FileDialogChoice{*path, chosen >= 0 ? static_cast<int>(chosen) : request.filterIndex};
 }
 
 FileDialogRequest CommonDialog::request() const
@@ -78,10 +119,15 @@ bool CommonDialog::DialogShowOpen()
 
 bool CommonDialog::DialogShowSave()
 {
-    const auto chosen = m_dialogs.getSaveFileName(request());
-    if (!chosen)
+    const auto chosen = m_dialogs.chooseSaveFile(request());
+    if (!chosen) {
+        DialogAddSuffix = false;
         return false;
-    DialogFileName = *chosen;
+    }
+    DialogFilterIndex = chosen->filterIndex + 1;
+    DialogFileName =
+        DialogAddSuffix ? withSuffix(chosen->path, DialogFilter, chosen->filterIndex) : chosen->path;
+    DialogAddSuffix = false;
     return true;
 }
 

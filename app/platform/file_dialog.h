@@ -21,12 +21,27 @@ struct FileDialogRequest {
     QString fileName;         // initial name, with or without a folder
 };
 
+// A save dialog's answer: the path and the filter entry chosen with it (0-based).
+struct FileDialogChoice {
+    QString path;
+    int filterIndex = 0;
+};
+
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<QString> getOpenFileName(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> getSaveFileName(const FileDialogRequest& request) = 0;
+    // The chosen path with the filter entry selected when it was chosen; a dialog that
+    // cannot tell reports the preselected entry.
+    virtual std::optional<FileDialogChoice> chooseSaveFile(const FileDialogRequest& request)
+    {
+        const std::optional<QString> path = getSaveFileName(request);
+        if (!path)
+            return std::nullopt;
+        return FileDialogChoice{*path, request.filterIndex};
+    }
 };
 
 // The desktop's own file dialogs, owned by a parent window.
@@ -36,6 +51,7 @@ public:
     void setParent(QWidget* parent) { m_parent = parent; }
     std::optional<QString> getOpenFileName(const FileDialogRequest& request) override;
     std::optional<QString> getSaveFileName(const FileDialogRequest& request) override;
+    std::optional<FileDialogChoice> chooseSaveFile(const FileDialogRequest& request) override;
 
 private:
     QWidget* m_parent;
@@ -45,6 +61,15 @@ private:
 // description that does not show its pattern gets it in brackets; several patterns
 // separated by ";" become one entry.
 QStringList nameFiltersOf(const QString& filter);
+
+// The suffix of filter entry `index` (0-based) when its pattern is a single "*.ext"
+// ("lms" for "System Files (*.lms)|*.lms"); empty for "*.*", several patterns or none.
+QString filterSuffix(const QString& filter, int index);
+
+// path with "." and the suffix of filter entry `index` appended, unless the path
+// already ends in the suffix of one of the filter's entries (any case): a name typed
+// as "boys" or "boys.v2" becomes "boys.lms", "boys.v2.lms"; "boys.TXT" stays.
+QString withSuffix(const QString& path, const QString& filter, int index);
 
 // The settings of one file dialog control; only DialogFileName carries over from one
 // dialog to the next, the filter, index and title are set anew before each.
@@ -56,9 +81,14 @@ public:
     int DialogFilterIndex = 1;   // preselected entry, from 1
     QString DialogTitle;
     QString DialogFileName;      // initial name in, chosen path out
+    // Save dialogs: a name chosen without a suffix gets the one of the filter entry
+    // selected with it, when that entry has a single "*.ext" pattern; DialogFilterIndex
+    // then tells the entry chosen. It holds for the next save dialog only.
+    bool DialogAddSuffix = false;
 
-    // True with DialogFileName set to the chosen path; false when cancelled, leaving
-    // DialogFileName as it was.
+    // True with DialogFileName set to the chosen path (and, for a save dialog,
+    // DialogFilterIndex to the entry chosen, from 1); false when cancelled, leaving
+    // both as they were.
     bool DialogShowOpen();
     bool DialogShowSave();
 

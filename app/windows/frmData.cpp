@@ -1,5 +1,6 @@
 #include "windows/frmData.h"
 
+#include "data/closing_step.h"
 #include "data/locale_numbers.h"
 #include "data/number_format.h"
 #include "model/fit_data.h"
@@ -136,6 +137,11 @@ void frmData::Form_Load()
 
 void frmData::closeEvent(QCloseEvent* event)
 {
+    // The Close button and the close box drop records not saved only after asking.
+    if (!m_unloaded && AskBeforeClosing && !ConfirmDataClosing(m_app, m_desktop.messages)) {
+        event->ignore();
+        return;
+    }
     Form_Unload();
     event->accept();
 }

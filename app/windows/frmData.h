@@ -60,6 +60,10 @@ public:
     QPushButton* cmdHome;
     QPushButton* cmdEnd;
 
+    // Closing asks the closing step's question when the records were not saved; the
+    // frame's roads that asked it already clear this first.
+    bool AskBeforeClosing = true;
+
     std::int16_t LastRow = 1;
     std::int16_t LastCol = 1;
     bool Updating = false;

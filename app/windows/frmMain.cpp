@@ -1,5 +1,6 @@
 #include "windows/frmMain.h"
 
+#include "data/closing_step.h"
 #include "data/data_columns.h"
 #include "data/data_paths.h"
 #include "data/graph_resets.h"
@@ -46,7 +47,6 @@
 
 namespace {
 
-const QString OverwriteQuestion = QStringLiteral("Overwrite existing data?");
 const QString ExitQuestion = QStringLiteral("Exit without saving the data?");
 const QString OpenFilter =
     QStringLiteral("Text Files (*.txt)|*.txt|System Files (*.lms)|*.lms|All Files (*.*)|*.*");
@@ -226,15 +226,15 @@ void frmMain::endRoad()
 
 bool frmMain::confirmOverwrite()
 {
-    if (m_app.Win.WinDataOpen != 1 || m_app.Data.DataRowCount <= 0 || m_app.Data.DataSaved != 0)
-        return true;
-    return m_desktop.messages.ask(OverwriteQuestion, Messages::Buttons::OkCancel, ProgramTitle)
-           == Messages::Answer::Ok;
+    return ConfirmDataClosing(m_app, m_desktop.messages);
 }
 
 void frmMain::closeDataWindow()
 {
     if (QMdiSubWindow* const window = child(CodeDataWindow)) {
+        // The road asked its question already.
+        if (frmData* const form = dataWindow())
+            form->AskBeforeClosing = false;
         window->close();
         // Gone now, not at the next turn of the event loop, so that nothing of the old
         // data set's window is left when the new one opens.
@@ -244,8 +244,11 @@ void frmMain::closeDataWindow()
 
 void frmMain::openDataWindow()
 {
-    if (child(CodeDataWindow) != nullptr)
+    if (dataWindow() != nullptr)
         return;
+    // A data window closed by its own button is deleted at the next turn of the event
+    // loop; it goes now, so that the new one is the only one.
+    closeChild(CodeDataWindow);
     auto* const form = new frmData(*this, m_desktop);
     QMdiSubWindow* const window = addChild(CodeDataWindow, form);
     form->Form_Load();
@@ -377,7 +380,11 @@ void frmMain::TextDataRoad(const QString& path)
 
 void frmMain::FileClose()
 {
-    closeDataWindow();
+    // Records not saved are not dropped without the closing step's question.
+    if (confirmOverwrite())
+        closeDataWindow();
+    menuStatesChanged();
+    endRoad();
 }
 
 bool frmMain::SystemFileRoad(const QString& path)
@@ -442,6 +449,9 @@ std::optional<QString> frmMain::chooseSavePath(const QString& filter, int filter
     CMDialog1.DialogFilterIndex = filterIndex;
     CMDialog1.DialogTitle = title;
     CMDialog1.DialogFileName = DefName(m_app);
+    // A name typed without a suffix gets the chosen type's, so that the file reopens
+    // by the road of its type.
+    CMDialog1.DialogAddSuffix = true;
     if (!CMDialog1.DialogShowSave())
         return std::nullopt;
     const QString path = CMDialog1.DialogFileName;
@@ -487,7 +497,9 @@ void frmMain::FileSaveAs()
         return endRoad();
     {
         const platform::WaitCursor wait;
-        const bool written = isSystemFilePath(*path)
+        // The type chosen in the dialog decides, whatever the name ends in.
+        constexpr int SystemFilesEntry = 1;
+        const bool written = CMDialog1.DialogFilterIndex == SystemFilesEntry
                                  ? WriteSystemFile(*path, m_app, m_desktop.messages)
                                  : WriteZScoreFile(*path, m_app, m_desktop.messages);
         if (written)
@@ -718,8 +730,7 @@ void frmMain::showDataRow(std::int32_t row)
 
 frmData* frmMain::dataWindow() const
 {
-    QMdiSubWindow* const window = child(CodeDataWindow);
-    return window != nullptr ? qobject_cast<frmData*>(window->widget()) : nullptr;
+    return openedChild<frmData>(CodeDataWindow, m_app.Win.WinDataOpen);
 }
 
 // ---- Exit and closing ---------------------------------------------------------

@@ -30,10 +30,12 @@ inline void ensureApplication()
 
 class ScriptedFileDialogs : public platform::FileDialogs {
 public:
-    // The path the next dialog returns; nothing is a cancellation.
-    void script(const std::optional<QString>& answer)
+    // The path the next dialog returns; nothing is a cancellation. A save dialog
+    // returns it with the filter entry filterIndex (0-based) chosen, or the preselected
+    // entry when that is negative.
+    void script(const std::optional<QString>& answer, int filterIndex = -1)
     {
-        m_answers.push_back({!answer.has_value(), answer.value_or(QString())});
+        m_answers.push_back({!answer.has_value(), answer.value_or(QString()), filterIndex});
     }
 
     std::optional<QString> getOpenFileName(const platform::FileDialogRequest& request) override
@@ -43,6 +45,14 @@ public:
     std::optional<QString> getSaveFileName(const platform::FileDialogRequest& request) override
     {
         return answer(request);
+    }
+    std::optional<platform::FileDialogChoice> chooseSaveFile(const platform::FileDialogRequest& request) override
+    {
+        const int filterIndex = m_answers.empty() ? -1 : m_answers.front().filterIndex;
+        const std::optional<QString> path = answer(request);
+        if (!path)
+            return std::nullopt;
+        return platform::FileDialogChoice{*path, filterIndex >= 0 ? filterIndex : request.filterIndex};
     }
 
     const std::vector<platform::FileDialogRequest>& requests() const { return m_requests; }
@@ -66,6 +76,7 @@ private:
     struct Answer {
         bool cancelled;
         QString path;
+        int filterIndex;
     };
     std::deque<Answer> m_answers;
     std::vector<platform::FileDialogRequest> m_requests;

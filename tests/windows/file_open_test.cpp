@@ -232,16 +232,45 @@ TEST_F(FileOpen, NewGivesAnEmptyDataSetBesideTheLastOne)
     EXPECT_EQ(messages.entries().size(), 1u);
 }
 
-TEST_F(FileOpen, CloseEndsTheDataWindowWithoutAQuestion)
+TEST_F(FileOpen, CloseAndTheDataWindowsCloseAskBeforeUnsavedRecordsGo)
 {
     openFirst();
+    // File > Close, the data window's Close button and its close box each ask; Cancel
+    // keeps the records and the window.
+    messages.script({Answer::Cancel, Answer::Cancel, Answer::Cancel});
     main->mnuFileItem[2]->trigger();
+    QTest::mouseClick(data()->cmdClose, Qt::LeftButton);
+    main->child(CodeDataWindow)->close();
+    expectFirstKept();
+    ASSERT_EQ(messages.entries().size(), 3u);
+    for (const auto& entry : messages.entries()) {
+        EXPECT_EQ(entry.text, QStringLiteral("Overwrite existing data?"));
+        EXPECT_EQ(entry.buttons, Messages::Buttons::OkCancel);
+        EXPECT_EQ(entry.title, QStringLiteral("LMStavoli"));
+    }
+    EXPECT_TRUE(main->mnuFileItem[2]->isEnabled());
+
+    messages.script({Answer::Ok});
+    main->mnuFileItem[2]->trigger();
+    EXPECT_EQ(messages.entries().size(), 4u);
     EXPECT_EQ(data(), nullptr);
     EXPECT_EQ(app->Win.WinDataOpen, 0);
     EXPECT_TRUE(app->Data.DataPath.isEmpty());
     EXPECT_FALSE(main->mnuFileItem[2]->isEnabled());
     EXPECT_FALSE(main->mnuModel->isEnabled());
     EXPECT_FALSE(main->mnuGraph->menuAction()->isEnabled());
+}
+
+TEST_F(FileOpen, RecordsSavedOrNoneCloseWithoutAQuestion)
+{
+    openFirst();
+    app->Data.DataSaved = 1;
+    QTest::mouseClick(data()->cmdClose, Qt::LeftButton);
+    EXPECT_EQ(data(), nullptr);
+    main->mnuFileItem[0]->trigger();  // New: an empty data set
+    ASSERT_NE(data(), nullptr);
+    main->mnuFileItem[2]->trigger();
+    EXPECT_EQ(data(), nullptr);
     EXPECT_TRUE(messages.entries().empty());
 }
 

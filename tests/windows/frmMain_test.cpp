@@ -318,7 +318,8 @@ TEST_F(EditMenu, OpeningItFollowsTheActiveWindowAndTheClipboard)
     emit m.mnuEdit->aboutToShow();
     EXPECT_FALSE(m.mnuEditItem[2]->isEnabled());
 
-    m.mnuFileItem[2]->trigger();  // Close
+    messages.script({Answer::Ok});  // the records were not saved
+    m.mnuFileItem[2]->trigger();    // Close
     emit m.mnuEdit->aboutToShow();
     EXPECT_FALSE(m.mnuEditItem[1]->isEnabled());
 }

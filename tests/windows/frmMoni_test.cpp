@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -162,35 +163,92 @@ TEST_F(Monitor, ResetClearsTheHistoryAndTheMonitorButKeepsTheInputs)
 
 class FileRoads : public ModelFixture {};
 
-TEST_F(FileRoads, SaveAsWritesAZScoreFileOrASystemFileByItsName)
+TEST_F(FileRoads, SaveAsWritesTheTypeChosenInTheDialog)
 {
     frmModel& f = openModel();
     EXPECT_FALSE(main->mnuFileItem[4]->isEnabled());
     press(f.cmdFit);
     ASSERT_TRUE(main->mnuFileItem[4]->isEnabled());
+    constexpr int SystemFiles = 0, ZScoreFiles = 1;
     // The default name: the data path without extension, edfs and scale.
     const QString zPath = QDir(folder).filePath(QStringLiteral("z.txt"));
-    fileDialogs.script(zPath);
+    fileDialogs.script(zPath, ZScoreFiles);
     QDir::setCurrent(QDir::tempPath());
     main->mnuFileItem[4]->trigger();
-    EXPECT_EQ(fileDialogs.requests().back().fileName, QDir(folder).filePath(QStringLiteral("growth_030503o")));
-    EXPECT_EQ(fileDialogs.requests().back().title, QStringLiteral("Save As"));
+    const platform::FileDialogRequest& request = fileDialogs.requests().back();
+    EXPECT_EQ(request.fileName, QDir(folder).filePath(QStringLiteral("growth_030503o")));
+    EXPECT_EQ(request.title, QStringLiteral("Save As"));
+    EXPECT_EQ(request.filterIndex, SystemFiles);
+    EXPECT_EQ(request.nameFilters, (QStringList{QStringLiteral("System Files (*.lms)"),
+                                                QStringLiteral("Z Scores Files (*.txt)")}));
     EXPECT_EQ(QDir::currentPath(), QDir(folder).canonicalPath());  // the program's folder again
     const QStringList lines = read(QStringLiteral("z.txt")).split(QStringLiteral("\r\n"));
     ASSERT_GE(lines.size(), 401);
     EXPECT_EQ(app->Data.DataSaved, 1);
 
     // An existing file is overwritten only when the user says so.
-    fileDialogs.script(zPath);
+    fileDialogs.script(zPath, ZScoreFiles);
     messages.script({Answer::No});
     main->mnuFileItem[4]->trigger();
     EXPECT_EQ(messages.entries().back().text, QStringLiteral("File ") + zPath + QStringLiteral(" exists - overwrite?"));
 
-    const QString lmsPath = QDir(folder).filePath(QStringLiteral("model.lms"));
-    fileDialogs.script(lmsPath);
-    main->mnuFileItem[4]->trigger();
-    EXPECT_TRUE(read(QStringLiteral("model.lms")).startsWith(AppTitle));
+    // The default name taken as it is: the chosen type's suffix is added, and the
+    // chosen type is written (a name ending in the other type's suffix keeps it).
+    const struct {
+        const char* typed;
+        int filter;
+        const char* written;
+        bool systemFile;
+    } cases[] = {
+        {"growth_030503o", SystemFiles, "growth_030503o.lms", true},
+        {"growth_030503o", ZScoreFiles, "growth_030503o.txt", false},
+        {"v1.2", SystemFiles, "v1.2.lms", true},
+        {"upper.TXT", ZScoreFiles, "upper.TXT", false},
+        {"chosen.txt", SystemFiles, "chosen.txt", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fileDialogs.script(QDir(folder).filePath(QString::fromLatin1(c.typed)), c.filter);
+        main->mnuFileItem[4]->trigger();
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(c.typed)))
+                     && QString::fromLatin1(c.typed) != QString::fromLatin1(c.written));
+        const QString text = read(QString::fromLatin1(c.written));
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_EQ(text.startsWith(AppTitle), c.systemFile);
+    }
+    // The System File written under the default name reopens as one.
+    fileDialogs.script(QDir(folder).filePath(QStringLiteral("growth_030503o.lms")));
+    main->mnuFileItem[1]->trigger();
+    EXPECT_EQ(app->Data.DataFromSysFile, 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FileRoads, SaveAsThroughTheToolkitsFileDialog)
+{
+    frmModel& f = openModel();
+    press(f.cmdFit);
+    // The same program with the desktop's own file dialogs, driven as a user would.
+    platform::DesktopFileDialogs desktopDialogs;
+    Desktop realDialogs{*app, messages, desktopDialogs, folder, [] {}};
+    frmMain other(realDialogs);
+    const auto answer = [this](const QString& name, const QString& filter) {
+        modals.script([=](QDialog& dialog) {
+            auto& files = dynamic_cast<QFileDialog&>(dialog);
+            EXPECT_EQ(files.windowTitle(), QStringLiteral("Save As"));
+            EXPECT_EQ(files.selectedNameFilter(), QStringLiteral("System Files (*.lms)"));
+            files.selectNameFilter(filter);
+            files.selectFile(QDir(folder).filePath(name));
+            dialog.accept();  // the dialog's own accepting, as its Save button does
+        });
+    };
+    answer(QStringLiteral("typed"), QStringLiteral("Z Scores Files (*.txt)"));
+    other.mnuFileItem_Click(4);
+    EXPECT_FALSE(read(QStringLiteral("typed.txt")).startsWith(AppTitle));
+    EXPECT_GE(read(QStringLiteral("typed.txt")).count(QStringLiteral("\r\n")), 400);
+    answer(QStringLiteral("typed"), QStringLiteral("System Files (*.lms)"));
+    other.mnuFileItem_Click(4);
+    EXPECT_TRUE(read(QStringLiteral("typed.lms")).startsWith(AppTitle));
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("typed"))));
 }
 
 TEST_F(FileRoads, ASystemFileOpensWithItsModelRefitted)
