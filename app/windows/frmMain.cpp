@@ -919,7 +919,10 @@ void frmMain::place(int code, const QRectF& twips)
     if (QMdiSubWindow* const window = child(code)) {
         if (window->isMaximized() || window->isMinimized())
             window->showNormal();
-        window->setGeometry(platform::twipsToPixels(twips));
+        // The layout gives the place and the size, but a window never becomes smaller
+        // than its controls need.
+        const QRect pixels = platform::twipsToPixels(twips);
+        window->setGeometry(QRect(pixels.topLeft(), pixels.size().expandedTo(window->minimumSizeHint())));
     }
 }
 
