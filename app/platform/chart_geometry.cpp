@@ -3,7 +3,10 @@
 #include "platform/chart_model.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <limits>
 
 namespace chart {
@@ -22,6 +25,16 @@ double AxisScale::tick(int k) const
     const double v = min + span() * k / intervals;
     // A tick that should be 0 comes out as 1e-17 after the division; it is labelled "0".
     return std::abs(v) < std::abs(span()) * 1e-12 ? 0.0 : v;
+}
+
+double typedValue(float value)
+{
+    if (!std::isfinite(value))
+        return value;
+    char text[32];
+    const auto end = std::to_chars(std::begin(text), std::end(text), value).ptr;
+    *end = '\0';
+    return std::strtod(text, nullptr);
 }
 
 void widenZeroSpan(double& min, double& max)
@@ -215,6 +228,17 @@ ChartLayout layoutChart(const ChartLayoutInput& input, double width, double heig
     if (vertical)
         l.leftTitle = QRectF(pad, l.plot.top(), lh, l.plot.height());
     return l;
+}
+
+int labelStride(double tickSpacing, double labelExtent)
+{
+    if (!(tickSpacing > 0.0) || !(labelExtent > 0.0))
+        return 1;
+    for (int magnitude = 1; magnitude <= 1000000; magnitude *= 10)
+        for (const int step : {1, 2, 5})
+            if (tickSpacing * step * magnitude >= labelExtent)
+                return step * magnitude;
+    return 1000000;
 }
 
 std::vector<QString> bottomTitleLines(const QString& title)

@@ -49,6 +49,9 @@ AxisScale automaticAxis(double low, double high);
 // A user range taken as it is: min..max in `intervals` intervals. A zero span is widened
 // for display only, a reversed range is drawn the right way round.
 AxisScale userAxis(double min, double max, int intervals);
+// The decimal a Single was typed as: the shortest decimal that rounds to it (0.1f gives
+// 0.1, not 0.100000001490116), so that a user range is labelled as it was typed.
+double typedValue(float value);
 // Display span of an axis whose limits coincide at `value`.
 void widenZeroSpan(double& min, double& max);
 // The decimals that show every tick of the axis exactly enough (sets decimals and
@@ -116,6 +119,11 @@ ChartLayout layoutChart(const ChartLayoutInput& input, double width, double heig
 ChartLayoutInput layoutInput(const ChartModel& model, const QLocale& locale = QLocale());
 ChartLayout layoutChart(const ChartModel& model, double width, double height,
                         const ChartTextMetrics& metrics, const QLocale& locale = QLocale());
+
+// Every how many ticks a label is written so that labels `labelExtent` long (width on the
+// x axis, height on the y axis) stand clear of each other at `tickSpacing`: 1, 2, 5, 10,
+// 20, 50 ...
+int labelStride(double tickSpacing, double labelExtent);
 
 // The bottom title split at its line feed (a carriage return before it is dropped).
 std::vector<QString> bottomTitleLines(const QString& title);

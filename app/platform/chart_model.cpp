@@ -218,7 +218,7 @@ bool dataRange(const std::vector<ChartSet>& sets, int pointCount, bool xAxis, do
 AxisScale ChartModel::displayXAxis() const
 {
     if (m_xScaleMode == ScaleMode::User)
-        return userAxis(m_xMin, m_xMax, m_xIntervals);
+        return userAxis(typedValue(m_xMin), typedValue(m_xMax), m_xIntervals);
     double low = 0.0;
     double high = 0.0;
     if (!dataRange(m_sets, m_pointCount, true, low, high))
@@ -229,7 +229,7 @@ AxisScale ChartModel::displayXAxis() const
 AxisScale ChartModel::displayYAxis() const
 {
     if (m_yScaleMode == ScaleMode::User)
-        return userAxis(m_yMin, m_yMax, m_yIntervals);
+        return userAxis(typedValue(m_yMin), typedValue(m_yMax), m_yIntervals);
     double low = 0.0;
     double high = 0.0;
     if (!dataRange(m_sets, m_pointCount, false, low, high))

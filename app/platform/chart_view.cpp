@@ -247,9 +247,18 @@ void paintAxes(QPainter& painter, const ChartLayout& layout, const QFontMetricsF
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(layout.plot);
     const double lh = fm.height();
+    // Every tick is marked; labels that would run into each other are thinned to every
+    // second, fifth ... tick.
+    double widest = 0.0;
+    for (int k = 0; k <= layout.x.intervals; ++k)
+        widest = std::max(widest, fm.horizontalAdvance(tickLabel(layout.x.tick(k), layout.x, locale)));
+    const int xStride = labelStride(layout.plot.width() / layout.x.intervals, widest + fm.horizontalAdvance(QLatin1Char('0')));
+    const int yStride = labelStride(layout.plot.height() / layout.y.intervals, lh);
     for (int k = 0; k <= layout.x.intervals; ++k) {
         const double x = layout.deviceX(layout.x.tick(k));
         painter.drawLine(QPointF(x, layout.plot.bottom()), QPointF(x, layout.plot.bottom() + layout.tickLength));
+        if (k % xStride != 0)
+            continue;
         const QString text = tickLabel(layout.x.tick(k), layout.x, locale);
         const double w = fm.horizontalAdvance(text);
         painter.drawText(QRectF(x - w / 2 - 1, layout.xLabelTop, w + 2, lh), Qt::AlignCenter, text);
@@ -257,6 +266,8 @@ void paintAxes(QPainter& painter, const ChartLayout& layout, const QFontMetricsF
     for (int k = 0; k <= layout.y.intervals; ++k) {
         const double y = layout.deviceY(layout.y.tick(k));
         painter.drawLine(QPointF(layout.plot.left() - layout.tickLength, y), QPointF(layout.plot.left(), y));
+        if (k % yStride != 0)
+            continue;
         const QString text = tickLabel(layout.y.tick(k), layout.y, locale);
         const double w = fm.horizontalAdvance(text);
         painter.drawText(QRectF(layout.yLabelRight - w - 1, y - lh / 2, w + 2, lh), Qt::AlignRight | Qt::AlignVCenter, text);

@@ -4,6 +4,7 @@
 #include "windows/grid_editing.h"
 
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -94,6 +95,8 @@ frmSelCent::frmSelCent(AppState& state, ResultWindowAccess& windows, Messages& m
     selectAllOnFocus(txtSpace);
     txtSpace->installEventFilter(this);
     Text1->installEventFilter(this);
+    // A click on the header row ends over the header, not over the cells.
+    GrdUequal->table()->horizontalHeader()->viewport()->installEventFilter(this);
     connect(optEqual, &QRadioButton::clicked, this, &frmSelCent::optEqual_Click);
     connect(optUnequal, &QRadioButton::clicked, this, &frmSelCent::optUnequal_Click);
     connect(txtEqual, &QLineEdit::textChanged, this, &frmSelCent::txtEqual_Change);
@@ -219,6 +222,9 @@ void frmSelCent::Text1_LostFocus()
 
 bool frmSelCent::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == GrdUequal->table()->horizontalHeader()->viewport()
+        && event->type() == QEvent::MouseButtonRelease)
+        GrdUequal_Click();
     if (watched == Text1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (isCursorKey(key)) {

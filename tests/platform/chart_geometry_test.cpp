@@ -131,6 +131,26 @@ TEST(TickLabel, FewestDecimalsThatShowEveryTickAndNoGrouping)
     EXPECT_EQ(tickLabel(-1e-17, a, english), QStringLiteral("0.0"));
 }
 
+TEST(TickLabel, AUserRangeIsLabelledAsItWasTypedNotAsItsSingle)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(typedValue(0.1f), 0.1);
+    EXPECT_EQ(typedValue(-0.001f), -0.001);
+    EXPECT_EQ(typedValue(12345.5f), 12345.5);
+    ChartModel m;
+    m.setYScaleMode(ScaleMode::User);
+    m.setYMin(-0.001f);
+    m.setYMax(0.001f);
+    m.setYIntervals(4);
+    const AxisScale y = m.displayYAxis();
+    EXPECT_EQ(y.decimals, 4);
+    EXPECT_EQ(tickLabel(y.tick(1), y, english), QStringLiteral("-0.0005"));
+    m.setYMin(2.3f);
+    m.setYMax(12.3f);
+    m.setYIntervals(5);
+    EXPECT_EQ(tickLabel(m.displayYAxis().tick(5), m.displayYAxis(), english), QStringLiteral("12.3"));
+}
+
 ChartLayoutInput fullInput(int orientation)
 {
     ChartLayoutInput in;
@@ -188,6 +208,20 @@ TEST(ChartLayoutTest, AControlWithNoAreaKeepsAPlotOfOneUnit)
     EXPECT_GE(l.plot.width(), 1.0);
     EXPECT_GE(l.plot.height(), 1.0);
     EXPECT_TRUE(std::isfinite(l.deviceX(5.0)));
+}
+
+TEST(LabelStride, LabelsAreThinnedOnlyWhereTheyWouldTouch)
+{
+    const struct { double spacing, extent; int stride; } cases[] = {
+        {60, 40, 1},   // room for every label
+        {40, 40, 1},   // exactly
+        {30, 40, 2},   // every second
+        {6, 40, 10},   // 50 intervals on 300 pixels: every tenth
+        {9, 40, 5},
+        {0, 40, 1},    // a plot of no size: nothing to thin
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(labelStride(c.spacing, c.extent), c.stride) << c.spacing << " " << c.extent;
 }
 
 TEST(ChartLayoutTest, BottomTitleSplitsAtItsLineFeed)

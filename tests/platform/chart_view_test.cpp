@@ -463,6 +463,18 @@ TEST(ChartScreens, Screens)
     m.setBottomTitle(QStringLiteral("Degrees of Freedom\nBlue-M, Green-S, Cyan-L, Red-K"));
     m.setRenderAction(RenderAction::Draw);
     EXPECT_TRUE(view.picture().save(QDir(target).filePath(QStringLiteral("chart-q-tests.png"))));
+
+    // User ranges with more intervals than labels fit, a horizontal left title and a
+    // small control: the labels thin out, nothing overlaps.
+    view.resize(420, 300);
+    m.setRenderAction(RenderAction::Suspend);
+    userAxes(m, 12345.5, 12395.5, 50, -0.001, 0.001, 40);
+    m.setPointLabelsOn(false);
+    m.setLeftTitleOrientation(TitleOrientation::Horizontal);
+    m.setGraphTitle(QStringLiteral("Dense axes"));
+    m.setBottomTitle(QStringLiteral("Age"));
+    m.setRenderAction(RenderAction::Draw);
+    EXPECT_TRUE(view.picture().save(QDir(target).filePath(QStringLiteral("chart-dense-axes.png"))));
 }
 
 }  // namespace

@@ -186,6 +186,15 @@ TEST_F(ExportRoad, CancelLeavesEverySettingAndShowsNoFileDialog)
     EXPECT_EQ(after.ExpCancelled, 1);
     EXPECT_TRUE(fileDialogs.requests().empty() || fileDialogs.requests().back().title != QStringLiteral("Export As"));
 
+    // OK, then Cancel in the file dialog: nothing is written, the settings chosen stay.
+    modals.script(answer(ExportSE, 4, -1, "2", "1"));
+    fileDialogs.script(std::nullopt);
+    main->mnuFileItem[5]->trigger();
+    EXPECT_EQ(app->Exp.ExpKind, ExportSE);
+    EXPECT_EQ(app->Exp.ExpCancelled, 0);
+    EXPECT_TRUE(app->Data.DataOpenPath.isEmpty());
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.ept")}).isEmpty());
+
     // A step the range cannot hold is refused in the dialog, which stays open.
     modals.script([this](QDialog& dialog) {
         auto& e = dynamic_cast<frmExport&>(dialog);

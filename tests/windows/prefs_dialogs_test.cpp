@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QHeaderView>
 #include <QTableWidget>
 
 #include <cmath>
@@ -262,10 +263,8 @@ TEST_F(PrefsDialogs, CentilesListTypedIntoTheGrid)
     EXPECT_EQ(dialog.GrdUequal->text(2, 1), QStringLiteral("10."));
 
     // A click on the value column's header shows SD scores.
-    dialog.GrdUequal_MouseDown(true, false);
-    dialog.GrdUequal->setCurrentCell(1, 1);
-    dialog.GrdUequal_MouseDown(true, false);
-    dialog.GrdUequal_Click();
+    QWidget* const header = table->horizontalHeader()->viewport();
+    QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(header->width() / 2, header->height() / 2));
     EXPECT_EQ(dialog.GrdUequal->text(0, 1), QStringLiteral("SD score"));
     EXPECT_EQ(dialog.GrdUequal->text(1, 1), QStringLiteral("-1.64485"));  // z of 5%
     // A value cell does not switch the column.
