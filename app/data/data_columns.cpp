@@ -64,6 +64,7 @@ void ExtractFitData(DataStore& data, WorkState& work)
     data.DataNonPositiveCount = 0;
     data.DataBadWeightCount = 0;
     data.DataLoadError = 0;
+    ++work.WorkGeneration;
     std::int32_t j = 1;
     for (std::int32_t i = 1; i <= data.DataRowCount; ++i) {
         data.DataRowNo[i] = i;

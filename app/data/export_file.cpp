@@ -110,6 +110,10 @@ bool WriteExportFile(const QString& path, AppState& state, ExportModel& model, M
         messages.show(WriteFailedMessage);
         return false;
     };
+    if (!FitMatchesWorkingSet(state)) {
+        messages.show(StaleFitMessage);
+        return false;
+    }
     ExpState& exp = state.Exp;
     const CentState& cent = state.Cent;
     const FitSnapshot& used = state.Fit.FitUsed;  // the age range the grid was made for

@@ -25,6 +25,9 @@ inline constexpr char16_t FileTab = u'\t';
 // What the System File, Z-score and export writers show when the file could not be
 // written completely (the old file is then still there).
 inline const QString WriteFailedMessage = QStringLiteral("Error occurred in closing file.");
+// The writers' refusal of fit results made on an earlier state of the working set.
+inline const QString StaleFitMessage =
+    QStringLiteral("The data changed after the last fit. Click Fit to update model before saving.");
 
 // The text as Latin-1 bytes; a character outside Latin-1 (one code point, even when
 // it takes two UTF-16 units) becomes "?".

@@ -25,6 +25,7 @@ struct FitSnapshot {
     double FitAgeOffset = 0.0;
     std::array<double, 4> FitEdf{};         // achieved edfs [L], [M], [S]
     std::array<std::int32_t, 4> FitLink{};  // 1 = that curve was fitted on the log scale
+    std::uint64_t WorkGeneration = 0;       // WorkState::WorkGeneration of the fitted set
 };
 
 struct FitState {

@@ -60,6 +60,11 @@ void SetFixedValuesFromCurves(FitState& fit);
 // a successful fit; false when an array is shorter than its count says.
 bool FitArraysHoldCounts(const AppState& state);
 
+// The fit results belong to the working set as it stands: nothing rebuilt it and no
+// weighting changed since they were copied out of the fit. The writers of fit results
+// refuse older ones with StaleFitMessage.
+bool FitMatchesWorkingSet(const AppState& state);
+
 // The working record of every record 1..DataRowCount ([0] unused; 0 = the record is not
 // in the working data set). The working records are the used records in record order,
 // so one pass pairs them: a record takes the next working record when that one carries

@@ -54,6 +54,11 @@ bool FitArraysHoldCounts(const AppState& state)
            && within(data.DataGroupCount, data.DataGroupChosen.size());
 }
 
+bool FitMatchesWorkingSet(const AppState& state)
+{
+    return state.Fit.FitUsed.WorkGeneration == state.Work.WorkGeneration;
+}
+
 std::vector<std::int32_t> WorkingRecordOfEachRecord(const DataStore& data, const WorkState& work)
 {
     std::vector<std::int32_t> working(static_cast<std::size_t>(data.DataRowCount) + 1, 0);
@@ -109,6 +114,10 @@ QString BuildDescription(AppState& state, std::int16_t mode)
 
 bool WriteSystemFile(const QString& path, AppState& state, Messages& messages)
 {
+    if (!FitMatchesWorkingSet(state)) {
+        messages.show(StaleFitMessage);
+        return false;
+    }
     if (!FitArraysHoldCounts(state)) {
         messages.show(WriteFailedMessage);
         return false;

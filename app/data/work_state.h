@@ -24,6 +24,10 @@ struct WorkState {
     std::vector<QString> WorkSelector = std::vector<QString>(RecordSlots);
     std::int32_t WorkCount = 0;     // N
     std::int32_t WorkAgeCount = 0;  // NG, distinct ages
+    // Counts every rebuild of the working set and every change of its fitting weights.
+    // A fit keeps the count it was made on (FitSnapshot), so that results are never
+    // written against records of a later working set.
+    std::uint64_t WorkGeneration = 0;
 
     // 0 every fitting weight 1, 1 the weights as read, 2 rescaled to sum to N.
     std::int16_t WorkWeightMode = 0;

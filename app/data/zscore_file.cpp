@@ -20,6 +20,10 @@ bool WriteZScoreFile(const QString& path, const AppState& state, Messages& messa
     const DataStore& data = state.Data;
     const WorkState& work = state.Work;
     const FitState& fit = state.Fit;
+    if (!FitMatchesWorkingSet(state)) {
+        messages.show(StaleFitMessage);
+        return false;
+    }
     if (!FitArraysHoldCounts(state)) {
         messages.show(WriteFailedMessage);
         return false;

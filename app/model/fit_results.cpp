@@ -27,6 +27,7 @@ void CopyFitResults(const WorkState& work, FitState& fit)
     used.FitAgeOffset = fit.FitAgeOffset;
     used.FitEdf = fit.FitEdf;
     used.FitLink = fit.FitLink;
+    used.WorkGeneration = work.WorkGeneration;
 
     const std::int32_t n = used.WorkCount;
     const std::int32_t ng = used.WorkAgeCount;

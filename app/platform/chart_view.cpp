@@ -222,6 +222,7 @@ void paintPointLabels(QPainter& painter, const ChartModel& model, const ChartLay
 {
     if (!model.pointLabelsOn())
         return;
+    std::vector<QRectF> placed;
     for (int s = 1; s <= model.setCount(); ++s) {
         const ChartSet& set = model.set(s);
         painter.setPen(paletteColour(set.colour));
@@ -232,8 +233,19 @@ void paintPointLabels(QPainter& painter, const ChartModel& model, const ChartLay
             const QPointF at = layout.device(set.x[i], set.y[i]);
             if (!layout.plot.contains(at))
                 continue;
-            // Beside the point, up and to the right, clear of the line.
-            painter.drawText(at + QPointF(0.3 * fm.height(), -0.3 * fm.height()), set.labels[i]);
+            // Beside the point, up and to the right, clear of the line; a label that would
+            // cover one already written (two lines ending at one point) moves up past it.
+            QRectF box = fm.boundingRect(set.labels[i]);
+            box.moveBottomLeft(at + QPointF(0.3 * fm.height(), -0.3 * fm.height() + fm.descent()));
+            for (int tries = 0; tries < 8; ++tries) {
+                const auto hit = std::find_if(placed.begin(), placed.end(),
+                                              [&box](const QRectF& r) { return r.intersects(box); });
+                if (hit == placed.end())
+                    break;
+                box.moveBottom(hit->top() - 1.0);
+            }
+            placed.push_back(box);
+            painter.drawText(box, Qt::AlignLeft | Qt::AlignBottom, set.labels[i]);
         }
     }
 }

@@ -3,12 +3,18 @@
 #include "data/closing_step.h"
 #include "data/locale_numbers.h"
 #include "data/number_format.h"
+#include "model/data_paste.h"
 #include "model/fit_data.h"
 #include "model/menu_states.h"
 #include "platform/grid.h"
 #include "platform/modal.h"
 #include "platform/twips.h"
+#include "platform/wait_cursor.h"
+#include "windows/data_edit_support.h"
 #include "windows/frmGo.h"
+#include "windows/frmRename.h"
+#include "windows/frmSelectData.h"
+#include "windows/frmSummary.h"
 #include "windows/result_windows.h"
 #include "windows/grid_editing.h"
 #include "windows/window_layout.h"
@@ -20,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -32,8 +39,8 @@
 
 namespace {
 
-constexpr int GridRows = frmData::RecordsPerPage + 1;  // the header row and one page
-constexpr int GridCols = 5;                            // number, age, measure, weight, selector
+constexpr int GridRows = DataGridRows;  // the header row and one page
+constexpr int GridCols = DataGridCols;  // number, age, measure, weight, selector
 // The Page Down key pages on while the page's first record is at most this one,
 // that is up to page 1100, whatever the record count.
 constexpr std::int32_t PageDownKeyLimit = 21980;
@@ -55,11 +62,6 @@ bool isCursorKey(int key)
     case Qt::Key_Right: return true;
     default: return false;
     }
-}
-
-QString formatValue(double value)
-{
-    return isMissing(value) ? QString() : FormatMask(value, u"###0.00#");
 }
 
 }  // namespace
@@ -101,10 +103,8 @@ frmData::frmData(FrameHost& frame, Desktop& desktop)
     cmdPgDn = button("PgDn");
     cmdHome = button("Home");
     cmdEnd = button("End");
-    // Selection, renaming and the summary open dialogs of their own; they stay
-    // unavailable until those dialogs are part of the program.
-    for (QPushButton* const b : {cmdSelect, cmdRename, cmdSum})
-        b->setEnabled(false);
+    m_grid = std::make_unique<GridAdapter>(*GrdData);
+    m_host = std::make_unique<MainDataHost>(m_frame, m_app);
 
     connect(cmdClose, &QPushButton::clicked, this, &frmData::cmdClose_Click);
     connect(cmdHome, &QPushButton::clicked, this, &frmData::cmdHome_Click);
@@ -112,6 +112,9 @@ frmData::frmData(FrameHost& frame, Desktop& desktop)
     connect(cmdPgUp, &QPushButton::clicked, this, &frmData::cmdPgUp_Click);
     connect(cmdPgDn, &QPushButton::clicked, this, &frmData::cmdPgDn_Click);
     connect(cmdGo, &QPushButton::clicked, this, &frmData::cmdGo_Click);
+    connect(cmdSelect, &QPushButton::clicked, this, &frmData::cmdSelect_Click);
+    connect(cmdRename, &QPushButton::clicked, this, &frmData::cmdRename_Click);
+    connect(cmdSum, &QPushButton::clicked, this, &frmData::cmdSum_Click);
     connect(GrdData, &platform::Grid::keyDown, this, &frmData::GrdData_KeyDown);
     connect(GrdData, &platform::Grid::keyPress, this, &frmData::GrdData_KeyPress);
     connect(GrdData, &platform::Grid::mouseDown, this, &frmData::GrdData_MouseDown);
@@ -125,6 +128,8 @@ frmData::frmData(FrameHost& frame, Desktop& desktop)
     layOut();
 }
 
+frmData::~frmData() = default;
+
 void frmData::Form_Load()
 {
     const WinState& win = m_app.Win;
@@ -134,10 +139,16 @@ void frmData::Form_Load()
     GrdData->setRowCount(GridRows);
     InitGrdData();
     if (auto* const window = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        // The layout's place, but never smaller than the controls need.
         layout()->activate();
         window->setGeometry(platform::twipsToPixels(place));
-        // The layout's place, but never smaller than the controls need.
         window->resize(window->size().expandedTo(window->minimumSizeHint()));
+        // Select All holds only while this window stays the active one.
+        if (QMdiArea* const area = window->mdiArea())
+            connect(area, &QMdiArea::subWindowActivated, this, [this, window](QMdiSubWindow* active) {
+                if (active != nullptr && active != window)
+                    m_app.Data.DataSelectAll = 0;
+            });
     }
     FillDataPage();
     SelectCurrentCell(*GrdData);
@@ -191,12 +202,7 @@ void frmData::InitGrdData()
         GrdData->setColWidth(c, metrics.horizontalAdvance(QStringLiteral("000000000")) + margin);
     GrdData->setDefaultRowHeight(metrics.height() + 4);
     GrdData->setRowHeight(0, metrics.height() + 6);
-    const DataStore& data = m_app.Data;
-    GrdData->setText(0, 0, QStringLiteral("No."));
-    GrdData->setText(0, 1, data.DataNameAge);
-    GrdData->setText(0, 2, data.DataNameMeasure);
-    GrdData->setText(0, 3, data.DataNameWeight);
-    GrdData->setText(0, 4, data.DataNameSelector);
+    writeHeaderRow();
     GrdData->setCurrentCell(1, 1);
     // The grid is never narrower than its five columns with the frame and the scroll
     // bar, and shows at least a few rows.
@@ -209,24 +215,19 @@ void frmData::InitGrdData()
                             (metrics.height() + 6) + MinimumRowsShown * (metrics.height() + 4) + frame);
 }
 
+void frmData::writeHeaderRow()
+{
+    const DataStore& data = m_app.Data;
+    GrdData->setText(0, 0, QStringLiteral("No."));
+    GrdData->setText(0, 1, data.DataNameAge);
+    GrdData->setText(0, 2, data.DataNameMeasure);
+    GrdData->setText(0, 3, data.DataNameWeight);
+    GrdData->setText(0, 4, data.DataNameSelector);
+}
+
 void frmData::FillDataPage()
 {
-    DataStore& data = m_app.Data;
-    if (data.DataPage < 1)
-        data.DataPage = 1;
-    const std::int32_t base = (data.DataPage - 1) * RecordsPerPage;
-    const std::int32_t n = std::min(data.DataRowCount - base, RecordsPerPage);
-    GrdData->clearCells();
-    for (std::int32_t r = 1; r <= n; ++r) {
-        const std::int32_t k = base + r;
-        GrdData->setText(r, 1, formatValue(data.DataAge[k]));
-        GrdData->setText(r, 2, formatValue(data.DataMeasure[k]));
-        GrdData->setText(r, 3, formatValue(data.DataWeight[k]));
-        GrdData->setText(r, 4, data.DataSelector[k]);
-    }
-    for (int r = 1; r <= RecordsPerPage; ++r)
-        GrdData->setText(r, 0, QString::number(base + r));
-    GrdData->setCurrentCell(1, 1);
+    ::FillDataPage(m_app.Data, *m_grid);
 }
 
 void frmData::layOut()
@@ -326,6 +327,7 @@ void frmData::showRecord(std::int32_t n, int lastColumn)
     const int r = n - (data.DataPage - 1) * RecordsPerPage;
     GrdData->setCurrentCell(r, 1);
     GrdData->setSelection(r, 1, r, lastColumn);
+    NoteGridSelection(data, *m_grid);
 }
 
 void frmData::GotoDataRow(std::int32_t n) { showRecord(n, 2); }
@@ -343,6 +345,7 @@ void frmData::moveCursorByKey(int key)
 {
     MoveGridCursor(*GrdData, key);
     SelectCurrentCell(*GrdData);
+    NoteGridSelection(m_app.Data, *m_grid);
     GrdData->setFocus();  // an editor box that loses the focus commits its edit
     LastRow = static_cast<std::int16_t>(GrdData->row());
     LastCol = static_cast<std::int16_t>(GrdData->col());
@@ -387,9 +390,7 @@ void frmData::GrdData_KeyPress(QChar character)
 
 void frmData::GrdData_MouseDown(bool inHeaderRow, bool inHeaderCol)
 {
-    DataStore& data = m_app.Data;
-    data.DataSelRow = static_cast<std::int16_t>(inHeaderRow ? 0 : GrdData->selStartRow());
-    data.DataSelCol = static_cast<std::int16_t>(inHeaderCol ? 0 : GrdData->selStartCol());
+    NoteGridSelection(m_app.Data, *m_grid, inHeaderRow, inHeaderCol);
     LastRow = static_cast<std::int16_t>(GrdData->row());
     LastCol = static_cast<std::int16_t>(GrdData->col());
 }
@@ -454,10 +455,7 @@ void frmData::CommitDataCellEdit()
     m_committing = true;
     DataStore& data = m_app.Data;
     EndDataCellEdit(data.DataEditRow, data.DataEditCol);
-    if (m_app.Fit.FitDone == 1) {
-        m_desktop.messages.show(QStringLiteral("Click Fit to update model after editing."), ProgramTitle);
-        m_app.Fit.FitDone = 0;
-    }
+    WarnRefitAfterEdit(m_app.Fit, m_desktop.messages);
     DisableSaveItems(m_app.Win);
     PrepareFitData(m_app, data.DataEditCol == 4 ? 1 : 0);
     m_frame.dataChanged();
@@ -491,3 +489,57 @@ void frmData::EndDataCellEdit(std::int16_t row, std::int16_t col)
         (*column)[k] = MissingValue;
     }
 }
+
+// ---- Dialogs of the data set ------------------------------------------------------
+
+void frmData::cmdSelect_Click()
+{
+    frmSelectData dialog(m_app, m_desktop.messages, *m_host, this);
+    platform::showModal(dialog);
+}
+
+void frmData::cmdRename_Click()
+{
+    frmRename dialog(m_app, *m_host, this);
+    if (platform::showModal(dialog) == QDialog::Accepted)
+        writeHeaderRow();
+}
+
+void frmData::cmdSum_Click()
+{
+    frmSummary dialog(m_app, *m_host, this);
+    platform::showModal(dialog);
+}
+
+// ---- Edit menu ------------------------------------------------------------------------
+
+void frmData::EditCut()
+{
+    WarnRefitAfterEdit(m_app.Fit, m_desktop.messages);
+    DesktopClipboard clipboard;
+    EditCutData(m_app, *m_grid, clipboard, m_desktop.messages, *m_host, m_app.Data.DataSelRow,
+                m_app.Data.DataSelCol);
+}
+
+void frmData::EditCopy()
+{
+    DesktopClipboard clipboard;
+    EditCopyData(m_app.Data, *m_grid, clipboard, m_app.Data.DataSelRow, m_app.Data.DataSelCol);
+}
+
+void frmData::EditPaste()
+{
+    WarnRefitAfterEdit(m_app.Fit, m_desktop.messages);
+    const platform::WaitCursor wait;
+    EditPasteData(m_app, *m_grid, DesktopClipboard(), m_desktop.messages, *m_host);
+}
+
+void frmData::EditClear()
+{
+    WarnRefitAfterEdit(m_app.Fit, m_desktop.messages);
+    const platform::WaitCursor wait;
+    EditClearData(m_app, *m_grid, m_desktop.messages, *m_host, m_app.Data.DataSelRow,
+                  m_app.Data.DataSelCol);
+}
+
+void frmData::EditSelectAll() { SelectAllData(m_app.Data, *m_grid); }

@@ -3,16 +3,20 @@
 // (an overlay editor over the cell, or the value box above the grid), and the way to
 // one record. Loaded by the File menu; closing it ends the data set's windows.
 
+#include "model/data_edit.h"
 #include "windows/desktop.h"
 #include "windows/frame_host.h"
 
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class GridAdapter;
+class MainDataHost;
 namespace platform { class Grid; struct GridKey; }
 
 class frmData : public QWidget {
@@ -22,6 +26,7 @@ public:
     static constexpr std::int32_t RecordsPerPage = 20;
 
     frmData(FrameHost& frame, Desktop& desktop);
+    ~frmData() override;
 
     // Placing, grid set-up, first page, and the main window's menus for a data set.
     void Form_Load();
@@ -43,6 +48,17 @@ public:
     void cmdPgUp_Click();
     void cmdPgDn_Click();
     void cmdGo_Click();
+    void cmdSelect_Click();
+    void cmdRename_Click();
+    void cmdSum_Click();
+
+    // The Edit menu's commands while this window is active. Each change of the records
+    // warns once after a fit that the model needs a refit, before the data change.
+    void EditCut();
+    void EditCopy();
+    void EditPaste();
+    void EditClear();
+    void EditSelectAll();
 
     QWidget* PicTop;
     QLabel* Label1;
@@ -85,10 +101,13 @@ private:
     void moveCursorByKey(int key);
     void showRecord(std::int32_t n, int lastColumn);
     void layOut();
+    void writeHeaderRow();
 
     FrameHost& m_frame;
     Desktop& m_desktop;
     AppState& m_app;
+    std::unique_ptr<GridAdapter> m_grid;
+    std::unique_ptr<MainDataHost> m_host;
     bool m_committing = false;
     bool m_unloaded = false;
 };

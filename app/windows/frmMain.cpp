@@ -24,6 +24,7 @@
 #include "platform/modal.h"
 #include "platform/twips.h"
 #include "platform/wait_cursor.h"
+#include "windows/data_edit_support.h"
 #include "windows/frmAbout.h"
 #include "windows/frmData.h"
 #include "windows/frmExport.h"
@@ -31,6 +32,7 @@
 #include "windows/frmMoni.h"
 #include "windows/frmOption.h"
 #include "windows/frmType.h"
+#include "windows/frmWeight.h"
 #include "windows/preference_menu.h"
 
 #include <QApplication>
@@ -131,6 +133,7 @@ void frmMain::buildMenus()
     const char* const preferenceCaptions[] = {"Cen&tiles", "&Graph", "Li&mits", "&Link", "&Weighting"};
     for (int i = 0; i < 5; ++i)
         mnuEditPItem[i] = mnuEditP->addAction(QString::fromLatin1(preferenceCaptions[i]));
+    connect(mnuEditPItem[4], &QAction::triggered, this, [this] { mnuEditPItem_Click(4); });
     for (const PreferenceItem item : {PrefCentiles, PrefSeBand, PrefLimits, PrefLink})
         connect(mnuEditPItem[item], &QAction::triggered, this,
                 [this, item] { ShowPreferenceDialog(*this, m_desktop, item); });
@@ -652,8 +655,19 @@ void frmMain::mnuEditItem_Click(int index)
         CopyWindowChart(child(code));
         return;
     }
-    // The monitor's list: Copy, Clear and Select All. The data window's commands
-    // belong to the data window.
+    // The data window's commands belong to the data window.
+    if (frmData* const data = code == CodeDataWindow ? dataWindow() : nullptr) {
+        switch (index) {
+        case 0: data->EditCut(); break;
+        case 1: data->EditCopy(); break;
+        case 2: data->EditPaste(); break;
+        case 3: data->EditClear(); break;
+        case 4: data->EditSelectAll(); break;
+        default: break;
+        }
+        return;
+    }
+    // The monitor's list: Copy, Clear and Select All.
     frmMoni* const monitor = activeWinCode() == CodeMonitor ? monitorWindow() : nullptr;
     if (monitor == nullptr)
         return;
@@ -662,6 +676,16 @@ void frmMain::mnuEditItem_Click(int index)
     case 3: monitor->cmdClear_Click(); break;
     case 4: monitor->selectAllRows(); break;
     default: break;
+    }
+}
+
+void frmMain::mnuEditPItem_Click(int index)
+{
+    if (index == 4) {
+        commitPendingCellEdit();
+        MainDataHost host(*this, m_app);
+        frmWeight dialog(m_app, host, this);
+        platform::showModal(dialog);
     }
 }
 

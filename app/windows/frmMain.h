@@ -42,6 +42,7 @@ public:
     void mnuExitItem_Click(int index);
     void mnuEdit_Click();
     void mnuEditItem_Click(int index);
+    void mnuEditPItem_Click(int index);
     void mnuModel_Click();
     void mnuWindowItem_Click(int index);
     void HContents_Click();

@@ -4,6 +4,9 @@
 #include "data/zscore_file.h"
 
 #include "data/app_state.h"
+#include "data/data_columns.h"
+#include "data/file_text.h"
+#include "data/system_file.h"
 #include "file_test_support.h"
 #include "sample_data_set.h"
 #include "support/recording_messages.h"
@@ -72,6 +75,22 @@ TEST_F(ZScoreFileTest, FailedWriteKeepsTheOldFile)
     filetest::setMode(path("ro"), 0755);
     EXPECT_EQ(filetest::readBytes(old), QByteArray("old"));
     EXPECT_EQ(m_messages.texts(), std::vector<QString>{QStringLiteral("Error occurred in closing file.")});
+}
+
+TEST_F(ZScoreFileTest, ResultsOfAnEarlierWorkingSetAreNotWritten)
+{
+    // A record removed and the working set rebuilt after the fit: the z-scores would
+    // land on the wrong records. Neither writer touches the files then.
+    DataStore& data = m_state->Data;
+    data.DataAge[1] = MissingValue;
+    ExtractFitData(data, m_state->Work);
+    filetest::writeBytes(path("z.txt"), "old");
+    filetest::writeBytes(path("s.lms"), "old");
+    EXPECT_FALSE(WriteZScoreFile(path("z.txt"), *m_state, m_messages));
+    EXPECT_FALSE(WriteSystemFile(path("s.lms"), *m_state, m_messages));
+    EXPECT_EQ(filetest::readBytes(path("z.txt")), QByteArray("old"));
+    EXPECT_EQ(filetest::readBytes(path("s.lms")), QByteArray("old"));
+    EXPECT_EQ(m_messages.texts(), (std::vector<QString>{StaleFitMessage, StaleFitMessage}));
 }
 
 }  // namespace

@@ -276,6 +276,39 @@ TEST_F(ChartPicture, TitlesTakeTheirPlacesAndTheLeftTitleItsOrientation)
     }
 }
 
+TEST_F(ChartPicture, LabelsOfLinesEndingAtOnePointDoNotCoverEachOther)
+{
+    model.setSetCount(2);
+    model.setPointCount(2);
+    putSet(model, 1, Red, {2, 6}, {2, 6});
+    putSet(model, 2, Blue, {2, 6}, {8, 6});
+    model.setPointLabelsOn(true);
+    for (const int s : {1, 2}) {
+        model.setCurrentSet(s);
+        model.setCurrentPoint(2);
+        model.setPointLabel(s == 1 ? QStringLiteral("K") : QStringLiteral("S"));
+    }
+    model.setRenderAction(RenderAction::Draw);
+    const QImage image = render(model);
+    const ChartLayout l = layoutOf(model);
+    // Both labels show in their colours above and right of the point (6, 6), in boxes
+    // that do not overlap.
+    const QPointF at = l.device(6, 6);
+    const QRect above(static_cast<int>(at.x()) + 2, static_cast<int>(at.y()) - 60, 30, 58);
+    QRect red, blue;
+    for (int y = above.top(); y <= above.bottom(); ++y)
+        for (int x = above.left(); x <= above.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > c.green() + 80 && c.red() > c.blue() + 80)
+                red |= QRect(x, y, 1, 1);
+            if (c.blue() > c.red() + 80 && c.blue() > c.green() + 80)
+                blue |= QRect(x, y, 1, 1);
+        }
+    ASSERT_FALSE(red.isEmpty());
+    ASSERT_FALSE(blue.isEmpty());
+    EXPECT_FALSE(red.intersects(blue));
+}
+
 // A chart with a scatter of symbols at known data positions, in a real control.
 class ChartViewTest : public testing::Test {
 protected:

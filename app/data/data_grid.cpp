@@ -1,0 +1,100 @@
+#include "data/data_grid.h"
+
+#include "data/number_format.h"
+
+#include <algorithm>
+
+QString DataGrid::selectionText() const
+{
+    QString text;
+    for (int r = selStartRow(); r <= selEndRow(); ++r) {
+        if (r > selStartRow())
+            text += u'\r';
+        for (int c = selStartCol(); c <= selEndCol(); ++c) {
+            if (c > selStartCol())
+                text += u'\t';
+            text += this->text(r, c);
+        }
+    }
+    return text;
+}
+
+void DataGrid::clearSelectedCells()
+{
+    for (int r = selStartRow(); r <= selEndRow(); ++r)
+        for (int c = selStartCol(); c <= selEndCol(); ++c)
+            setText(r, c, QString());
+}
+
+MemoryGrid::MemoryGrid(int rows, int cols)
+    : m_rows(rows), m_cols(cols), m_cells(static_cast<std::size_t>(rows * cols))
+{
+}
+
+void MemoryGrid::setCurrentCell(int row, int col)
+{
+    m_row = std::clamp(row, 1, m_rows - 1);
+    m_col = std::clamp(col, 1, m_cols - 1);
+    setSelection(m_row, m_col, m_row, m_col);
+}
+
+QString MemoryGrid::text(int row, int col) const
+{
+    if (row < 0 || col < 0 || row >= m_rows || col >= m_cols)
+        return {};
+    return m_cells[static_cast<std::size_t>(row * m_cols + col)];
+}
+
+void MemoryGrid::setText(int row, int col, const QString& text)
+{
+    if (row < 0 || col < 0 || row >= m_rows || col >= m_cols)
+        return;
+    m_cells[static_cast<std::size_t>(row * m_cols + col)] = text;
+}
+
+void MemoryGrid::setSelection(int startRow, int startCol, int endRow, int endCol)
+{
+    const auto row = [this](int r) { return std::clamp(r, 1, m_rows - 1); };
+    const auto col = [this](int c) { return std::clamp(c, 1, m_cols - 1); };
+    m_sel[0] = row(std::min(startRow, endRow));
+    m_sel[1] = col(std::min(startCol, endCol));
+    m_sel[2] = row(std::max(startRow, endRow));
+    m_sel[3] = col(std::max(startCol, endCol));
+}
+
+QString DataFieldText(const DataStore& data, std::int32_t k, int column)
+{
+    const auto number = [](double value) {
+        return isMissing(value) ? QString() : FormatMask(value, u"###0.00#");
+    };
+    switch (column) {
+    case ColumnAge: return number(data.DataAge[k]);
+    case ColumnMeasure: return number(data.DataMeasure[k]);
+    case ColumnWeight: return number(data.DataWeight[k]);
+    case ColumnSelector: return data.DataSelector[k];
+    default: return {};
+    }
+}
+
+void NoteGridSelection(DataStore& data, const DataGrid& grid, bool headerRow, bool headerCol)
+{
+    data.DataSelRow = static_cast<std::int16_t>(headerRow ? 0 : grid.selStartRow());
+    data.DataSelCol = static_cast<std::int16_t>(headerCol ? 0 : grid.selStartCol());
+    data.DataSelectAll = 0;
+}
+
+void FillDataPage(DataStore& data, DataGrid& grid)
+{
+    if (data.DataPage < 1)
+        data.DataPage = 1;
+    const std::int32_t base = RecordOfRow(data.DataPage, 0);
+    const std::int32_t n = std::min(data.DataRowCount - base, RecordsPerPage);
+    for (int r = 1; r <= RecordsPerPage; ++r) {
+        const std::int32_t k = base + r;
+        for (int c = ColumnAge; c <= ColumnSelector; ++c)
+            grid.setText(r, c, r <= n ? DataFieldText(data, k, c) : QString());
+        grid.setText(r, ColumnNumber, QString::number(k));
+    }
+    grid.setCurrentCell(1, 1);
+    NoteGridSelection(data, grid);
+}

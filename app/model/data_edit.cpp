@@ -1,0 +1,161 @@
+#include "model/data_edit.h"
+
+#include "data/data_columns.h"
+#include "model/fit_data.h"
+
+#include <algorithm>
+
+namespace {
+
+// Under the select-all mark, while the grid shows its selection, the commands take the
+// whole grid and, through selRow 0, every record.
+void applySelectAllRule(const DataStore& data, DataGrid& grid, std::int16_t& selRow,
+                        std::int16_t& selCol)
+{
+    if (data.DataSelectAll != 1 || !grid.highlight())
+        return;
+    grid.setSelection(1, 1, grid.rowCount() - 1, grid.colCount() - 1);
+    selRow = 0;
+    selCol = static_cast<std::int16_t>(grid.selStartCol());
+}
+
+void setRecordMissing(DataStore& data, std::int32_t k)
+{
+    data.DataAge[k] = MissingValue;
+    data.DataMeasure[k] = MissingValue;
+    data.DataWeight[k] = MissingValue;
+    data.DataSelector[k].clear();
+}
+
+void setValueMissing(DataStore& data, std::int32_t k, int column)
+{
+    switch (column) {
+    case ColumnAge: data.DataAge[k] = MissingValue; break;
+    case ColumnMeasure: data.DataMeasure[k] = MissingValue; break;
+    case ColumnWeight: data.DataWeight[k] = MissingValue; break;
+    case ColumnSelector: data.DataSelector[k].clear(); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+void WarnRefitAfterEdit(FitState& fit, Messages& messages)
+{
+    if (fit.FitDone != 1)
+        return;
+    messages.show(RefitWarning, ProgramTitle);
+    fit.FitDone = 0;
+}
+
+void SelectAllData(DataStore& data, DataGrid& grid)
+{
+    data.DataSelectAll = 1;
+    grid.setSelection(1, 1, grid.rowCount() - 1, grid.colCount() - 1);
+}
+
+QString BuildSelectionText(const DataStore& data, int c, int c2)
+{
+    QString text;
+    text.reserve(static_cast<qsizetype>(data.DataRowCount) * 10 * std::max(1, c2 - c + 1));
+    for (std::int32_t k = 1; k <= data.DataRowCount; ++k) {
+        for (int j = c; j < c2; ++j) {
+            if (j < ColumnAge || j > ColumnSelector)
+                continue;
+            text += DataFieldText(data, k, j);
+            text += u'\t';
+        }
+        text += DataFieldText(data, k, c2);
+        text += u'\r';
+    }
+    return text;
+}
+
+void EditCopyData(DataStore& data, DataGrid& grid, Clipboard& clipboard, std::int16_t& selRow,
+                  std::int16_t& selCol)
+{
+    clipboard.clear();
+    data.DataClipText.clear();
+    applySelectAllRule(data, grid, selRow, selCol);
+    if (selRow != 0) {
+        clipboard.setText(grid.selectionText());
+        return;
+    }
+    data.DataClipText = BuildSelectionText(data, selCol, grid.selEndCol());
+    clipboard.setText(data.DataClipText);
+}
+
+bool DeleteDataSelection(AppState& app, DataGrid& grid, Messages& messages, DataChangeHost& host,
+                         std::int16_t& selRow, std::int16_t& selCol)
+{
+    DataStore& data = app.Data;
+    applySelectAllRule(data, grid, selRow, selCol);
+    const int r1 = grid.selStartRow();
+    const int r2 = grid.selEndRow();
+    const int c1 = grid.selStartCol();
+    const int c2 = grid.selEndCol();
+    const bool wholeRecords = c1 == ColumnAge && c2 == grid.colCount() - 1;
+    std::int32_t first = 1;
+    std::int32_t last = data.DataRowCount;
+    bool done = false;
+    if (selRow != 0) {
+        data.DataClipText = grid.selectionText();
+        first = RecordOfRow(data.DataPage, r1);
+        last = RecordOfRow(data.DataPage, r2);
+        if (first > data.DataRowCount)
+            return false;
+        last = std::min(last, data.DataRowCount);
+    } else {
+        data.DataClipText = BuildSelectionText(data, selCol, c2);
+        if (wholeRecords) {
+            ClearData(data, app.Work);
+            FillDataPage(data, grid);
+            data.DataSelectAll = 0;
+            done = true;
+        }
+    }
+    if (!done) {
+        grid.clearSelectedCells();
+        if (wholeRecords) {
+            const std::int32_t n = last - first + 1;
+            for (std::int32_t k = last + 1; k <= data.DataRowCount; ++k) {
+                data.DataAge[k - n] = data.DataAge[k];
+                data.DataMeasure[k - n] = data.DataMeasure[k];
+                data.DataWeight[k - n] = data.DataWeight[k];
+                data.DataSelector[k - n] = data.DataSelector[k];
+            }
+            for (std::int32_t k = data.DataRowCount - n + 1; k <= data.DataRowCount; ++k)
+                setRecordMissing(data, k);
+            data.DataRowCount -= n;
+            FillDataPage(data, grid);
+        } else {
+            for (int j = c1; j <= c2; ++j)
+                for (std::int32_t k = first; k <= last; ++k)
+                    setValueMissing(data, k, j);
+        }
+    }
+    WarnRefitAfterEdit(app.Fit, messages);
+    host.DisableSaveItems();
+    PrepareFitData(app, c2 == ColumnSelector ? 1 : 0);
+    host.RefreshAfterDataChange();
+    grid.setCurrentCell(r1, c1);
+    NoteGridSelection(data, grid);
+    return true;
+}
+
+void EditCutData(AppState& app, DataGrid& grid, Clipboard& clipboard, Messages& messages,
+                 DataChangeHost& host, std::int16_t& selRow, std::int16_t& selCol)
+{
+    clipboard.clear();
+    DeleteDataSelection(app, grid, messages, host, selRow, selCol);
+    clipboard.setText(app.Data.DataClipText);
+    app.Data.DataSaved = 0;
+    host.DisableSaveItems();
+}
+
+void EditClearData(AppState& app, DataGrid& grid, Messages& messages, DataChangeHost& host,
+                   std::int16_t& selRow, std::int16_t& selCol)
+{
+    DeleteDataSelection(app, grid, messages, host, selRow, selCol);
+    app.Data.DataSaved = 0;
+}

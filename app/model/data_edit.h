@@ -1,0 +1,67 @@
+#pragma once
+// The data window's Edit commands on the records: copy, cut and clear of the grid's
+// selection or of whole columns, Select All and its mark, the refit warning, and the
+// services of the main window that every change of the data calls.
+// Called by the Edit menu with the data window's grid; the paste is in data_paste.h.
+
+#include "data/app_state.h"
+#include "data/clipboard.h"
+#include "data/data_grid.h"
+#include "data/messages.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// What the data commands and dialogs ask of the main window after they changed the
+// records, their weighting, the selection of the working set or the names.
+class DataChangeHost {
+public:
+    virtual ~DataChangeHost() = default;
+    // File > Save, Save As and Export off until the next successful fit.
+    virtual void DisableSaveItems() = 0;
+    // The records or the weights changed: the result windows close (fewer than 20
+    // records) or are marked out of date, and the Data Plot is redrawn.
+    virtual void RefreshAfterDataChange() = 0;
+    // The fitting weights changed scale only: the open result windows marked out of date.
+    virtual void MarkWindowsOutOfDate() = 0;
+    // A new selection of the working set: the model dialog closes, the Data Plot is
+    // redrawn without centiles and every other result window closes.
+    virtual void DataSelectionChanged() = 0;
+    // Variable names changed in the chart titles: every open result window redrawn, or
+    // only the Data Plot and the Centiles window when only the measurement was renamed.
+    virtual void TitlesRenamed(bool ageRenamed) = 0;
+};
+
+inline const QString RefitWarning = QStringLiteral("Click Fit to update model after editing.");
+
+// The first edit after a fit says once that the model needs a refit.
+void WarnRefitAfterEdit(FitState& fit, Messages& messages);
+
+// Edit > Select All on the data window: the whole page selected and the mark set, so
+// that Copy, Cut and Clear take every record.
+void SelectAllData(DataStore& data, DataGrid& grid);
+
+// The text of columns c..c2 of every record: TAB between fields, CR after each record;
+// a column outside 1..4 adds nothing.
+QString BuildSelectionText(const DataStore& data, int c, int c2);
+
+// Copy: the selected cells of the page, or with selRow 0 (a header press or Select
+// All) the selected columns of every record. selRow and selCol are DataSelRow and
+// DataSelCol; the select-all mark rewrites them.
+void EditCopyData(DataStore& data, DataGrid& grid, Clipboard& clipboard, std::int16_t& selRow,
+                  std::int16_t& selCol);
+
+// Deletes the selection: whole records when all four columns are selected (the records
+// after them move up; with selRow 0 the whole data set goes), else the selected values
+// become missing. The grid text of what was deleted is left in DataClipText. Then the
+// working set is rebuilt and the main window told. Returns whether anything changed: a
+// selection below the last record deletes nothing.
+bool DeleteDataSelection(AppState& app, DataGrid& grid, Messages& messages, DataChangeHost& host,
+                         std::int16_t& selRow, std::int16_t& selCol);
+
+// Cut: the deleted text goes to the clipboard. Clear: the clipboard is not touched.
+void EditCutData(AppState& app, DataGrid& grid, Clipboard& clipboard, Messages& messages,
+                 DataChangeHost& host, std::int16_t& selRow, std::int16_t& selCol);
+void EditClearData(AppState& app, DataGrid& grid, Messages& messages, DataChangeHost& host,
+                   std::int16_t& selRow, std::int16_t& selCol);

@@ -1,0 +1,38 @@
+#pragma once
+// Edit > Paste on the data window: text copied from this program, a spreadsheet or a
+// text editor written into the records, one line a record, from the record and column
+// of the grid's current cell on. The separator (blank, TAB, comma or semicolon) and
+// the number of fields come from the first line.
+
+#include "data/app_state.h"
+#include "data/clipboard.h"
+#include "data/data_grid.h"
+#include "data/messages.h"
+#include "model/data_edit.h"
+
+#include <QString>
+
+#include <cstdint>
+
+inline const QString NoClipboardText = QStringLiteral("There is no text on the Clipboard");
+inline const QString PasteIncomplete = QStringLiteral("Data not copied completely.");
+
+struct PasteLayout {
+    std::int16_t fieldCount = 0;  // fields of the first line; 0 = no layout found
+    std::int16_t separator = 0;   // SeparatorCode
+};
+
+// The layout of the first line: the text up to its first line end (CR, CR LF or LF),
+// or the whole text when it has none, without blanks around it. Runs of blanks are one
+// separator; two TABs, commas or semicolons side by side enclose an empty field. Also
+// sets DataDecimalComma from the line, as the separator detection of a text file does.
+PasteLayout DetectPasteLayout(DataStore& data, const QString& text);
+
+// The whole paste: records overwritten in place from the current cell's record on,
+// never past record MaxRecords ("Data not copied completely." and the rest left out);
+// numbers in the user's locale, anything else missing. Then the page is redrawn, the
+// optional columns noted, the working set rebuilt and the main window told. Nothing
+// changes without text on the clipboard ("There is no text on the Clipboard").
+// Returns whether the records were written.
+bool EditPasteData(AppState& app, DataGrid& grid, const Clipboard& clipboard, Messages& messages,
+                   DataChangeHost& host);

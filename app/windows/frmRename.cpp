@@ -1,0 +1,49 @@
+#include "windows/frmRename.h"
+
+#include "model/data_rename.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+frmRename::frmRename(AppState& app, DataChangeHost& host, QWidget* parent)
+    : QDialog(parent), m_app(app), m_host(host)
+{
+    setObjectName(QStringLiteral("frmRename"));
+    setWindowTitle(QStringLiteral("Rename "));
+    auto* const grid = new QGridLayout(this);
+    const auto row = [&](const char* caption, QLabel*& label, QLineEdit*& box, const QString& text) {
+        label = new QLabel(QString::fromLatin1(caption), this);
+        box = new QLineEdit(this);
+        box->setMaxLength(RenameMaxLength);
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(RenameMaxLength, u'M')) / 2);
+        box->setText(text);
+        const int r = grid->rowCount();
+        grid->addWidget(label, r, 0);
+        grid->addWidget(box, r, 1);
+    };
+    const RenameNames names = LoadRename(app.Data);
+    row("Age", lblT, txtT, names.age);
+    row("Measure", lblY, txtY, names.measure);
+    row("Weighting", lblW, txtW, names.weight);
+    row("Selector", lblS, txtS, names.selector);
+    row("Project", lblP, txtP, names.project);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdOK->setDefault(true);
+    auto* const buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    grid->addLayout(buttons, grid->rowCount(), 0, 1, 2);
+    connect(cmdOK, &QPushButton::clicked, this, &frmRename::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);  // Esc too
+}
+
+void frmRename::cmdOK_Click()
+{
+    ApplyRename(m_app, {txtT->text(), txtY->text(), txtW->text(), txtS->text(), txtP->text()}, m_host);
+    accept();
+}

@@ -1,0 +1,197 @@
+// The paste into the records on a grid in memory: the layout from the first line,
+// the line ends of every platform, the columns a line fills from the current cell,
+// and the stop at the last record slot.
+
+#include "model/data_paste.h"
+#include "data/text_scan.h"
+
+#include "support/record_store.h"
+#include "support/recording_host.h"
+#include "support/recording_messages.h"
+#include "support/scoped_locale.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing::ElementsAre;
+
+TEST(DetectPasteLayout, FieldsOfTheFirstLine)
+{
+    const struct {
+        const char* name;
+        QString text;
+        std::int16_t fields, separator;
+    } cases[] = {
+        {"tab", QStringLiteral("1.5\t10.2\r\n2.5\t11\r\n"), 2, SeparatorTab},
+        {"blank runs are one", QStringLiteral("  1.5    10.2  7\r\n"), 3, SeparatorBlank},
+        {"blank before the line end", QStringLiteral("1.5 10.2 \r\n"), 2, SeparatorBlank},
+        {"blank before a bare CR", QStringLiteral("1.5\t10.2 \r"), 2, SeparatorTab},
+        {"empty field counts", QStringLiteral("a,,3\r\n"), 3, SeparatorComma},
+        {"semicolons", QStringLiteral("1;2;3;4;5\n"), 5, SeparatorSemicolon},
+        {"LF only", QStringLiteral("1 2\n3 4\n"), 2, SeparatorBlank},
+        {"no line end", QStringLiteral("1.5\t10.2"), 2, SeparatorTab},
+        {"one field", QStringLiteral("12\r\n"), 1, SeparatorNone},
+        {"empty first line", QStringLiteral("   \r\n1 2\r\n"), 0, SeparatorNone},
+        {"nothing", QString(), 0, SeparatorNone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataStore data;
+        const PasteLayout layout = DetectPasteLayout(data, c.text);
+        EXPECT_EQ(layout.fieldCount, c.fields);
+        EXPECT_EQ(layout.separator, c.separator);
+    }
+}
+
+class Paste : public testing::Test {
+protected:
+    void load(int n)
+    {
+        for (int i = 1; i <= n; ++i)
+            addRecord(app->Data, i, 100 + i, 1.0);
+        app->Data.DataPage = 1;
+        FillDataPage(app->Data, grid);
+    }
+
+    // Pastes text with the current cell at row r, column c of page p.
+    bool paste(const QString& text, int page, int r, int c)
+    {
+        app->Data.DataPage = page;
+        FillDataPage(app->Data, grid);
+        grid.setCurrentCell(r, c);
+        clipboard.setText(text);
+        return EditPasteData(*app, grid, clipboard, messages, host);
+    }
+
+    const DataStore& d() const { return app->Data; }
+
+    ScopedDefaultLocale locale{QStringLiteral("C")};
+    std::unique_ptr<AppState> app = emptyDataSet();
+    MemoryGrid grid{DataGridRows, DataGridCols};
+    MemoryClipboard clipboard;
+    RecordingMessages messages;
+    RecordingHost host;
+};
+
+TEST_F(Paste, TwoFieldsFromRowThreeOfPageTwo)
+{
+    load(40);
+    ASSERT_TRUE(paste(QStringLiteral("1.5\t10.2\r\n2.5\t11.0\r\n"), 2, 3, 1));
+    EXPECT_EQ(d().DataAge[23], 1.5);
+    EXPECT_EQ(d().DataMeasure[23], 10.2);
+    EXPECT_EQ(d().DataAge[24], 2.5);
+    EXPECT_EQ(d().DataMeasure[24], 11.0);
+    EXPECT_EQ(d().DataWeight[23], 1.0);  // weight and selector untouched
+    EXPECT_EQ(d().DataAge[25], 25.0);
+    EXPECT_EQ(d().DataRowCount, 40);
+    EXPECT_EQ(d().DataColumnSet, 0);
+    EXPECT_EQ(grid.text(3, 1), QStringLiteral("1.50"));  // the page is redrawn
+    EXPECT_THAT(host.calls, ElementsAre("DisableSaveItems", "RefreshAfterDataChange"));
+    EXPECT_EQ(d().DataState, 1);
+}
+
+TEST_F(Paste, FromTheWeightColumnTheSecondFieldIsTheLabel)
+{
+    load(40);
+    paste(QStringLiteral("1.5\t10.2\r\n2.5\t11.0\r\n"), 2, 3, 3);
+    EXPECT_EQ(d().DataWeight[23], 1.5);
+    EXPECT_EQ(d().DataSelector[23], QStringLiteral("10.2"));
+    EXPECT_EQ(d().DataSelector[24], QStringLiteral("11.0"));
+    EXPECT_EQ(d().DataAge[23], 23.0);
+    EXPECT_EQ(d().DataColumnSet, 3);  // weight and selector columns now exist
+    EXPECT_EQ(d().DataGroupCount, 3);  // the list was rebuilt: "", "10.2", "11.0"
+}
+
+TEST_F(Paste, TableOfTexts)
+{
+    using V = std::vector<double>;
+    const double m = MissingValue;
+    const struct {
+        const char* name;
+        QString text;
+        int column;
+        V age, measure, weight;  // records 1, 2, 3 after the paste at record 1
+        std::int32_t rowCount;
+    } cases[] = {
+        {"five fields: four stored", QStringLiteral("1\t2\t3\tx\t5\r\n"), 1, {1, 2, 3}, {2, 102, 103},
+         {3, 1, 1}, 3},
+        {"blank runs", QStringLiteral("1   2\r\n3 4\r\n5  \r\n"), 1, {1, 3, 5}, {2, 4, m}, {1, 1, 1}, 3},
+        {"letter, empty, number", QStringLiteral("a,,3\r\n"), 1, {m, 2, 3}, {m, 102, 103}, {3, 1, 1}, 3},
+        {"no line end is one line", QStringLiteral("7.5 70"), 1, {7.5, 2, 3}, {70, 102, 103}, {1, 1, 1}, 3},
+        {"blank before the line end", QStringLiteral("7 70 \r\n8 80 \r\n"), 1, {7, 8, 3},
+         {70, 80, 103}, {1, 1, 1}, 3},
+        {"LF line ends", QStringLiteral("7 70\n8 80\n9 90\n"), 1, {7, 8, 9}, {70, 80, 90}, {1, 1, 1}, 3},
+        {"bare CR line ends", QStringLiteral("7\t70\r8\t80\r"), 1, {7, 8, 3}, {70, 80, 103}, {1, 1, 1}, 3},
+        {"blanks after the last line end", QStringLiteral("7 70\r\n   "), 1, {7, 2, 3}, {70, 102, 103},
+         {1, 1, 1}, 3},
+        {"empty line between CR LF ends", QStringLiteral("7 70\r\n\r\n9 90\r\n"), 1, {7, m, 9},
+         {70, m, 90}, {1, 1, 1}, 3},
+        {"measurement column", QStringLiteral("70 2\r\n"), 2, {1, 2, 3}, {70, 102, 103}, {2, 1, 1}, 3},
+        {"past the data", QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n"), 1, {1, 2, 3}, {101, 102, 103},
+         {1, 1, 1}, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app = emptyDataSet();
+        load(3);
+        ASSERT_TRUE(paste(c.text, 1, 1, c.column));
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_EQ(d().DataAge[k], c.age[k - 1]) << k;
+            EXPECT_EQ(d().DataMeasure[k], c.measure[k - 1]) << k;
+            EXPECT_EQ(d().DataWeight[k], c.weight[k - 1]) << k;
+        }
+        EXPECT_EQ(d().DataRowCount, c.rowCount);
+    }
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(Paste, StopsAtTheLastRecordSlot)
+{
+    load(20);
+    QString text;
+    for (int i = 1; i <= 30; ++i)
+        text += QStringLiteral("%1 %2\r\n").arg(i).arg(50 + i);
+    paste(text, PageOfRecord(99990), RowOfRecord(99990, PageOfRecord(99990)), 1);
+    EXPECT_THAT(messages.texts(), ElementsAre(PasteIncomplete));
+    EXPECT_EQ(d().DataRowCount, MaxRecords);
+    EXPECT_EQ(d().DataAge[99990], 1.0);
+    EXPECT_EQ(d().DataAge[MaxRecords], 11.0);
+    EXPECT_EQ(d().DataMeasure[MaxRecords], 61.0);
+    EXPECT_EQ(d().DataAge[21], MissingValue);  // the records between stay missing
+    EXPECT_EQ(app->Work.WorkCount, 20 + 11);
+
+    // A paste on the page after a full data set stores nothing and counts no record
+    // beyond the last slot.
+    paste(QStringLiteral("1 2\r\n"), PageOfRecord(MaxRecords) + 1, 5, 1);
+    EXPECT_EQ(d().DataRowCount, MaxRecords);
+    EXPECT_EQ(messages.texts().size(), 2u);
+}
+
+TEST_F(Paste, NoTextOnTheClipboardChangesNothing)
+{
+    load(25);
+    grid.setCurrentCell(1, 1);
+    EXPECT_FALSE(EditPasteData(*app, grid, clipboard, messages, host));
+    EXPECT_THAT(messages.texts(), ElementsAre(NoClipboardText));
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(d().DataAge[1], 1.0);
+}
+
+TEST_F(Paste, OwnCopyOfWholeColumnsPastesBackElsewhere)
+{
+    load(25);
+    app->Data.DataSelector[2] = QStringLiteral("boys");
+    const QString copied = BuildSelectionText(app->Data, 1, 4);
+    paste(copied, 2, 6, 1);  // from record 26 on
+    EXPECT_EQ(d().DataRowCount, 50);
+    for (int i = 1; i <= 25; ++i) {
+        EXPECT_EQ(d().DataAge[25 + i], d().DataAge[i]) << i;
+        EXPECT_EQ(d().DataMeasure[25 + i], d().DataMeasure[i]) << i;
+        EXPECT_EQ(d().DataSelector[25 + i], d().DataSelector[i]) << i;
+    }
+    EXPECT_EQ(d().DataSelector[27], QStringLiteral("boys"));
+}
+
+}  // namespace
