@@ -18,7 +18,7 @@ frmRename::frmRename(AppState& app, DataChangeHost& host, QWidget* parent)
         label = new QLabel(QString::fromLatin1(caption), this);
         box = new QLineEdit(this);
         box->setMaxLength(RenameMaxLength);
-        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(RenameMaxLength, u'M')) / 2);
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(RenameMaxLength, u'n')));
         box->setText(text);
         const int r = grid->rowCount();
         grid->addWidget(label, r, 0);

@@ -1,0 +1,286 @@
+// The data window's Edit commands through the Edit menu and the desktop's clipboard,
+// and the selection, rename, weighting and summary dialogs through OK and Cancel, on
+// the real windows. With LMS_SCREENS_DIR set, pictures of each dialog after a real fit.
+
+#include "model_fixture.h"
+
+#include "model/data_selection.h"
+#include "model/menu_states.h"
+#include "windows/frmRename.h"
+#include "windows/frmSelectData.h"
+#include "windows/frmSummary.h"
+#include "windows/frmWeight.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace {
+
+class DataEditWindow : public ModelFixture {
+protected:
+    // Records 1..n: age i, measurement 100 + i, weight 1 or 2, label "boys" or "girls".
+    frmData& load(int n, bool optionalColumns = false)
+    {
+        start();
+        QString text;
+        for (int i = 1; i <= n; ++i)
+            text += QStringLiteral("%1 %2 %3 %4\r\n")
+                        .arg(i)
+                        .arg(100 + i)
+                        .arg(i % 2 + 1)
+                        .arg(i % 2 == 0 ? QStringLiteral("boys") : QStringLiteral("girls"));
+        fileDialogs.script(write(QStringLiteral("d.txt"), text.toUtf8()));
+        modals.script(optionalColumns ? freeFormat(QStringLiteral("1"), QStringLiteral("2"),
+                                                   QStringLiteral("3"), QStringLiteral("4"))
+                                      : freeFormat(QStringLiteral("1"), QStringLiteral("2")));
+        main->mnuFileItem[1]->trigger();
+        EXPECT_NE(data(), nullptr);
+        QApplication::setActiveWindow(main.get());
+        main->mdiArea->setActiveSubWindow(main->child(CodeDataWindow));
+        return *data();
+    }
+
+    // A mouse click on a body cell, with Shift to stretch the selection to it.
+    void click(int row, int col, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTableWidget* const table = data()->GrdData->table();
+        const QRect cell = table->visualRect(table->model()->index(row - 1, col - 1));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, cell.center());
+    }
+
+    // An Edit item chosen as from the opened menu.
+    void edit(EditItem item)
+    {
+        main->mnuEdit_Click();
+        ASSERT_TRUE(main->mnuEditItem[item]->isEnabled()) << item;
+        main->mnuEditItem[item]->trigger();
+    }
+
+    static QString clipboard() { return QGuiApplication::clipboard()->text(); }
+    const DataStore& d() const { return app->Data; }
+};
+
+TEST_F(DataEditWindow, CopyPasteElsewhereAndClearThroughTheClipboard)
+{
+    frmData& w = load(30);
+    EnableSaveItems(app->Win);
+    main->menuStatesChanged();
+    ASSERT_TRUE(main->mnuFileItem[FileSaveItem]->isEnabled());
+
+    click(2, 1);
+    click(3, 2, Qt::ShiftModifier);
+    edit(EditCopyItem);
+    EXPECT_EQ(clipboard(), QStringLiteral("2.00\t102.00\r3.00\t103.00"));
+
+    click(10, 1);
+    edit(EditPasteItem);
+    EXPECT_EQ(d().DataAge[10], 2.0);
+    EXPECT_EQ(d().DataMeasure[10], 102.0);
+    EXPECT_EQ(d().DataAge[11], 3.0);
+    EXPECT_EQ(d().DataMeasure[11], 103.0);
+    EXPECT_EQ(d().DataAge[12], 12.0);
+    EXPECT_EQ(w.GrdData->text(11, 2), QStringLiteral("103.00"));
+    EXPECT_FALSE(main->mnuFileItem[FileSaveItem]->isEnabled());
+    EXPECT_FALSE(main->mnuFileItem[FileExportItem]->isEnabled());
+
+    click(5, 2);
+    edit(EditClearItem);
+    EXPECT_EQ(d().DataMeasure[5], MissingValue);
+    EXPECT_EQ(d().DataAge[5], 5.0);
+    EXPECT_EQ(d().DataRowCount, 30);
+    EXPECT_EQ(app->Work.WorkCount, 29);
+    EXPECT_EQ(w.GrdData->text(5, 2), QString());
+
+    // Cut of two whole records: the rest moves up, the clipboard holds them.
+    click(1, 1);
+    click(2, 4, Qt::ShiftModifier);
+    edit(EditCutItem);
+    EXPECT_EQ(d().DataRowCount, 28);
+    EXPECT_EQ(d().DataAge[1], 3.0);  // record 3 before
+    EXPECT_TRUE(clipboard().startsWith(QStringLiteral("1.00\t101.00\t")));
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(DataEditWindow, SelectAllHoldsOnlyUntilTheNextClick)
+{
+    load(30);
+    edit(EditSelectAllItem);
+    edit(EditCopyItem);
+    EXPECT_EQ(clipboard().count(u'\r'), 30);  // every record, not only the page
+    click(7, 1);
+    edit(EditClearItem);
+    EXPECT_EQ(d().DataRowCount, 30);
+    EXPECT_EQ(d().DataAge[7], MissingValue);
+    EXPECT_EQ(d().DataAge[8], 8.0);
+    EXPECT_EQ(d().DataMeasure[7], 107.0);
+}
+
+TEST_F(DataEditWindow, SelectionDialogThroughOkRefusalAndCancel)
+{
+    frmData& w = load(40, true);
+    modals.script([](QDialog& dialog) {
+        auto& s = dynamic_cast<frmSelectData&>(dialog);
+        EXPECT_EQ(s.windowTitle(), QStringLiteral("Select Data "));
+        EXPECT_TRUE(s.SSTabSelect->isTabEnabled(1));
+        EXPECT_EQ(s.lblT->text(), QStringLiteral(" 2"));
+        EXPECT_EQ(s.lblS->text(), QStringLiteral(" 2"));
+        s.txtAge1->setText(QStringLiteral("6"));
+        s.lstSelect->item(0)->setSelected(false);  // "boys" off
+        EXPECT_EQ(s.lblS->text(), QStringLiteral(" 1"));
+        s.cmdOK->click();
+    });
+    w.cmdSelect->click();
+    EXPECT_EQ(app->Work.WorkAgeLow, 6.0);
+    EXPECT_EQ(app->Work.WorkAgeLimited, 1);
+    EXPECT_EQ(app->Data.DataGroupFilter, 1);
+    EXPECT_EQ(app->Work.WorkCount, 17);  // the odd ages 7..39
+
+    // A limit that is not a number: the message, the dialog stays, nothing stored;
+    // then Cancel.
+    modals.script([](QDialog& dialog) {
+        auto& s = dynamic_cast<frmSelectData&>(dialog);
+        s.txtMeas2->setText(QStringLiteral("lots"));
+        s.cmdOK->click();
+        EXPECT_TRUE(s.isVisible());
+        s.txtMeas2->setText(QStringLiteral("120"));
+        s.cmdClose->click();
+    });
+    w.cmdSelect->click();
+    EXPECT_EQ(messages.texts(), std::vector<QString>{MeasureLimitsNotNumbers});
+    EXPECT_EQ(app->Work.WorkMeasureLimited, 0);
+    EXPECT_EQ(app->Work.WorkCount, 17);
+}
+
+TEST_F(DataEditWindow, RenameDialogThroughOkAndCancel)
+{
+    frmData& w = load(25);
+    modals.script([](QDialog& dialog) {
+        auto& r = dynamic_cast<frmRename&>(dialog);
+        EXPECT_EQ(r.txtP->text(), QStringLiteral("d"));
+        r.txtT->setText(QStringLiteral("Years"));
+        r.cmdCancel->click();
+    });
+    w.cmdRename->click();
+    EXPECT_EQ(d().DataNameAge, QStringLiteral("Age"));
+    modals.script([](QDialog& dialog) {
+        auto& r = dynamic_cast<frmRename&>(dialog);
+        r.txtT->setText(QStringLiteral("Years"));
+        QTest::keyClicks(r.txtY, QStringLiteral(" in cm, measured twice over"));  // 20 at most
+        r.txtP->setText(QStringLiteral("height"));
+        r.cmdOK->click();
+    });
+    w.cmdRename->click();
+    EXPECT_EQ(d().DataNameAge, QStringLiteral("Years"));
+    EXPECT_EQ(d().DataNameMeasure, QStringLiteral("Measure in cm, measu"));
+    EXPECT_EQ(w.GrdData->text(0, 1), QStringLiteral("Years"));
+    EXPECT_TRUE(d().DataPath.endsWith(QStringLiteral("/height.txt")));
+}
+
+TEST_F(DataEditWindow, WeightingDialogThroughOkAndItsCloseBox)
+{
+    load(30, true);
+    ASSERT_EQ(app->Work.WorkWeightMode, 2);  // a weight column is read scaled
+    main->mnuEdit_Click();
+    ASSERT_TRUE(main->mnuEditPItem[4]->isEnabled());
+    modals.script([](QDialog& dialog) {
+        auto& wd = dynamic_cast<frmWeight&>(dialog);
+        EXPECT_TRUE(wd.optSum->isChecked());
+        wd.optNo->setChecked(true);
+        wd.reject();  // the close box
+    });
+    main->mnuEditPItem[4]->trigger();
+    EXPECT_EQ(app->Work.WorkWeightMode, 2);
+    modals.script([](QDialog& dialog) {
+        auto& wd = dynamic_cast<frmWeight&>(dialog);
+        wd.optUnscale->setChecked(true);
+        wd.cmdOK->click();
+    });
+    main->mnuEditPItem[4]->trigger();
+    EXPECT_EQ(app->Work.WorkWeightMode, 1);
+    EXPECT_EQ(d().DataState, 1);
+}
+
+TEST_F(DataEditWindow, SummaryDialogShowsBothTabs)
+{
+    frmData& w = load(30, true);
+    modals.script([](QDialog& dialog) {
+        auto& s = dynamic_cast<frmSummary&>(dialog);
+        EXPECT_EQ(s.windowTitle(), QStringLiteral("Summary"));
+        EXPECT_EQ(s.lblRecord2->text(), QStringLiteral(" 30"));
+        EXPECT_EQ(s.lblScale->text(), QStringLiteral("Field"));
+        EXPECT_EQ(s.lblSelect4->text(), QStringLiteral(" 4"));
+        EXPECT_EQ(s.lstCode->count(), 2);
+        EXPECT_EQ(s.lbln2->text(), QStringLiteral(" 30"));
+        EXPECT_EQ(s.lblnc2->text(), QStringLiteral(" 30"));
+        EXPECT_EQ(s.lblRangT2->text(), QStringLiteral(" 1.00 - 30.00"));
+        s.cmdOK->click();
+    });
+    w.cmdSum->click();
+    EXPECT_EQ(d().DataState, 0);  // the starting curves are ready for the next fit
+}
+
+TEST_F(DataEditWindow, Screens)
+{
+    const QString target = qEnvironmentVariable("LMS_SCREENS_DIR");
+    if (target.isEmpty())
+        GTEST_SKIP() << "LMS_SCREENS_DIR not set";
+    // A real fit of simulated growth data with weights and two groups.
+    start();
+    QByteArray text;
+    const QList<QByteArray> lines = simulated(600, growth).split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        if (!line.isEmpty())
+            text += line + (i % 3 == 0 ? " 2 boys\r\n" : " 1 girls\r\n");
+    }
+    fileDialogs.script(write(QStringLiteral("growth.txt"), text));
+    modals.script(freeFormat(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                             QStringLiteral("4")));
+    main->mnuFileItem[1]->trigger();
+    main->mnuModel->trigger();
+    frmModel* const model = main->modelDialog();
+    ASSERT_NE(model, nullptr);
+    press(model->cmdFit);
+    ASSERT_EQ(app->Fit.FitFailed, 0);
+    frmData& w = *data();
+
+    const auto picture = [&](const char* name) {
+        return [=](QDialog& dialog) {
+            dialog.show();
+            dialog.adjustSize();
+            QApplication::processEvents();
+            EXPECT_TRUE(dialog.grab().save(QDir(target).filePath(QString::fromLatin1(name))));
+            dialog.reject();
+        };
+    };
+    modals.script([&](QDialog& dialog) {
+        auto& s = dynamic_cast<frmSelectData&>(dialog);
+        s.txtAge1->setText(QStringLiteral("2.5"));
+        picture("select-data-range.png")(dialog);
+    });
+    w.cmdSelect->click();
+    modals.script([&](QDialog& dialog) {
+        auto& s = dynamic_cast<frmSelectData&>(dialog);
+        s.SSTabSelect->setCurrentIndex(1);
+        s.lstSelect->item(0)->setSelected(false);
+        picture("select-data-group.png")(dialog);
+    });
+    w.cmdSelect->click();
+    modals.script(picture("rename.png"));
+    w.cmdRename->click();
+    modals.script(picture("summary-original.png"));
+    w.cmdSum->click();
+    modals.script([&](QDialog& dialog) {
+        dynamic_cast<frmSummary&>(dialog).SSTab1->setCurrentIndex(1);
+        picture("summary-lms.png")(dialog);
+    });
+    w.cmdSum->click();
+    main->mnuEdit_Click();
+    modals.script(picture("weighting.png"));
+    main->mnuEditPItem[4]->trigger();
+}
+
+}  // namespace
