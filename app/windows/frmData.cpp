@@ -391,6 +391,14 @@ void frmData::GrdData_KeyPress(QChar character)
 void frmData::GrdData_MouseDown(bool inHeaderRow, bool inHeaderCol)
 {
     NoteGridSelection(m_app.Data, *m_grid, inHeaderRow, inHeaderCol);
+    // The grid tells of a press on a header before the header selects its column or
+    // row: that selection is noted once the press has been handled.
+    if (inHeaderRow || inHeaderCol)
+        QMetaObject::invokeMethod(
+            this, [this, inHeaderRow, inHeaderCol] {
+                NoteGridSelection(m_app.Data, *m_grid, inHeaderRow, inHeaderCol);
+            },
+            Qt::QueuedConnection);
     LastRow = static_cast<std::int16_t>(GrdData->row());
     LastCol = static_cast<std::int16_t>(GrdData->col());
 }

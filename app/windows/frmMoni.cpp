@@ -254,8 +254,9 @@ void frmMoni::EditCopyMonitor()
 void frmMoni::selectAllRows()
 {
     // The rows of the stored models, below the title and the criterion header, so that
-    // a Re-fit that follows takes the first model.
-    m_app.Data.DataSelectAll = 1;
+    // a Re-fit that follows takes the first model. The selection is the monitor's own
+    // mark: the data window's Select All mark stays as it is, so that the data window's
+    // Cut and Clear never act on every record after a Select All in this window.
     GrdMoni->setSelection(2, 0, m_app.Mon.MonCount + 1, 0);
 }
 

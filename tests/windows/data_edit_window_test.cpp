@@ -13,6 +13,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -49,6 +50,15 @@ protected:
         QTableWidget* const table = data()->GrdData->table();
         const QRect cell = table->visualRect(table->model()->index(row - 1, col - 1));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, cell.center());
+    }
+
+    // A mouse click on the header cell of a column: the column of every record.
+    void clickHeader(int col)
+    {
+        QHeaderView* const header = data()->GrdData->table()->horizontalHeader();
+        const int x = header->sectionViewportPosition(col - 1) + header->sectionSize(col - 1) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, header->height() / 2));
+        QApplication::processEvents();
     }
 
     // An Edit item chosen as from the opened menu.
@@ -102,6 +112,27 @@ TEST_F(DataEditWindow, CopyPasteElsewhereAndClearThroughTheClipboard)
     EXPECT_EQ(d().DataAge[1], 3.0);  // record 3 before
     EXPECT_TRUE(clipboard().startsWith(QStringLiteral("1.00\t101.00\t")));
     EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(DataEditWindow, HeaderClickCopiesAndClearsTheWholeColumn)
+{
+    load(25);
+    click(3, 1);
+    clickHeader(2);
+    EXPECT_EQ(d().DataSelRow, 0);
+    EXPECT_EQ(d().DataSelCol, 2);
+    edit(EditCopyItem);
+    QString want;
+    for (int i = 1; i <= 25; ++i)
+        want += QStringLiteral("%1.00\r").arg(100 + i);
+    EXPECT_EQ(clipboard(), want);
+    clickHeader(1);
+    edit(EditClearItem);
+    EXPECT_EQ(d().DataRowCount, 25);
+    for (int i = 1; i <= 25; ++i) {
+        EXPECT_EQ(d().DataAge[i], MissingValue) << i;
+        EXPECT_EQ(d().DataMeasure[i], 100.0 + i) << i;
+    }
 }
 
 TEST_F(DataEditWindow, SelectAllHoldsOnlyUntilTheNextClick)

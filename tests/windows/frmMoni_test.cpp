@@ -117,7 +117,7 @@ TEST_F(Monitor, SelectAllMarksEveryModelRowAndTheRefitTakesTheFirst)
     emit main->mnuEdit->aboutToShow();
     ASSERT_TRUE(main->mnuEditItem[4]->isEnabled());
     main->mnuEditItem[4]->trigger();
-    EXPECT_EQ(app->Data.DataSelectAll, 1);
+    EXPECT_EQ(app->Data.DataSelectAll, 0);  // not the data window's mark
     // The model rows, 2 to 3 + 1, not the headers nor the empty rows after them.
     EXPECT_EQ(monitor.GrdMoni->selStartRow(), 2);
     EXPECT_EQ(monitor.GrdMoni->selEndRow(), 4);
