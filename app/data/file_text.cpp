@@ -98,6 +98,15 @@ bool FileLines::fill()
 
 FileLines::Result FileLines::next(QString& line)
 {
+    QByteArray bytes;
+    const Result r = nextBytes(bytes);
+    if (r == Result::Line)
+        line = DecodeFileText(bytes);
+    return r;
+}
+
+FileLines::Result FileLines::nextBytes(QByteArray& line, qsizetype maxLength)
+{
     qsizetype searchFrom = m_pos;
     for (;;) {
         qsizetype end = -1;
@@ -107,25 +116,27 @@ FileLines::Result FileLines::next(QString& line)
                 break;
             }
         }
-        // A CR at the end of the buffer may be the first half of CR LF.
-        const bool crAtBufferEnd = end == m_buffer.size() - 1 && m_buffer[end] == '\r';
+        // A CR at the end of the buffer may be the first half of CR LF. (With no line
+        // end found, end is -1, which an empty buffer's size - 1 equals too.)
+        const bool crAtBufferEnd = end >= 0 && end == m_buffer.size() - 1 && m_buffer[end] == '\r';
+        const qsizetype length = (end >= 0 ? end : m_buffer.size()) - m_pos;
+        if (length > maxLength)
+            return Result::Failed;
         if (end >= 0 && (!crAtBufferEnd || m_atEnd)) {
-            line = DecodeFileText(m_buffer.mid(m_pos, end - m_pos));
+            line = m_buffer.mid(m_pos, length);
             qsizetype next = end + 1;
             if (m_buffer[end] == '\r' && next < m_buffer.size() && m_buffer[next] == '\n')
                 ++next;
             m_pos = next;
             return Result::Line;
         }
-        if (m_buffer.size() - m_pos > MaxLineLength)
-            return Result::Failed;
         const qsizetype unread = m_buffer.size() - m_pos;
         const bool more = fill();  // moves the unread rest to the front of the buffer
         if (m_failed)
             return Result::Failed;
         if (!more && end < 0) {
             if (m_pos < m_buffer.size()) {
-                line = DecodeFileText(m_buffer.mid(m_pos));
+                line = m_buffer.mid(m_pos);
                 m_pos = m_buffer.size();
                 return Result::Line;
             }

@@ -52,7 +52,8 @@ bool WriteFileReplacing(const QString& path, const QString& text);
 // Reads a file line by line. A line ends at CR LF, a bare CR or a bare LF (files moved
 // from other systems end their lines with LF); the last line needs no line end. A line
 // longer than MaxLineLength counts as a read failure: no file of the program holds one,
-// and it keeps an unrelated or damaged file from filling the memory.
+// and it keeps an unrelated or damaged file from filling the memory. Only the line being
+// read and one chunk of the file are held at any time.
 class FileLines {
 public:
     static constexpr std::int32_t MaxLineLength = 1 << 20;
@@ -62,9 +63,13 @@ public:
     // False when the file cannot be opened for reading.
     bool open(const QString& path);
 
-    // The next line without its line end; End after the last line, Failed when the
-    // file cannot be read further.
+    // The next line as Latin-1 text without its line end; End after the last line,
+    // Failed when the file cannot be read further.
     Result next(QString& line);
+
+    // The next line's bytes without its line end. A line longer than maxLength fails
+    // the read as soon as that many bytes of it were read.
+    Result nextBytes(QByteArray& line, qsizetype maxLength = MaxLineLength);
 
 private:
     bool fill();

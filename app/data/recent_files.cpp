@@ -1,6 +1,7 @@
 #include "data/recent_files.h"
 
 #include "data/data_paths.h"
+#include "data/file_text.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -29,23 +30,17 @@ void ReadFileList(SetState& set, const QString& programFolder)
     set.SetFileListPath = pathInFolder(programFolder, FileListName);
     set.SetRecentFiles.fill(QString());
 
-    QFile file(set.SetFileListPath);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only the lines the list keeps are read: a damaged or foreign file of any size
+    // costs no more than nine paths, and a line longer than any path ends the list
+    // (the paths before it stay).
+    FileLines lines;
+    if (!lines.open(set.SetFileListPath))
         return;
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return;  // a list half read is no list
-
     std::int32_t kept = 0;
-    qsizetype begin = 0;
-    while (begin < content.size() && kept < MaxRecentFiles) {
-        qsizetype end = begin;
-        while (end < content.size() && content[end] != '\r' && content[end] != '\n')
-            ++end;
-        if (end > begin)
-            set.SetRecentFiles[++kept] = decodePath(content.mid(begin, end - begin));
-        // CR LF is one line end; a bare CR or LF another; the empty lines between are skipped.
-        begin = end + 1;
+    QByteArray line;
+    while (kept < MaxRecentFiles && lines.nextBytes(line, MaxRecentPathBytes) == FileLines::Result::Line) {
+        if (!line.isEmpty())
+            set.SetRecentFiles[++kept] = decodePath(line);
     }
     set.SetRecentCount = kept;
 }

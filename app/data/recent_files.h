@@ -10,9 +10,14 @@
 // File name of the list in the program's folder.
 inline const QString FileListName = QStringLiteral("filelist");
 
+// Longest path the list keeps, in bytes of the file (the longest path the file
+// systems take); a longer line is no path and ends the list.
+inline constexpr qsizetype MaxRecentPathBytes = 4096;
+
 // Reads the list from programFolder: one full path per line (LF, CR or CR LF), newest
-// first, empty lines skipped, the first nine kept. A missing or unreadable file leaves
-// the list empty; nothing is shown.
+// first, empty lines skipped, the first nine kept; nothing after them is read. The
+// paths before a line longer than a path, or before a failed read, are kept. A missing
+// file leaves the list empty; nothing is shown.
 void ReadFileList(SetState& set, const QString& programFolder);
 
 // Writes the list, one path per line ended by CR LF. The new file replaces the old one

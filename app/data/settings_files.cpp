@@ -12,12 +12,6 @@
 
 namespace {
 
-// Accepted ranges of the limits read from "limits".
-constexpr std::int32_t MinCycles = 2;
-constexpr std::int32_t MaxCycles = 9999;
-constexpr double ToleranceAbove = 0.0001;  // both ends excluded
-constexpr double ToleranceBelow = 0.1;
-
 // Centiles a "prefsds" record may hold: the rows of the centile dialog's list.
 constexpr std::int32_t MaxCentiles = CentListRows;
 
@@ -50,9 +44,33 @@ struct CentileRecord {
     std::int16_t form = 0;  // 0 list, 1 equal spacing
     std::int32_t count = 0;
     std::vector<float> pct;  // list form, 1..count
-    std::vector<float> z;
+    std::vector<float> z;    // list form: the SD scores; equal spacing: the spaced scores
     double step = 0.0;  // equal spacing
 };
+
+// A percent or SD score of "prefsds" as the centile set holds it, in single precision;
+// nothing when that value is not finite (1E39 is a double but no single).
+std::optional<float> singleOf(const std::optional<double>& value)
+{
+    if (!value)
+        return std::nullopt;
+    const auto single = static_cast<float>(*value);
+    return std::isfinite(single) ? std::optional<float>(single) : std::nullopt;
+}
+
+// count SD scores `step` apart, centred on 0, each in single precision (element 0
+// unused); nothing when one of them is not finite, since a centile curve could not be
+// drawn at it.
+std::optional<std::vector<float>> equallySpaced(double step, std::int32_t count)
+{
+    std::vector<float> z(static_cast<std::size_t>(count) + 1, 0.0f);
+    for (std::int32_t i = 1; i <= count; ++i) {
+        z[i] = static_cast<float>(-step * (count - 1) / 2 + (i - 1) * step);
+        if (!std::isfinite(z[i]))
+            return std::nullopt;
+    }
+    return z;
+}
 
 // The next record; nothing when the file ends or breaks a rule (the read then stops).
 // `atEnd` is set when the file ended cleanly before the record began.
@@ -86,29 +104,32 @@ std::optional<CentileRecord> readCentileRecord(FileLines& lines, bool& atEnd)
         r.pct.assign(static_cast<std::size_t>(r.count) + 1, 0.0f);
         r.z.assign(static_cast<std::size_t>(r.count) + 1, 0.0f);
         for (std::int32_t i = 1; i <= r.count; ++i) {
-            const auto pct = nextNumber();
-            if (!pct || static_cast<float>(*pct) < 0.0f)
+            const auto pct = singleOf(nextNumber());
+            if (!pct || *pct < 0.0f)
                 return std::nullopt;
-            r.pct[i] = static_cast<float>(*pct);
+            r.pct[i] = *pct;
         }
         for (std::int32_t i = 1; i <= r.count; ++i) {
-            const auto z = nextNumber();
+            const auto z = singleOf(nextNumber());
             if (!z)
                 return std::nullopt;
-            r.z[i] = static_cast<float>(*z);
+            r.z[i] = *z;
         }
     } else {
         const auto step = nextNumber();
         if (!step || *step < 0.0)
             return std::nullopt;
+        auto z = equallySpaced(*step, r.count);
+        if (!z)
+            return std::nullopt;
         r.step = *step;
+        r.z = std::move(*z);
     }
     return r;
 }
 
 void applyCentileRecord(const CentileRecord& r, CentState& cent)
 {
-    const auto entries = static_cast<std::size_t>(r.count) + 1;
     cent.CentCount = r.count;
     if (r.form == 0) {
         cent.CentUsedCount = r.count;
@@ -124,9 +145,7 @@ void applyCentileRecord(const CentileRecord& r, CentState& cent)
     } else {
         cent.CentEqualCount = r.count;
         cent.CentEqualStep = r.step;
-        cent.CentZ.assign(entries, 0.0f);
-        for (std::int32_t i = 1; i <= r.count; ++i)
-            cent.CentZ[i] = static_cast<float>(-r.step * (r.count - 1) / 2 + (i - 1) * r.step);
+        cent.CentZ = r.z;
     }
     cent.CentSelectMode = r.form;
 }
@@ -147,25 +166,23 @@ void ReadLimitsFile(const QString& folder, AppState& state)
             comma = line.contains(u',');
             state.Data.DataDecimalComma = comma ? 1 : 0;
         }
+        // A line that breaks its rule (no number, out of range, a whole number too
+        // large for its setting) is passed over; the lines after it still count.
         const auto value = FileNumber(line, comma);
         if (!value)
             continue;
         if (n == 1 || n == 2) {
             const auto cycles = FileWhole32(line, comma);
-            if (!cycles)
-                return;
-            if (*cycles >= MinCycles && *cycles <= MaxCycles)
+            if (cycles && FitCyclesAccepted(*cycles))
                 fit.FitLimits[n] = *cycles;
         } else if (n <= 5) {
-            if (*value > ToleranceAbove && *value < ToleranceBelow)
+            if (FitToleranceAccepted(*value))
                 fit.FitTolerances[n - 1] = *value;
         } else if (n == 6 || exp.ExpSetDefault == 1) {
             // Line 6 says whether lines 7 and 8 restore the export table and header.
             std::int16_t* const options[] = {&exp.ExpSetDefault, &exp.ExpKind, &exp.ExpHeader};
-            const auto option = FileWhole16(line, comma);
-            if (!option)
-                return;
-            *options[n - 6] = *option;
+            if (const auto option = FileWhole16(line, comma))
+                *options[n - 6] = *option;
         }
     }
 }
@@ -236,34 +253,38 @@ void ReadWinuseFile(const QString& folder, AppState& state)
     QString line;
     if (lines.next(line) != FileLines::Result::Line)
         return;
-    const auto saved = FileWhole16(line, AnyDecimalPoint);
-    if (!saved)
-        return;
-    win.WinUseSaved = *saved;
+    // A line that breaks its rule is passed over and the read goes on: a bad first line
+    // keeps WinUseSaved, a bad window line leaves that window as if it had no line (its
+    // shown flag as it was, no saved place). Lines after the last window are not used.
+    if (const auto saved = FileWhole16(line, AnyDecimalPoint))
+        win.WinUseSaved = *saved;
 
     int code = 0;
     FileLines::Result r;
-    while ((r = lines.next(line)) == FileLines::Result::Line) {
-        if (code == WinCount)
-            return;  // a line for a fourteenth window: the places are not taken
+    while ((r = lines.next(line)) == FileLines::Result::Line && code < WinCount) {
+        const int k = code++;
         TabFields fields(line);
         const auto shown = winuseNumber(fields.next());
         if (!shown || std::nearbyint(*shown) < std::numeric_limits<std::int16_t>::min()
             || std::nearbyint(*shown) > std::numeric_limits<std::int16_t>::max())
-            return;
-        win.WinUseShown[code] = static_cast<std::int16_t>(std::nearbyint(*shown));
-        for (auto& edge : edges) {
+            continue;
+        std::array<float, 4> place{};
+        bool placeRead = true;
+        for (float& edge : place) {
             const auto value = winuseNumber(fields.next());
-            if (!value)
-                return;
-            edge[code] = *value;
+            placeRead = placeRead && value.has_value();
+            edge = value.value_or(0.0f);
         }
-        ++code;
+        if (!placeRead)
+            continue;
+        win.WinUseShown[k] = static_cast<std::int16_t>(std::nearbyint(*shown));
+        for (std::size_t e = 0; e < place.size(); ++e)
+            edges[e][k] = place[e];
     }
-    if (r == FileLines::Result::Failed)
-        return;
-    // Every window's place, 0, 0, 0, 0 for a window without a line.
-    for (int c = 0; c < WinCount; ++c) {
+    // Every window's place, 0, 0, 0, 0 for a window without a line. When the file
+    // cannot be read to its end, the windows after the last line read keep theirs.
+    const int placed = r == FileLines::Result::Failed ? code : WinCount;
+    for (int c = 0; c < placed; ++c) {
         const int slot = winSlotOfCode(c);
         win.WinLeft[slot] = edges[0][c];
         win.WinTop[slot] = edges[1][c];

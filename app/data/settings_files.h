@@ -7,7 +7,25 @@
 
 #include <QString>
 
+#include <cstdint>
+
 struct AppState;
+
+// Fitting limits that "limits" accepts (and a System File must keep to): whole
+// numbers of inner and outer cycles, and tolerances strictly between the two bounds.
+inline constexpr std::int32_t MinFitCycles = 2;
+inline constexpr std::int32_t MaxFitCycles = 9999;
+inline constexpr double FitToleranceAbove = 0.0001;
+inline constexpr double FitToleranceBelow = 0.1;
+
+constexpr bool FitCyclesAccepted(std::int32_t cycles)
+{
+    return cycles >= MinFitCycles && cycles <= MaxFitCycles;
+}
+constexpr bool FitToleranceAccepted(double tolerance)
+{
+    return tolerance > FitToleranceAbove && tolerance < FitToleranceBelow;
+}
 
 // Names of the files in the program's folder.
 inline const QString LimitsFileName = QStringLiteral("limits");

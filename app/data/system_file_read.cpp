@@ -9,6 +9,7 @@
 #include "data/file_text.h"
 #include "data/messages.h"
 #include "data/recent_files.h"
+#include "data/settings_files.h"
 #include "data/start_defaults.h"
 #include "data/text_scan.h"
 
@@ -200,6 +201,17 @@ public:
         s.FitLimits[2] = whole32(fields[1]);
         for (int k = 2; k <= 4; ++k)
             s.FitTolerances[k] = ParseDouble(fields[k], s.decimalComma);
+        if (!ok())
+            return;
+        // The refit on opening runs with these limits and cannot be stopped: they must
+        // lie where the "limits" file would take them (no zero tolerance, no endless
+        // cycles).
+        if (!FitCyclesAccepted(s.FitLimits[1]) || !FitCyclesAccepted(s.FitLimits[2]))
+            return notSystemFile();
+        for (int k = 2; k <= 4; ++k) {
+            if (!FitToleranceAccepted(s.FitTolerances[k]))
+                return notSystemFile();
+        }
     }
 
     void ParseSysEdf(const QString& line)
@@ -209,8 +221,13 @@ public:
         const auto fields = takeFields(line, 3);
         if (!allNumbers(fields))
             return notSystemFile();
-        for (int k = L; k <= S; ++k)
+        for (int k = L; k <= S; ++k) {
             s.FitEdf[k] = ParseDouble(fields[k - 1], s.decimalComma);
+            // As the model dialog takes an edf: a number in single precision, not negative.
+            const auto single = static_cast<float>(s.FitEdf[k]);
+            if (!std::isfinite(single) || single < 0.0f)
+                return notSystemFile();
+        }
     }
 
     // The layout follows from the number of fields before the first empty one.
@@ -277,6 +294,11 @@ public:
             const int first = s.layout == SysLayout19 ? 11 : 9;  // 0-based field of the M link
             s.FitLink[M] = whole32(f[first]);
             s.FitLink[S] = whole32(f[first + 1]);
+            // A link is the identity (0) or the log (1), as the link dialog offers.
+            for (const int k : {M, S}) {
+                if (ok() && s.FitLink[k] != 0 && s.FitLink[k] != 1)
+                    return notSystemFile();
+            }
             s.WorkAgeLimited = whole16(f[first + 2]);
             s.WorkMeasureLimited = whole16(f[first + 3]);
             // Always written with "." whatever the locale; ParseDouble reads it so.
@@ -297,6 +319,13 @@ public:
         // WORK must hold the z-scores and the 42 blocks of the distinct ages.
         if (work::realUsed(s.WorkCount, s.WorkAgeCount) > work::RealSize)
             return notSystemFile();
+        // No edf above the number of distinct ages, which the model dialog refuses
+        // ("edf is out of range."); a file without any line is reported as empty instead.
+        const bool empty = s.WorkAgeCount == 0 && s.DataRowCount == 0;
+        for (int k = L; k <= S; ++k) {
+            if (!empty && s.FitEdf[k] > s.WorkAgeCount)
+                return notSystemFile();
+        }
     }
 
     void ParseSysCurve(const QString& line, std::int32_t i)

@@ -1,12 +1,13 @@
 #include "data/text_reader.h"
 
+#include "data/file_text.h"
 #include "data/locale_numbers.h"
 #include "data/text_scan.h"
 
-#include <QFile>
-#include <QStringDecoder>
+#include <QByteArrayView>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -14,60 +15,43 @@ const QString OpenError = QStringLiteral("Error encountered in opening file.");
 const QString NotComplete = QStringLiteral(" Files not loaded completely.");
 const QString NoRecord = QStringLiteral("No record could be read from the file.");
 
-// The file's text. Files written on this platform are UTF-8; a file that is not valid
-// UTF-8 is taken as 8-bit Latin-1 text, so that every byte still reads as a character.
-bool readText(const QString& path, QString& text)
+// Text data files written on this platform are UTF-8; a file that is not valid UTF-8
+// is taken as 8-bit Latin-1 text, so that every byte still reads as a character. The
+// file is read a line at a time: at no point is more of it in memory than one line and
+// one chunk of the file (the preview holds its own lines).
+constexpr char Utf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
+enum class Encoding { Utf8, Latin1 };
+
+// One line's bytes as text; the byte order mark that may open a UTF-8 file is dropped.
+QString decodeLine(const QByteArray& bytes, Encoding encoding, bool firstLine)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    return true;
+    if (encoding == Encoding::Latin1)
+        return QString::fromLatin1(bytes);
+    if (firstLine && bytes.startsWith(Utf8ByteOrderMark))
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    return QString::fromUtf8(bytes);
 }
 
-// Walks the lines of a text: CR LF, CR and a bare LF each end one line.
-class LineReader {
-public:
-    explicit LineReader(const QString& text) : m_text(text) {}
+bool validUtf8(const QByteArray& bytes) { return QByteArrayView(bytes).isValidUtf8(); }
 
-    bool next(QStringView& line)
-    {
-        const qsizetype n = m_text.size();
-        if (m_pos >= n)
-            return false;
-        const QChar* const chars = m_text.constData();
-        qsizetype end = m_pos;
-        while (end < n && chars[end] != u'\r' && chars[end] != u'\n')
-            ++end;
-        line = QStringView(chars + m_pos, end - m_pos);
-        m_pos = end;
-        if (m_pos < n && chars[m_pos] == u'\r')
-            ++m_pos;
-        if (m_pos < n && chars[m_pos] == u'\n' && (m_pos == end || chars[m_pos - 1] == u'\r'))
-            ++m_pos;
-        return true;
-    }
-
-private:
-    const QString& m_text;
-    qsizetype m_pos = 0;
-};
-
-// The file's text, or its message under the given title and DataLoadError := 1.
-bool readOrReport(DataStore& data, const QString& path, Messages& messages, const QString& title,
-                  QString& text)
+// The message of a file that cannot be read, under the given title; DataLoadError := 1.
+void reportOpenError(DataStore& data, Messages& messages, const QString& title)
 {
-    if (readText(path, text))
-        return true;
     messages.show(OpenError, title);
     data.DataLoadError = 1;
-    return false;
+}
+
+// The record slots a first pass filled, as a cleared store holds them, before the file
+// is read again in another encoding.
+void clearRecords(DataStore& data, std::int32_t count)
+{
+    for (std::int32_t i = 1; i <= count; ++i) {
+        data.DataAge[i] = MissingValue;
+        data.DataMeasure[i] = MissingValue;
+        data.DataWeight[i] = 1.0;
+        data.DataSelector[i].clear();
+    }
 }
 
 bool holdsMoreThanBlanks(QStringView line)
@@ -87,13 +71,17 @@ double numberOrMissing(QStringView field)
 }
 
 // A fixed-format number: a field with "." stands as written, any other is scaled by
-// the variable's implied decimals.
+// the variable's implied decimals. Decimals outside their range, or a value that the
+// scaling takes out of the doubles, give the missing value.
 double fixedNumberOrMissing(QStringView field, std::int32_t decimals)
 {
     const double value = numberOrMissing(field);
     if (isMissing(value) || field.contains(u'.'))
         return value;
-    return value / std::pow(10.0, decimals);
+    if (!ImpliedDecimalsAccepted(decimals))
+        return MissingValue;
+    const double scaled = value / std::pow(10.0, decimals);
+    return std::isfinite(scaled) ? scaled : MissingValue;
 }
 
 // Columns first..last (1-based, inclusive) of a line; columns past its end give a
@@ -156,21 +144,36 @@ void ReadTextPreview(DataStore& data, const QString& path, Messages& messages)
     data.DataSeparator = SeparatorNone;
     data.DataFormat = 0;
     data.DataPreviewCount = 0;
-    QString text;
-    if (!readOrReport(data, path, messages, TextEditorTitle, text))
-        return;
-    LineReader lines(text);
-    QStringView line;
+    FileLines file;
+    if (!file.open(path))
+        return reportOpenError(data, messages, TextEditorTitle);
+    // The preview's lines and the line after them, cut to what a preview can show; the
+    // encoding is decided on them once they are all read.
+    std::vector<QByteArray> lines;
+    bool utf8 = true;
+    QByteArray bytes;
+    FileLines::Result r = FileLines::Result::End;
+    while (lines.size() <= static_cast<std::size_t>(MaxPreviewLines)
+           && (r = file.nextBytes(bytes)) == FileLines::Result::Line) {
+        utf8 = utf8 && validUtf8(bytes);
+        if (bytes.size() > MaxPreviewLineBytes)
+            bytes.truncate(MaxPreviewLineBytes);
+        lines.push_back(bytes);
+    }
+    if (lines.size() <= static_cast<std::size_t>(MaxPreviewLines) && r == FileLines::Result::Failed)
+        return reportOpenError(data, messages, TextEditorTitle);
+    const Encoding encoding = utf8 ? Encoding::Utf8 : Encoding::Latin1;
     QString last;
     std::int32_t n = 0;
-    while (lines.next(line)) {
+    for (const QByteArray& kept : lines) {
         ++n;
+        const QString line = decodeLine(kept, encoding, n == 1);
         // A line of data after the preview still decides the separator.
         if (holdsMoreThanBlanks(line))
-            last = line.toString();
+            last = line;
         if (n > MaxPreviewLines)
             break;
-        data.DataPreview[n] = line.toString();
+        data.DataPreview[n] = line;
         data.DataPreviewCount = n;
     }
     std::int16_t separator = SeparatorNone;
@@ -205,15 +208,30 @@ void ReadTextDataFile(DataStore& data, const QString& path, Messages& messages)
     data.DataMissingCount = 0;
     data.DataNonPositiveCount = 0;
     data.DataRowCount = 0;
-    QString text;
-    if (!readOrReport(data, path, messages, ProgramTitle, text))
-        return;
+    const RecordReader read = recordReaderOf(data);
     std::int32_t count = 0;
-    if (const RecordReader read = recordReaderOf(data)) {
-        LineReader lines(text);
-        QStringView view;
-        while (lines.next(view)) {
-            if (view.isEmpty())
+    // Read as UTF-8 first; at the first line that is not, the file is read once more
+    // from its start as Latin-1.
+    for (const Encoding encoding : {Encoding::Utf8, Encoding::Latin1}) {
+        FileLines file;
+        if (!file.open(path))
+            return reportOpenError(data, messages, ProgramTitle);
+        clearRecords(data, count);
+        count = 0;
+        if (!read)
+            break;
+        bool firstLine = true;
+        bool otherEncoding = false;
+        QByteArray bytes;
+        FileLines::Result r = FileLines::Result::End;
+        while ((r = file.nextBytes(bytes)) == FileLines::Result::Line) {
+            if (encoding == Encoding::Utf8 && !validUtf8(bytes)) {
+                otherEncoding = true;
+                break;
+            }
+            const QString line = decodeLine(bytes, encoding, firstLine);
+            firstLine = false;
+            if (line.isEmpty())
                 continue;
             ++count;
             if (count > MaxRecords) {
@@ -221,8 +239,12 @@ void ReadTextDataFile(DataStore& data, const QString& path, Messages& messages)
                 count = MaxRecords;
                 break;
             }
-            read(data, view.toString(), count);
+            read(data, line, count);
         }
+        if (r == FileLines::Result::Failed)
+            return reportOpenError(data, messages, ProgramTitle);
+        if (!otherEncoding)
+            break;
     }
     if (count == 0) {
         messages.show(NoRecord, ProgramTitle);

@@ -11,10 +11,23 @@
 
 #include <cstdint>
 
+// Implied decimals of a fixed-format variable: a field without "." is divided by 10 to
+// this power. Outside the range such a field reads as missing.
+inline constexpr std::int32_t MinImpliedDecimals = 0;
+inline constexpr std::int32_t MaxImpliedDecimals = 15;
+constexpr bool ImpliedDecimalsAccepted(std::int32_t decimals)
+{
+    return decimals >= MinImpliedDecimals && decimals <= MaxImpliedDecimals;
+}
+
+// Bytes of a line that the preview keeps; the rest of a longer line is not shown.
+inline constexpr qsizetype MaxPreviewLineBytes = 4096;
+
 // Reads up to MaxPreviewLines lines of the file into DataPreview and detects the
 // separator (DataSeparator, DataDecimalComma) on the last line read that holds more
-// than blanks. DataFormat := 0. A file that cannot be read: "Error encountered in
-// opening file." titled "Text Editor", DataLoadError := 1.
+// than blanks; nothing after the line that follows the preview is read. DataFormat
+// := 0. A file that cannot be read, or with a line longer than FileLines takes:
+// "Error encountered in opening file." titled "Text Editor", DataLoadError := 1.
 void ReadTextPreview(DataStore& data, const QString& path, Messages& messages);
 
 // The SeparatorCode of a line (TAB before semicolon before blank; comma only when
@@ -22,9 +35,10 @@ void ReadTextPreview(DataStore& data, const QString& path, Messages& messages);
 void DetectSeparator(DataStore& data, const QString& line, std::int16_t& separator);
 
 // Reads every record of the file by the stored layout into records 1..DataRowCount,
-// at most MaxRecords (" Files not loaded completely." when more follow). On success
-// DataPath := DataOpenPath; the caller adds the file to the recent-file list. A file
-// that cannot be read, or that yields no record, is reported and sets DataLoadError.
+// one line at a time, at most MaxRecords (" Files not loaded completely." when more
+// follow). On success DataPath := DataOpenPath; the caller adds the file to the
+// recent-file list. A file that cannot be read (a line longer than FileLines takes
+// included), or that yields no record, is reported and sets DataLoadError.
 void ReadTextDataFile(DataStore& data, const QString& path, Messages& messages);
 
 // Parse one line into record i; a line without age and measurement is no record and

@@ -65,6 +65,12 @@ QString getField(const QString& line, std::int32_t n, Scanner scan)
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
+// Bound of a decimal exponent while the order of a number is worked out. A mantissa
+// has fewer digits than a string can hold (below 2^62 on any machine), so once it is
+// added an order beyond this bound still tells on which side of the limits the value
+// lies.
+constexpr long long SaturatedExponent = 1LL << 62;
+
 // The value of a well-formed number that a double cannot hold: an infinity when its
 // decimal order is large, a signed zero when it is small.
 double outOfRange(const std::string& number)
@@ -81,13 +87,17 @@ double outOfRange(const std::string& number)
     else
         order = -static_cast<long long>(firstSignificant - point - 1);
     if (e != std::string::npos) {
-        // Exponents too long to hold are already far past either limit.
+        // The exponent is held saturated: any exponent beyond a bound that the digits of
+        // the mantissa can never make up for lies past either limit anyway, and the
+        // sum below stays far from the range of a 64-bit integer.
         const std::string digits = number.substr(e + 1);
         long long exponent = 0;
         const auto [end, error] = std::from_chars(
             digits.data() + (digits[0] == '+' ? 1 : 0), digits.data() + digits.size(), exponent);
-        if (error == std::errc::result_out_of_range)
-            exponent = digits[0] == '-' ? -100000 : 100000;
+        const bool negativeExponent = digits[0] == '-';
+        if (error == std::errc::result_out_of_range || exponent > SaturatedExponent
+            || exponent < -SaturatedExponent)
+            exponent = negativeExponent ? -SaturatedExponent : SaturatedExponent;
         order += exponent;
     }
     if (order > 0)

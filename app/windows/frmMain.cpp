@@ -34,6 +34,7 @@
 #include "windows/frmType.h"
 #include "windows/frmWeight.h"
 #include "windows/preference_menu.h"
+#include "windows/result_window_set.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -83,6 +84,8 @@ frmMain::frmMain(Desktop& desktop, QWidget* parent)
     // Every item as the clean state has it: only New, Open, Print, Exit and the
     // Preferences but Weighting.
     applyMenuStates(true);
+    // The result windows of the ten chart kinds; they go with the frame.
+    setResultWindows(std::make_unique<ResultWindowSet>(*this, *mdiArea, desktop));
 }
 
 frmMain::~frmMain()
@@ -146,8 +149,10 @@ void frmMain::buildMenus()
     const char* const graphCaptions[] = {"Data Plot", "Z Scores", "Detrended Q-Q Plot",
                                          "Q Tests for Fit", "L Curve", "M Curve", "S Curve",
                                          "Centiles", "M Curve Velocity", "M Curve Acceleration"};
-    for (int i = 0; i < GraphKindCount; ++i)
+    for (int i = 0; i < GraphKindCount; ++i) {
         mnuGraphItem[i] = mnuGraph->addAction(QString::fromLatin1(graphCaptions[i]));
+        connect(mnuGraphItem[i], &QAction::triggered, this, [this, i] { mnuGraphItem_Click(i); });
+    }
 
     mnuHelp = bar->addMenu(QStringLiteral("&Help"));
     HContents = mnuHelp->addAction(QStringLiteral("&Contents and Index"));
@@ -534,6 +539,14 @@ void frmMain::FileExport()
 }
 
 // ---- Model menu, model dialog and monitor ---------------------------------------------
+
+void frmMain::mnuGraphItem_Click(int index)
+{
+    if (index < 0 || index >= GraphKindCount)
+        return;
+    commitPendingCellEdit();
+    m_results->GraphItemChosen(static_cast<GraphKind>(index + 1));
+}
 
 void frmMain::mnuModel_Click()
 {

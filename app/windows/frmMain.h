@@ -44,6 +44,7 @@ public:
     void mnuEditItem_Click(int index);
     void mnuEditPItem_Click(int index);
     void mnuModel_Click();
+    void mnuGraphItem_Click(int index);  // index = GraphKind - 1
     void mnuWindowItem_Click(int index);
     void HContents_Click();
     void HAbout_Click();

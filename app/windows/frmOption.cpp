@@ -32,9 +32,16 @@ frmOption::frmOption(WinState& win, QWidget* parent) : QDialog(parent), m_win(wi
     connect(cmdCancel, &QPushButton::clicked, this, [this] { answer(LeaveAsItIs); });
 }
 
-// A dialog closed by its title bar stores no answer: the last one stands.
 void frmOption::answer(std::int16_t choice)
 {
     m_win.WinOptionChoice = choice;
     accept();
+}
+
+// The close box and Esc leave everything as it is, as Cancel does: an answer kept from
+// an earlier Customise (0 at the start, "Revert to Default") would throw away the places.
+void frmOption::reject()
+{
+    m_win.WinOptionChoice = LeaveAsItIs;
+    QDialog::reject();
 }

@@ -19,6 +19,8 @@ public:
     QPushButton* cmdDefault;  // "Revert to Default"
     QPushButton* cmdCancel;
 
+    void reject() override;
+
 private:
     void answer(std::int16_t choice);
     WinState& m_win;

@@ -1,6 +1,7 @@
 #include "windows/frmType.h"
 
 #include "data/locale_numbers.h"
+#include "data/text_reader.h"
 #include "platform/grid.h"
 #include "platform/twips.h"
 
@@ -347,18 +348,26 @@ bool frmType::okFixed()
     const struct {
         QLineEdit* box;
         std::int32_t& decimals;
-        const char* message;
+        const char* variable;
     } decimalBoxes[] = {
-        {txtFxTd, data.DataFixAgeDecimals, "Decimal for Age must be numeric."},
-        {txtFxYd, data.DataFixMeasureDecimals, "Decimal for Measure must be numeric."},
-        {txtFxWd, data.DataFixWeightDecimals, "Decimal for Weighting must be numeric."},
+        {txtFxTd, data.DataFixAgeDecimals, "Age"},
+        {txtFxYd, data.DataFixMeasureDecimals, "Measure"},
+        {txtFxWd, data.DataFixWeightDecimals, "Weighting"},
     };
     for (const auto& d : decimalBoxes) {
         if (d.box->text().isEmpty())
             continue;
         const auto n = wholeNumber(*d.box);
-        if (!n) {
-            m_messages.show(QString::fromLatin1(d.message), ProgramTitle);
+        const QString variable = QString::fromLatin1(d.variable);
+        if (!n || !ImpliedDecimalsAccepted(*n)) {
+            // Beyond the range, 10 to the power of the decimals makes every value 0 or
+            // no number at all.
+            m_messages.show(!n ? QStringLiteral("Decimal for %1 must be numeric.").arg(variable)
+                               : QStringLiteral("Decimal for %1 must be from %2 to %3.")
+                                     .arg(variable)
+                                     .arg(MinImpliedDecimals)
+                                     .arg(MaxImpliedDecimals),
+                            ProgramTitle);
             d.box->clear();
             return false;
         }

@@ -13,13 +13,25 @@ bool FrameResultAccess::isOpen(GraphKind kind) const { return m_frame.window(kin
 void FrameResultAccess::refresh(GraphKind kind)
 {
     if (isOpen(kind))
-        m_frame.resultWindows().RefreshAllWindows();
+        m_frame.resultWindows().RefreshGraph(kind);
 }
 
-bool FrameResultAccess::identifyPoints(GraphKind) const { return false; }
-void FrameResultAccess::setIdentifyPoints(GraphKind, bool) {}
-bool FrameResultAccess::recordLabelShown(GraphKind) const { return false; }
-void FrameResultAccess::hideRecordLabel(GraphKind) {}
+bool FrameResultAccess::identifyPoints(GraphKind kind) const
+{
+    return m_frame.resultWindows().IdentifyPoints(kind);
+}
+
+void FrameResultAccess::setIdentifyPoints(GraphKind kind, bool on)
+{
+    m_frame.resultWindows().SetIdentifyPoints(kind, on);
+}
+
+bool FrameResultAccess::recordLabelShown(GraphKind kind) const
+{
+    return m_frame.resultWindows().RecordLabelShown(kind);
+}
+
+void FrameResultAccess::hideRecordLabel(GraphKind kind) { m_frame.resultWindows().HideRecordLabel(kind); }
 
 void ShowPreferenceDialog(FrameHost& frame, Desktop& desktop, PreferenceItem item)
 {

@@ -13,6 +13,21 @@ public:
     // Opens the kind's window (into the frame with FrameHost::addChild under the
     // kind's WinCode), or redraws and brings forward the open one.
     virtual void OpenGraph(GraphKind kind) { (void)kind; }
+    // The Graph menu's item of a kind, a pending cell edit committed before: the
+    // kind's window opened, or a message saying why not (Centiles); the detrended Q-Q
+    // plot's quantiles and band computed again first.
+    virtual void GraphItemChosen(GraphKind kind) { OpenGraph(kind); }
+    // Redraws the open window of a kind from the current state and settings.
+    virtual void RefreshGraph(GraphKind kind) { (void)kind; }
+    // The kind of the result window that is the frame's current child; 0 when the
+    // current child is no result window.
+    virtual int ActiveKind() const { return 0; }
+    // The point identification of a point window's chart (Data Plot, Z Scores, Detrended
+    // Q-Q Plot) and its record label; a closed window answers false and ignores the call.
+    virtual bool IdentifyPoints(GraphKind kind) const { (void)kind; return false; }
+    virtual void SetIdentifyPoints(GraphKind kind, bool on) { (void)kind, (void)on; }
+    virtual bool RecordLabelShown(GraphKind kind) const { (void)kind; return false; }
+    virtual void HideRecordLabel(GraphKind kind) { (void)kind; }
 
     // After the first fit of a data set: stacked layout, or the Graph items before the
     // built-in or saved layout places the windows.

@@ -1,5 +1,6 @@
 #include "windows/window_layout.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -205,4 +206,17 @@ void ChooseWindowLayout(WinState& win, LayoutHost& host, int index)
         break;
     default: break;
     }
+}
+
+QRect ClampToArea(const QRect& place, const QSize& area, const QSize& minimum)
+{
+    QRect clamped = place;
+    clamped.setWidth(std::max(place.width(), minimum.width()));
+    clamped.setHeight(std::max(place.height(), minimum.height()));
+    const QRect visible(QPoint(0, 0), area);
+    if (area.isEmpty() || visible.intersects(clamped))
+        return clamped;
+    clamped.moveLeft(std::clamp(clamped.left(), 0, std::max(0, area.width() - clamped.width())));
+    clamped.moveTop(std::clamp(clamped.top(), 0, std::max(0, area.height() - clamped.height())));
+    return clamped;
 }

@@ -6,7 +6,9 @@
 
 #include "data/app_state.h"
 
+#include <QRect>
 #include <QRectF>
+#include <QSize>
 
 // What the layout commands need of the main window: which windows are open, and
 // placing, raising, opening and closing one, each window named by its WinCode.
@@ -46,3 +48,8 @@ void SaveCurrentLayout(WinState& win, const LayoutHost& host);
 // The Window menu: 0 "&Stacked", 1 "&Customised", 3 "&Customise" with the answer of
 // the option dialog in WinOptionChoice (asked by the caller before).
 void ChooseWindowLayout(WinState& win, LayoutHost& host, int index);
+
+// A saved window place made usable in a client area of size `area`: no smaller than
+// `minimum`, and moved inside when it lies wholly off the area. A layout saved on
+// another screen, or a hand-edited "winuse", may hold either.
+QRect ClampToArea(const QRect& place, const QSize& area, const QSize& minimum);

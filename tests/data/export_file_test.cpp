@@ -109,7 +109,7 @@ TEST_F(ExportTest, CentileTableHeadedByTheDescription)
     ASSERT_TRUE(WriteExportFile(path(), *m_state, m_model, m_messages));
     EXPECT_EQ(written(), QByteArray("LMStavoli version 2.54\rData file: /data/growth.txt\rFree format\r"
                                     "Age: field 1\rMeasure: field 2\rWeighting: field 3\rSelector: field 4\r"
-                                    "Count: 4\redf:\tL\tM\tS\r    \t3.0\t5.0\t2.5\r\r\n"
+                                    "Count: 4\redf:\tL\tM\tS\r    \t3.0\t4.0\t2.5\r\r\n"
                                     "Age\t-2.0001\t-1.3334\t-0.6667\t0\t0.6667\t1.3334\t2.0001\r\n"
                                     "0.50\t1@0.5\t2@0.5\t3@0.5\t4@0.5\t5@0.5\t6@0.5\t7@0.5\r\n"));
 

@@ -86,6 +86,26 @@ TEST(FileLines, CrLfAcrossTheReadBuffer)
     }
 }
 
+TEST(FileLines, ALineLongerThanTheCallersLimitFailsAtThatLimit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long"));
+    // Lines of 10 bytes pass; an 11th byte fails, within one read or across reads.
+    for (const qsizetype length : {11, 200 * 1024}) {
+        SCOPED_TRACE(length);
+        filetest::writeBytes(path, "a\r\n" + QByteArray(10, 'x') + "\n" + QByteArray(length, 'y') + "\rccc\r\n");
+        FileLines lines;
+        ASSERT_TRUE(lines.open(path));
+        QStringList kept;
+        QByteArray line;
+        FileLines::Result r;
+        while ((r = lines.nextBytes(line, 10)) == FileLines::Result::Line)
+            kept << QString::fromLatin1(line);
+        EXPECT_EQ(kept, (QStringList{"a", QString(10, u'x')}));
+        EXPECT_EQ(r, FileLines::Result::Failed);
+    }
+}
+
 TEST(FileLines, OverlongLineFailsTheRead)
 {
     QTemporaryDir dir;

@@ -14,7 +14,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <future>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +91,53 @@ TEST_F(RecentFiles, ShortListsAndMissingFiles)
     writeList("\r\n\r\n");
     ReadFileList(set, folder.path());
     EXPECT_EQ(set.SetRecentCount, 0);
+}
+
+TEST_F(RecentFiles, ALineLongerThanAPathEndsTheList)
+{
+    // A damaged list: two paths, then a line of 100 KB. Before, the long line became
+    // one menu item of 100,000 characters, and a 200 MB line took 1.2 GB to read.
+    writeList("/a/one.lms\r\n" + QByteArray(MaxRecentPathBytes, 'p') + "\r\n" + QByteArray(100 * 1024, 'x')
+              + "\r\n/b/two.txt\r\n");
+    ReadFileList(set, folder.path());
+    ASSERT_EQ(set.SetRecentCount, 2);
+    EXPECT_EQ(set.SetRecentFiles[1], QStringLiteral("/a/one.lms"));
+    EXPECT_EQ(set.SetRecentFiles[2].size(), MaxRecentPathBytes);  // as long as a path may be
+    EXPECT_TRUE(set.SetRecentFiles[3].isEmpty());
+}
+
+TEST_F(RecentFiles, NothingAfterTheNinthPathIsRead)
+{
+    // The list comes through a pipe whose writer stays open after nine paths and one
+    // read's worth of bytes: a reader that went on to the end of the file would wait
+    // for the writer to give up.
+    const QString pipe = listPath();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QByteArray content;
+    for (int i = 1; i <= 9; ++i)
+        content += "/data/set" + QByteArray::number(i) + ".txt\r\n";
+    content += QByteArray(64 * 1024 - content.size(), 'x');  // exactly one read of the reader
+    std::promise<void> readerDone;
+    bool writerGaveUp = false;
+    std::thread writer([&] {
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY);
+        if (fd < 0)
+            return;
+        for (qsizetype written = 0; written < content.size();) {
+            const auto n = ::write(fd, content.constData() + written, content.size() - written);
+            if (n <= 0)
+                break;
+            written += n;
+        }
+        writerGaveUp = readerDone.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::timeout;
+        ::close(fd);
+    });
+    ReadFileList(set, folder.path());
+    readerDone.set_value();
+    writer.join();
+    EXPECT_FALSE(writerGaveUp);
+    EXPECT_EQ(set.SetRecentCount, 9);
+    EXPECT_EQ(set.SetRecentFiles[9], QStringLiteral("/data/set9.txt"));
 }
 
 TEST_F(RecentFiles, AddedPathsGoToTheTop)

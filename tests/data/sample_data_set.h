@@ -42,7 +42,7 @@ inline void fillSampleDataSet(AppState& state)
 
     fit.FitLimits = {0, 10, 20, 99};
     fit.FitTolerances = {0, 5.0, 1.0 / 1000, 1.0 / 100, 5.0 / 100};
-    fit.FitEdf = {0, 3.02, 4.987, 2.5};
+    fit.FitEdf = {0, 3.02, 3.987, 2.5};
     fit.FitAgeScale = -1;
     fit.FitAgePower = 0.5;
     fit.FitAgeOffset = 0;
@@ -104,7 +104,7 @@ inline const QByteArray SampleSystemFile =
     "Weighting: field 3\r"
     "Selector: field 4\r\n"
     "10\t20\t0.001\t0.01\t0.05\r\n"
-    "3.02\t4.99\t2.5\r\n"
+    "3.02\t3.99\t2.5\r\n"
     "-1\t0.5\t0.0\t6\t4\t4\t1\t1\t2\t3\t0\t1\t1\t1\t0\t 0.5\t 3.5\t 0\t 7\r\n"
     " 0.5\t 1\t 3.2\t 0.1\r\n"
     " 1.0027\t 0.9\t 4.1\t 0.11\r\n"

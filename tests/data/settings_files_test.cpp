@@ -74,7 +74,10 @@ TEST_F(SettingsFileTest, LimitsOutOfRangeOrNotNumbersArePassedOver)
         {"not numbers", "ten\r\n\r\n*\r\n", 10, 20, 0.001, 0.05, 1, 0, 0},
         {"export options not kept", "10\r\n20\r\n0.001\r\n0.01\r\n0.05\r\n0\r\n3\r\n1\r\n", 10, 20, 0.001, 0.05, 1, 0, 0},
         {"LF only", "12\n20\n0.001\n0.01\n0.05\n1\n2\n1\n", 12, 20, 0.001, 0.05, 2, 1, 0},
-        {"overflowing line ends the read", "30\r\n1e12\r\n0.002\r\n", 30, 20, 0.001, 0.05, 1, 0, 0},
+        // A whole number beyond 32 or 16 bits breaks only its own line.
+        {"overflowing cycles passed over", "30\r\n1e12\r\n0.002\r\n", 30, 20, 0.002, 0.05, 1, 0, 0},
+        {"overflowing option passed over", "10\r\n20\r\n0.001\r\n0.01\r\n0.05\r\n1\r\n99999\r\n1\r\n", 10, 20, 0.001, 0.05, 1, 1, 0},
+        {"float overflow passed over", "1e39\r\n20\r\n0.002\r\n0.01\r\n1e999\r\n1\r\n2\r\n1\r\n", 10, 20, 0.002, 0.05, 2, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,6 +170,11 @@ TEST_F(SettingsFileTest, PrefsdsAllOrNothing)
         {"negative step", "1\r\n5\r\n-0.5\r\n"},
         {"good record, then a broken one", "1\r\n5\r\n0.5\r\n1\r\nx\r\n"},
         {"no line at all", ""},
+        // Finite as doubles, not as the single-precision values the centile set holds.
+        {"percent beyond single precision", "0\r\n2\r\n50\r\n1e39\r\n0\r\n1\r\n"},
+        {"SD score beyond single precision", "0\r\n2\r\n50\r\n60\r\n0\r\n-1e39\r\n"},
+        {"spacing beyond single precision", "1\r\n5\r\n2e38\r\n"},  // the outer SD scores +-4e38
+        {"spacing beyond double precision", "1\r\n30\r\n1e308\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -232,7 +240,7 @@ TEST_F(SettingsFileTest, WinuseShortLongAndBroken)
     EXPECT_EQ(m_state->Win.WinUseShown, shown);
     EXPECT_EQ(m_state->Win.WinWidth, (std::array<float, WinCount>{}));
 
-    // A line for a fourteenth window: the shown flags are read, the places are not.
+    // A line for a fourteenth window is not used; the thirteen before it are.
     setStartValues(*m_state);
     QByteArray fourteen = "0\r\n";
     for (int k = 0; k < 14; ++k)
@@ -240,15 +248,32 @@ TEST_F(SettingsFileTest, WinuseShortLongAndBroken)
     put(WinuseFileName, fourteen);
     ReadWinuseFile(folder(), *m_state);
     EXPECT_EQ(m_state->Win.WinUseShown, (std::array<std::int16_t, WinCount>{}));
-    EXPECT_EQ(m_state->Win.WinWidth[SlotDataWindow], 4800);
+    EXPECT_EQ(m_state->Win.WinWidth[SlotDataWindow], 3);
+    EXPECT_EQ(m_state->Win.WinHeight[SlotModelDialog], 4);
 
-    // A first line that is not a number: nothing is taken.
+    // A first line that is not a number keeps WinUseSaved; the window lines still count.
     setStartValues(*m_state);
     put(WinuseFileName, "yes\r\n0\t1\t2\t3\t4\r\n");
     ReadWinuseFile(folder(), *m_state);
     EXPECT_EQ(m_state->Win.WinUseSaved, 0);
-    EXPECT_EQ(m_state->Win.WinUseShown, shown);
-    EXPECT_EQ(m_state->Win.WinLeft[SlotMonitor], 6000);
+    EXPECT_EQ(m_state->Win.WinUseShown[CodeDataWindow], 0);
+    EXPECT_EQ(m_state->Win.WinLeft[SlotDataWindow], 1);
+    EXPECT_EQ(m_state->Win.WinLeft[SlotMonitor], 0);  // no line: no saved place
+
+    // A window line with a number beyond 16 bits or beyond single precision is passed
+    // over: that window keeps its shown flag and has no saved place, the next line is
+    // the next window's.
+    setStartValues(*m_state);
+    put(WinuseFileName, "1\r\n0\t1\t2\t3\t4\r\n99999\t5\t6\t7\t8\r\n0\t1e39\t6\t7\t8\r\n0\t9\t10\t11\t12\r\n");
+    ReadWinuseFile(folder(), *m_state);
+    EXPECT_EQ(m_state->Win.WinUseSaved, 1);
+    EXPECT_EQ(m_state->Win.WinUseShown[1], shown[1]);
+    EXPECT_EQ(m_state->Win.WinUseShown[2], shown[2]);
+    EXPECT_EQ(m_state->Win.WinLeft[winSlotOf(static_cast<GraphKind>(1))], 0);
+    EXPECT_EQ(m_state->Win.WinLeft[winSlotOf(static_cast<GraphKind>(2))], 0);
+    EXPECT_EQ(m_state->Win.WinUseShown[3], 0);
+    EXPECT_EQ(m_state->Win.WinLeft[winSlotOf(static_cast<GraphKind>(3))], 9);
+    EXPECT_EQ(m_state->Win.WinHeight[winSlotOf(static_cast<GraphKind>(3))], 12);
 
     // Places written with a decimal comma.
     put(WinuseFileName, "1\r\n1\t10,5\t2\t3\t4\r\n");

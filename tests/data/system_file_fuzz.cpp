@@ -8,6 +8,7 @@
 #include "data/app_state.h"
 #include "file_test_support.h"
 #include "sample_data_set.h"
+#include "system_file_invariants.h"
 #include "support/recording_messages.h"
 #include "support/scoped_locale.h"
 
@@ -57,23 +58,10 @@ protected:
     bool readCopy(const QByteArray& bytes)
     {
         filetest::writeBytes(m_file, bytes);
-        const std::int32_t rowsBefore = m_state->Data.DataRowCount;
-        const double lastAgeBefore = m_state->Data.DataAge[std::max(rowsBefore, 1)];
+        const filetest::RecordsBefore before = filetest::recordsBefore(*m_state);
         RecordingMessages messages;
         const bool read = ReadSystemFile(m_file, *m_state, messages);
-        if (read) {
-            EXPECT_TRUE(messages.entries().empty());
-            EXPECT_EQ(m_state->Data.DataLoadError, 0);
-            EXPECT_LE(m_state->Work.WorkAgeCount, m_state->Work.WorkCount);
-            EXPECT_LE(m_state->Work.WorkCount, m_state->Data.DataRowCount);
-            EXPECT_LE(m_state->Data.DataRowCount, MaxRecords);
-            EXPECT_EQ(m_state->Fit.FitZ.size(), static_cast<std::size_t>(m_state->Work.WorkCount) + 1);
-        } else {
-            EXPECT_EQ(messages.entries().size(), 1u);
-            EXPECT_EQ(m_state->Data.DataLoadError, 1);
-            EXPECT_EQ(m_state->Data.DataRowCount, rowsBefore);
-            EXPECT_EQ(m_state->Data.DataAge[std::max(rowsBefore, 1)], lastAgeBefore);
-        }
+        EXPECT_EQ(filetest::systemFileReadFault(before, *m_state, read, messages.entries().size()), "");
         return read;
     }
 

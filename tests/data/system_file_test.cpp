@@ -188,7 +188,7 @@ TEST_F(SystemFileTest, ReadsTheSampleBack)
     EXPECT_EQ(f.FitTolerances[2], 1.0 / 1000);
     EXPECT_EQ(f.FitTolerances[4], 5.0 / 100);
     EXPECT_EQ(d.DataDecimalComma, 0);
-    EXPECT_EQ(f.FitEdf[M], 4.99);
+    EXPECT_EQ(f.FitEdf[M], 3.99);
     EXPECT_EQ(f.FitAgeScale, -1);
     EXPECT_EQ(f.FitAgePower, 0.5);
     EXPECT_EQ(d.DataRowCount, 6);
@@ -239,7 +239,7 @@ TEST_F(SystemFileTest, OldLayoutsRead)
 {
     // Old header: the edf line first, then the counts line.
     const QByteArray oldTen =
-        "3.0\t5.0\t3.0\r\n"
+        "1.0\t2.0\t0.5\r\n"
         "0\t 1    \t 0    \t3\t2\t2\t0\t1\t2\t2\r\n"
         " 1\t 1\t 10\t 0.1\r\n"
         " 2\t 1\t 11\t 0.1\r\n"
@@ -249,7 +249,7 @@ TEST_F(SystemFileTest, OldLayoutsRead)
         "0\tA\r\n"
         "1\t*\r\n";
     const QByteArray oldEight =
-        "2,5\t5,0\t3,0\r\n"  // an old file written with a decimal comma
+        "0,5\t1,0\t1,0\r\n"  // an old file written with a decimal comma
         "0\t 1    \t 0    \t2\t2\t1\t1,5\t2,5\r\n"
         " 1,5\t 1\t 10\t 0,1\r\n"
         "1,50\t10,25\t0,10\t7\tA\r\n"
@@ -258,8 +258,8 @@ TEST_F(SystemFileTest, OldLayoutsRead)
         "LMS version 2.0\r\nData file: old.dat\r\nFixed format\r\n"
         "Age: located 1 - 6(2)\r\nMeasure: located 8 - 12(1)\r\nWeight: located 0 - 0(0)\r\n"
         "Group: located 14 - 15\r\n"
-        "5\t10\t0.002\t0.02\t0.1\r\n"
-        "1.0\t4.0\t2.0\r\n"
+        "5\t10\t0.002\t0.02\t0.09\r\n"
+        "1.0\t1.0\t0.5\r\n"
         "-1\t0.5\t1.0\t2\t1\t1\t0.5\t3.5\t0\t1\t0\t1\t0\t 1\t 3\t 0\t 20\r\n"
         " 1\t 1\t 10\t 0.1\r\n"
         "1.00\t10.00\t0.10\t4\tA\r\n"
@@ -274,7 +274,7 @@ TEST_F(SystemFileTest, OldLayoutsRead)
         EXPECT_EQ(d.DataFormat, 0);
         EXPECT_EQ(d.DataNameAge, QStringLiteral("Age"));
         EXPECT_EQ(s->Fit.FitLimits[1], 0);
-        EXPECT_EQ(s->Fit.FitEdf[M], 5.0);
+        EXPECT_EQ(s->Fit.FitEdf[M], 2.0);
         EXPECT_EQ(s->Work.WorkWeightMode, 0);
         EXPECT_EQ(d.DataGroupFilter, 1);
         EXPECT_EQ(d.DataColumnSet, 2);
@@ -292,7 +292,7 @@ TEST_F(SystemFileTest, OldLayoutsRead)
         auto s = readInto(write(oldEight, "eight.lms"), &ok);
         ASSERT_TRUE(ok);
         const DataStore& d = s->Data;
-        EXPECT_EQ(s->Fit.FitEdf[L], 2.5);
+        EXPECT_EQ(s->Fit.FitEdf[L], 0.5);
         EXPECT_EQ(s->Work.WorkAgeMin, 1.5);
         EXPECT_EQ(s->Work.WorkAgeMax, 2.5);
         EXPECT_EQ(s->Fit.FitAge, oneBased({1.5}));
@@ -314,7 +314,7 @@ TEST_F(SystemFileTest, OldLayoutsRead)
         EXPECT_EQ(d.DataNameSelector, QStringLiteral("Group"));
         EXPECT_EQ(d.DataFixSelectorEnd, 15);
         EXPECT_EQ(s->Fit.FitLimits[1], 5);
-        EXPECT_EQ(s->Fit.FitTolerances[4], 0.1);
+        EXPECT_EQ(s->Fit.FitTolerances[4], 0.09);
         EXPECT_EQ(s->Work.WorkAgeMax, 3.5);
         EXPECT_EQ(s->Fit.FitLink[M], 1);
         EXPECT_EQ(s->Fit.FitLink[S], 0);
@@ -464,7 +464,7 @@ QByteArray sampleWith(int line, const QByteArray& replacement)
 TEST_F(SystemFileTest, BadFilesAreRefusedAndChangeNothing)
 {
     const QByteArray header = SampleSystemFile.left(SampleSystemFile.indexOf("10\t20"));
-    const QByteArray settings = "10\t20\t0.001\t0.01\t0.05\r\n3.0\t5.0\t3.0\r\n";
+    const QByteArray settings = "10\t20\t0.001\t0.01\t0.05\r\n1.0\t1.0\t0.5\r\n";
     const auto counts = [&](const QByteArray& line) { return header + settings + line + "\r\n"; };
     const BadFile cases[] = {
         {"unrelated text", "Dear reader,\r\nthis is a letter.\r\n", NotSystemFile},
@@ -477,6 +477,18 @@ TEST_F(SystemFileTest, BadFilesAreRefusedAndChangeNothing)
         {"field number not a number", sampleWith(0, "LMS\rData file: x\rFree format\rAge: field one"), OpenError},
         {"settings not numbers", sampleWith(1, "10\t20\tx\t0.01\t0.05"), NotSystemFile},
         {"edf missing", sampleWith(2, "3.0\t5.0"), NotSystemFile},
+        // Limits the refit on opening would run with, and which "limits" refuses: the
+        // first made it run for more than ten minutes with no way to stop it.
+        {"endless cycles, zero tolerance", sampleWith(1, "9999\t9999\t0\t0\t0"), NotSystemFile},
+        {"one inner cycle", sampleWith(1, "1\t20\t0.001\t0.01\t0.05"), NotSystemFile},
+        {"10000 outer cycles", sampleWith(1, "10\t10000\t0.001\t0.01\t0.05"), NotSystemFile},
+        {"outer tolerance 0.1", sampleWith(1, "10\t20\t0.001\t0.1\t0.05"), NotSystemFile},
+        {"edf tolerance 0.0001", sampleWith(1, "10\t20\t0.001\t0.01\t0.0001"), NotSystemFile},
+        {"negative edf", sampleWith(2, "3.0\t-1\t2.5"), NotSystemFile},
+        {"edf beyond single precision", sampleWith(2, "3.0\t1e39\t2.5"), NotSystemFile},
+        {"edf above the distinct ages", sampleWith(2, "3.0\t4.01\t2.5"), NotSystemFile},
+        {"link 2", sampleWith(3, "-1\t0.5\t0.0\t6\t4\t4\t1\t1\t2\t3\t0\t2\t1\t1\t0\t 0.5\t 3.5\t 0\t 7"), NotSystemFile},
+        {"link -1", sampleWith(3, "-1\t0.5\t0.0\t6\t4\t4\t1\t1\t2\t3\t0\t0\t-1\t1\t0\t 0.5\t 3.5\t 0\t 7"), NotSystemFile},
         {"nine counts", counts("0\t 1\t 0\t1\t1\t1\t0\t0\t0"), NotSystemFile},
         {"fifth count empty", counts("0\t 1\t 0\t1\t\t1\t0\t0\t0\t0"), NotSystemFile},
         {"more working records than records", counts("0\t 1\t 0\t1\t2\t1\t0\t0\t0\t0"), NotSystemFile},
@@ -510,6 +522,25 @@ TEST_F(SystemFileTest, BadFilesAreRefusedAndChangeNothing)
         EXPECT_EQ(state->Data.DataLoadError, 1);
         EXPECT_EQ(describe(*state), before);
         EXPECT_EQ(state->Set.SetRecentCount, 1);  // only the good file was added
+    }
+}
+
+TEST_F(SystemFileTest, LimitsEdfsAndLinksAtTheEdgesOfTheirRanges)
+{
+    const struct {
+        const char* what;
+        int line;
+        QByteArray replacement;
+    } cases[] = {
+        {"cycles 2 and 9999, tolerances just inside", 1, "2\t9999\t0.00011\t0.099\t0.0999"},
+        {"edfs 0 and the number of distinct ages", 2, "0\t4\t0.5"},
+        {"identity links", 3, "-1\t0.5\t0.0\t6\t4\t4\t1\t1\t2\t3\t0\t0\t0\t1\t0\t 0.5\t 3.5\t 0\t 7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool ok = false;
+        readInto(write(sampleWith(c.line, c.replacement)), &ok);
+        EXPECT_TRUE(ok);
     }
 }
 

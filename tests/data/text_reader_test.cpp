@@ -3,6 +3,7 @@
 
 #include "data/app_state.h"
 #include "data/data_columns.h"
+#include "data/file_text.h"
 #include "data/text_reader.h"
 #include "data/text_scan.h"
 #include "support/recording_messages.h"
@@ -15,6 +16,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -185,6 +187,88 @@ TEST_F(TextReader, FixedFormatScalesFieldsWithoutAPoint)
     EXPECT_EQ(d.DataSelector[2], QStringLiteral("X"));
     EXPECT_DOUBLE_EQ(d.DataAge[3], 0.01);
     EXPECT_TRUE(isMissing(d.DataMeasure[3]));
+}
+
+TEST_F(TextReader, UTF8UnlessAByteSaysOtherwise)
+{
+    // Read a line at a time, the file is still decoded as a whole: one byte that is
+    // not UTF-8, after a line that is, makes every line Latin-1.
+    readFree(write("latin1.txt", "1 10 \xc3\xa9\r\n2 12 \xe9\r\n"), 1, 2, 0, 3);
+    const DataStore& d = app->Data;
+    ASSERT_EQ(d.DataRowCount, 2);
+    EXPECT_EQ(d.DataSelector[1], QString::fromLatin1("\xc3\xa9"));
+    EXPECT_EQ(d.DataSelector[2], QString::fromLatin1("\xe9"));
+    EXPECT_EQ(d.DataPreview[1], QString::fromLatin1("1 10 \xc3\xa9"));
+
+    // A UTF-8 file with a byte order mark: the mark is no part of the first field.
+    readFree(write("utf8.txt", "\xef\xbb\xbf" "1 10 \xc3\xa9\r\n2 12 x\r\n"), 1, 2, 0, 3);
+    ASSERT_EQ(d.DataRowCount, 2);
+    EXPECT_EQ(d.DataAge[1], 1.0);
+    EXPECT_EQ(d.DataSelector[1], QString::fromUtf8("\xc3\xa9"));
+    EXPECT_EQ(d.DataPreview[1], QString::fromUtf8("1 10 \xc3\xa9"));
+}
+
+TEST_F(TextReader, ALineLongerThanAnyRecordFailsTheRead)
+{
+    // Within the preview's lines the preview fails; after them the full read does.
+    DataStore& d = app->Data;
+    d.DataPath = QStringLiteral("/before/data.txt");
+    const QByteArray garbage = QByteArray(FileLines::MaxLineLength + 1, '7') + "\r\n";
+    ReadTextPreview(d, write("early.txt", "1 10\r\n" + garbage), messages);
+    EXPECT_EQ(d.DataLoadError, 1);
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(messages.entries()[0].text, QStringLiteral("Error encountered in opening file."));
+    EXPECT_EQ(messages.entries()[0].title, QStringLiteral("Text Editor"));
+
+    QByteArray late;
+    for (int i = 1; i <= 1001; ++i)
+        late += "1 10\r\n";
+    readFree(write("late.txt", late + garbage), 1, 2);
+    EXPECT_EQ(d.DataLoadError, 1);
+    EXPECT_EQ(d.DataRowCount, 0);
+    EXPECT_EQ(d.DataPath, QStringLiteral("/before/data.txt"));
+    ASSERT_EQ(messages.entries().size(), 2u);  // the preview of its first lines said nothing
+    EXPECT_EQ(messages.entries()[1].text, QStringLiteral("Error encountered in opening file."));
+    EXPECT_EQ(messages.entries()[1].title, QStringLiteral("LMStavoli"));
+}
+
+TEST_F(TextReader, ImpliedDecimalsOutsideTheirRangeGiveMissingValues)
+{
+    // 10^-400 is 0 and 10^400 infinite: "0" would become no number, "5" an infinity,
+    // and with 400 every value 0. Fields written with "." stand as they are.
+    DataStore& d = app->Data;
+    const QString path = write("fixed.txt", "0  5\r\n5  0\r\n1.5 7\r\n");
+    const struct {
+        std::int32_t decimals;
+        double age1, age2, age3;
+    } cases[] = {
+        {-400, MissingValue, MissingValue, 1.5},
+        {400, MissingValue, MissingValue, 1.5},
+        {-1, MissingValue, MissingValue, 1.5},
+        {16, MissingValue, MissingValue, 1.5},
+        {15, 0.0, 5e-15, 1.5},
+        {0, 0.0, 5.0, 1.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.decimals);
+        ClearData(d, app->Work);
+        d.DataOpenPath = path;
+        ReadTextPreview(d, path, messages);
+        d.DataFormat = 2;
+        d.DataFixAgeStart = 1;
+        d.DataFixAgeEnd = 3;
+        d.DataFixAgeDecimals = c.decimals;
+        d.DataFixMeasureStart = 4;
+        d.DataFixMeasureEnd = 4;
+        d.DataFixMeasureDecimals = 0;
+        ReadTextDataFile(d, path, messages);
+        ASSERT_EQ(d.DataRowCount, 3);
+        EXPECT_EQ(d.DataAge[1], c.age1);
+        EXPECT_EQ(d.DataAge[2], c.age2);
+        EXPECT_EQ(d.DataAge[3], c.age3);
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_TRUE(std::isfinite(d.DataAge[i]));
+    }
 }
 
 TEST_F(TextReader, ADroppedLineLeavesNoWeightOrLabelBehind)

@@ -130,6 +130,35 @@ TEST(ParseDouble, LeadingNumberWithItsOwnDecimalPoint)
     }
     EXPECT_EQ(ParseDouble("1e999", false), INFINITY);
     EXPECT_EQ(ParseDouble("-1e999", false), -INFINITY);
+}
+
+// Exponents at and beyond the range of a 64-bit integer: the value lies on the side
+// of the limits its sign says, however the mantissa's digits shift it.
+TEST(ParseDouble, HugeExponentsSaturate)
+{
+    const struct {
+        QString text;
+        double value;
+    } cases[] = {
+        {"1e9223372036854775807", INFINITY},
+        {"-1e9223372036854775807", -INFINITY},
+        {"1e99999999999999999999", INFINITY},  // beyond 64 bits
+        {"0.01e-9223372036854775808", 0.0},
+        {"1e-99999999999999999999", 0.0},
+        {"-1e-9223372036854775808", -0.0},
+        {"123456e-9223372036854775807", 0.0},
+        {"0.000001e9223372036854775807", INFINITY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const double value = ParseDouble(c.text, false);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(std::signbit(value), std::signbit(c.value));
+    }
+}
+
+TEST(ParseSingle, RoundsToSinglePrecision)
+{
     EXPECT_EQ(ParseSingle("0.1", false), 0.1f);
 }
 

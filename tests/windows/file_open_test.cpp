@@ -89,7 +89,8 @@ TEST_F(FileOpen, FreeFormatFilesOpenIntoTheDataWindow)
     EXPECT_EQ(request.filterIndex, 0);
     EXPECT_EQ(request.nameFilters.size(), 3);
     EXPECT_EQ(request.fileName, QDir(folder).filePath(QStringLiteral("semicolon.txt")));
-    EXPECT_EQ(main->mdiArea->subWindowList().size(), 1);
+    // One data window and its Data Plot, whatever was open before.
+    EXPECT_EQ(main->mdiArea->subWindowList().size(), 2);
 }
 
 TEST_F(FileOpen, WeightAndSelectorColumnsAreRead)
@@ -210,7 +211,7 @@ TEST_F(FileOpen, CancelAtEveryStepLeavesTheDataSetLoaded)
     EXPECT_EQ(app->Data.DataRowCount, 1);
     EXPECT_EQ(app->Data.DataAge[1], 5.0);
     EXPECT_EQ(app->Data.DataAge[2], MissingValue);
-    EXPECT_EQ(main->mdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(main->mdiArea->subWindowList().size(), 2);  // the data window and the Data Plot
     EXPECT_EQ(QDir::current().canonicalPath(), QDir(folder).canonicalPath());
 }
 

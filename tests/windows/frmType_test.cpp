@@ -88,6 +88,10 @@ TEST_F(DataTypeDialog, RefusedFixedFormatsNameTheirVariable)
         {"0", "3", "", "6", "8", "", "", "", "", "Column numbers must be positive."},
         {"-2", "3", "", "6", "8", "", "", "", "", "Column numbers must be positive."},
         {"1", "3", "x", "6", "8", "", "", "", "", "Decimal for Age must be numeric."},
+        // 10 to the power -400 or 400 would make every value no number, or 0.
+        {"1", "3", "-400", "6", "8", "", "", "", "", "Decimal for Age must be from 0 to 15."},
+        {"1", "3", "16", "6", "8", "", "", "", "", "Decimal for Age must be from 0 to 15."},
+        {"1", "3", "-1", "6", "8", "", "", "", "", "Decimal for Age must be from 0 to 15."},
         {"1", "3", "", "6", "8", "0", "9", "", "", "Column numbers for weighting must be positive."},
         {"1", "3", "", "6", "8", "12", "9", "", "", "Second column is smaller than first column."},
         {"1", "3", "", "6", "8", "", "", "-1", "4", "Column numbers for selector must be positive."},
@@ -125,6 +129,22 @@ TEST_F(DataTypeDialog, RefusedFixedFormatsNameTheirVariable)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(messages.entries().size(), before);
     EXPECT_EQ(app->Data.DataColumnSet, 0);
+}
+
+TEST_F(DataTypeDialog, ImpliedDecimalsFromZeroToFifteenAreStored)
+{
+    dialog->optFixed->click();
+    dialog->txtFxTs->setText(QStringLiteral("1"));
+    dialog->txtFxTe->setText(QStringLiteral("3"));
+    dialog->txtFxTd->setText(QStringLiteral("15"));
+    dialog->txtFxYs->setText(QStringLiteral("5"));
+    dialog->txtFxYe->setText(QStringLiteral("8"));
+    dialog->txtFxYd->setText(QStringLiteral("0"));
+    dialog->cmdOK->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(messages.entries().empty());
+    EXPECT_EQ(app->Data.DataFixAgeDecimals, 15);
+    EXPECT_EQ(app->Data.DataFixMeasureDecimals, 0);
 }
 
 TEST_F(DataTypeDialog, ABadFieldNumberIsEmptiedWhenTheBoxLosesTheFocus)

@@ -1,0 +1,411 @@
+// The result windows over a real fit of simulated data: what opens after a fit in each
+// layout, what a refit and a failed refit draw, the out-of-date marks after an edit, a
+// point identified across the three point windows, and the deviance-by-edf window.
+
+#include "model_fixture.h"
+
+#include "model/fit_outcome.h"
+#include "model/fit_run.h"
+#include "platform/chart_view.h"
+#include "platform/twips.h"
+#include "windows/frmDev.h"
+#include "windows/frmResult.h"
+#include "windows/result_window_set.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
+namespace {
+
+class ResultWindows : public ModelFixture {
+protected:
+    // The data set opened, the model dialog shown and fitted once, the hooks left to the
+    // result windows.
+    frmModel& fitted(int n = 400)
+    {
+        start();
+        openText(write(QStringLiteral("growth.txt"), simulated(n, growth)));
+        main->mnuModel->trigger();
+        frmModel* const model = main->modelDialog();
+        EXPECT_NE(model, nullptr);
+        press(model->cmdFit);
+        EXPECT_TRUE(messages.entries().empty());
+        return *model;
+    }
+
+    ResultWindowSet& set() const { return dynamic_cast<ResultWindowSet&>(main->resultWindows()); }
+    frmResult* window(GraphKind kind) const { return set().window(kind); }
+    QString caption(GraphKind kind) const
+    {
+        QMdiSubWindow* const sub = set().subWindow(kind);
+        return sub != nullptr ? sub->windowTitle() : QString();
+    }
+    std::vector<GraphKind> openKinds() const
+    {
+        std::vector<GraphKind> kinds;
+        for (int kind = 1; kind <= GraphKindCount; ++kind)
+            if (window(static_cast<GraphKind>(kind)) != nullptr)
+                kinds.push_back(static_cast<GraphKind>(kind));
+        return kinds;
+    }
+    const chart::ChartModel& chartOf(GraphKind kind) const { return window(kind)->chart->model(); }
+    void graphMenu(GraphKind kind) { main->mnuGraphItem[kind - 1]->trigger(); }
+
+    // Types a value over a cell of the data window and commits it with Return.
+    void editCell(int row, int col, const QString& text)
+    {
+        frmData& d = *data();
+        main->mdiArea->setActiveSubWindow(main->child(CodeDataWindow));
+        d.GrdData->setFocus();
+        d.GrdData->setCurrentCell(row, col);
+        QTest::keyClicks(d.GrdData->table(), text.left(1));
+        QApplication::processEvents();
+        QTest::keyClicks(d.Text1, text.mid(1));
+        // The editor commits when it loses the focus, which a window that is not the
+        // active one never had: its focus loss is sent.
+        QFocusEvent leave(QEvent::FocusOut, Qt::OtherFocusReason);
+        QApplication::sendEvent(d.Text1, &leave);
+    }
+
+    // A left click on the symbol at 0-based plot position p of a point window's chart.
+    void clickSymbol(GraphKind kind, int p)
+    {
+        chart::ChartView* const view = window(kind)->chart;
+        const chart::ChartScatter& scatter = view->model().scatter();
+        ASSERT_LT(static_cast<std::size_t>(p), scatter.x.size());
+        const QPoint at(qRound(scatter.x0 + scatter.x[p] * scatter.xScale),
+                        qRound(view->model().controlHeight() - (scatter.y0 + scatter.y[p] * scatter.yScale)));
+        ASSERT_EQ(view->hitTest(at), p + 1);
+        QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    }
+
+    static std::vector<int> colours(const chart::ChartModel& model)
+    {
+        std::vector<int> result;
+        for (int s = 1; s <= model.setCount(); ++s)
+            result.push_back(model.setColour(s));
+        return result;
+    }
+};
+
+TEST_F(ResultWindows, TheStackedLayoutOpensLMSAndCentilesAfterTheFirstFit)
+{
+    fitted();
+    ASSERT_EQ(openKinds(), (std::vector<GraphKind>{KindDataPlot, KindLCurve, KindMCurve, KindSCurve,
+                                                   KindCentiles}));
+    EXPECT_EQ(caption(KindLCurve), QStringLiteral("L Curve"));
+    // The cascade: L, M, S and Centiles 420 twips right and 330 down of each other.
+    const QRect l = set().subWindow(KindLCurve)->geometry();
+    EXPECT_EQ(l, platform::twipsToPixels(QRectF(7800, 2420, 4000, 4000)));
+    EXPECT_EQ(set().subWindow(KindCentiles)->geometry(), platform::twipsToPixels(QRectF(9060, 3410, 4000, 4000)));
+    // The current fit alone, black; the Centiles one set per centile.
+    EXPECT_EQ(colours(chartOf(KindMCurve)), std::vector<int>{chart::Black});
+    EXPECT_EQ(chartOf(KindCentiles).setCount(), app->Cent.CentCount);
+    EXPECT_TRUE(chartOf(KindCentiles).drawn());
+    for (const GraphKind kind : {KindZScores, KindDetrendedQQ, KindQTests, KindMVelocity, KindMAcceleration})
+        EXPECT_TRUE(main->mnuGraphItem[kind - 1]->isEnabled()) << kind;
+    EXPECT_EQ(app->Win.WinWarningShown, 0);
+
+    // Every kind open, then Window > Stacked: each at its stacked place, Centiles on top.
+    for (int kind = KindDataPlot; kind <= GraphKindCount; ++kind)
+        graphMenu(static_cast<GraphKind>(kind));
+    EXPECT_EQ(openKinds().size(), 10u);
+    main->mnuWindowItem[0]->trigger();
+    EXPECT_EQ(main->mdiArea->currentSubWindow(), set().subWindow(KindCentiles));
+    EXPECT_EQ(set().subWindow(KindMVelocity)->geometry(), platform::twipsToPixels(QRectF(1980, 4890, 4000, 4000)));
+    EXPECT_EQ(set().subWindow(KindZScores)->geometry(), platform::twipsToPixels(QRectF(6540, 1430, 4000, 4000)));
+}
+
+TEST_F(ResultWindows, ThePlacedLayoutsOpenTheirWindowsAtTheirPlaces)
+{
+    start();
+    app->Win.WinLayoutMode = 1;
+    openText(write(QStringLiteral("growth.txt"), simulated(400, growth)));
+    main->mnuModel->trigger();
+    press(main->modelDialog()->cmdFit);
+    // The built-in places: the Data Plot closes, Q tests, L, M, S and Centiles show.
+    ASSERT_EQ(openKinds(), (std::vector<GraphKind>{KindQTests, KindLCurve, KindMCurve, KindSCurve,
+                                                   KindCentiles}));
+    EXPECT_EQ(set().subWindow(KindMCurve)->geometry(), platform::twipsToPixels(QRectF(10100, 480, 4000, 4000)));
+    EXPECT_TRUE(chartOf(KindQTests).drawn());
+
+    // The saved places, one of them off the frame and one of no size.
+    messages.script({Messages::Answer::Ok});  // the records are not saved
+    main->mnuFileItem[2]->trigger();           // File > Close
+    WinState& win = app->Win;
+    win.WinLayoutMode = 2;
+    win.WinUseShown.fill(0);
+    for (const GraphKind kind : {KindLCurve, KindSCurve, KindDetrendedQQ})
+        win.WinUseShown[kind] = 1;
+    const int slotL = winSlotOf(KindLCurve), slotS = winSlotOf(KindSCurve);
+    win.WinLeft[slotL] = 500000.0f, win.WinTop[slotL] = 400000.0f, win.WinWidth[slotL] = 4000.0f, win.WinHeight[slotL] = 4000.0f;
+    win.WinLeft[slotS] = 100.0f, win.WinTop[slotS] = 100.0f, win.WinWidth[slotS] = 0.0f, win.WinHeight[slotS] = 0.0f;
+    openText(write(QStringLiteral("growth2.txt"), simulated(400, growth)));
+    main->mnuModel->trigger();
+    press(main->modelDialog()->cmdFit);
+    ASSERT_EQ(openKinds(), (std::vector<GraphKind>{KindDetrendedQQ, KindLCurve, KindSCurve}));
+    const QRect area(QPoint(0, 0), main->mdiArea->viewport()->size());
+    EXPECT_TRUE(area.intersects(set().subWindow(KindLCurve)->geometry()));
+    const QRect s = set().subWindow(KindSCurve)->geometry();
+    EXPECT_GT(s.width(), 20);
+    EXPECT_GT(s.height(), 20);
+    // The Q-Q window shows this fit's quantiles and band.
+    EXPECT_NE(app->Curve.CurveQQHalfWidth[1], 0.0f);
+    EXPECT_GT(chartOf(KindDetrendedQQ).scatter().x.size(), 0u);
+}
+
+TEST_F(ResultWindows, ARefitRedrawsByTheTablesAndAFailedOneShowsThePreviousFitInBlue)
+{
+    frmModel& f = fitted();
+    graphMenu(KindZScores);
+    graphMenu(KindMVelocity);
+    type(f.txtEdf[M], QStringLiteral("6"));
+    press(f.cmdFit);
+    ASSERT_EQ(app->Curve.CurvePrevValid, 1);
+    // Two Redraws: the overlay of both fits, then the current fit alone.
+    emit window(KindMCurve)->chart->Redraw();
+    EXPECT_EQ(app->Win.WinMCurveOverlay, 1);
+    EXPECT_EQ(colours(chartOf(KindMCurve)), (std::vector<int>{chart::Black, chart::Blue}));
+    // A refit keeps the overlay the window shows.
+    type(f.txtEdf[M], QStringLiteral("5"));
+    press(f.cmdFit);
+    EXPECT_EQ(colours(chartOf(KindMCurve)), (std::vector<int>{chart::Black, chart::Blue}));
+    EXPECT_EQ(colours(chartOf(KindLCurve)), std::vector<int>{chart::Black});
+
+    // A failed refit: the library cannot write its record where a folder stands.
+    QFile::remove(QDir(folder).filePath(QStringLiteral("monitor")));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("monitor")));
+    press(f.cmdFit);
+    ASSERT_EQ(app->Fit.FitFailed, 1);
+    for (const GraphKind kind : {KindLCurve, KindMCurve, KindSCurve, KindMVelocity}) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(colours(chartOf(kind)), std::vector<int>{chart::Blue});
+    }
+    EXPECT_EQ(app->Win.WinMCurveOverlay, 1);  // a refresh leaves the flag
+    // The previous fit's centiles in blue; the Z Scores close, no warning.
+    const std::vector<int> blue(static_cast<std::size_t>(app->Cent.CentCount), chart::Blue);
+    EXPECT_EQ(colours(chartOf(KindCentiles)), blue);
+    EXPECT_EQ(window(KindZScores), nullptr);
+    EXPECT_FALSE(main->mnuGraphItem[KindZScores - 1]->isEnabled());
+    EXPECT_TRUE(main->mnuGraphItem[KindCentiles - 1]->isEnabled());
+    EXPECT_EQ(set().warningWindow(), nullptr);
+    ASSERT_TRUE(QDir(folder).rmdir(QStringLiteral("monitor")));
+}
+
+TEST_F(ResultWindows, AnEditMarksTheWindowsOnceAndWarnsOncePerFit)
+{
+    fitted();
+    graphMenu(KindZScores);
+    editCell(3, 2, QStringLiteral("77"));
+    EXPECT_EQ(messages.texts(), std::vector<QString>{QStringLiteral("Click Fit to update model after editing.")});
+    EXPECT_EQ(caption(KindLCurve), QStringLiteral("L Curve  [out of date]"));
+    EXPECT_EQ(caption(KindZScores), QStringLiteral("Z Scores  [out of date]"));
+    EXPECT_EQ(caption(KindDataPlot), QStringLiteral("Data Plot"));
+    // A second edit: no second warning, no doubled mark.
+    editCell(4, 2, QStringLiteral("78"));
+    EXPECT_EQ(messages.texts().size(), 1u);
+    EXPECT_EQ(caption(KindCentiles), QStringLiteral("Centiles  [out of date]"));
+    // Typing disabled the Graph items; a window opened meanwhile (the weighting dialog
+    // leaves them on) carries the mark, and the next fit drops them all.
+    EXPECT_FALSE(main->mnuGraphItem[KindQTests - 1]->isEnabled());
+    set().registry().OpenGraph(KindQTests);
+    EXPECT_EQ(caption(KindQTests), QStringLiteral("Q Tests for Fit  [out of date]"));
+    // The Z Scores chart still draws the fit's records, not the edited ones.
+    EXPECT_EQ(static_cast<std::int32_t>(chartOf(KindZScores).scatter().x.size()), app->Fit.FitUsed.WorkCount);
+    press(main->modelDialog()->cmdFit);
+    EXPECT_EQ(caption(KindLCurve), QStringLiteral("L Curve"));
+    EXPECT_EQ(caption(KindQTests), QStringLiteral("Q Tests for Fit"));
+    editCell(5, 2, QStringLiteral("79"));
+    EXPECT_EQ(messages.texts().size(), 2u);  // one warning for the new fit
+}
+
+TEST_F(ResultWindows, NineteenRecordsCloseTheResultWindowsButTheDataPlot)
+{
+    fitted(20);
+    graphMenu(KindZScores);
+    emit window(KindDataPlot)->chart->Redraw();
+    ASSERT_EQ(app->Win.WinDataPlotCentiles, 1);
+    // The last record's measurement emptied: 19 records remain.
+    editCell(20, 2, QStringLiteral("x"));
+    if (app->Data.DataRowCount >= 20) {
+        app->Data.DataRowCount = 19;
+        main->dataChanged();
+    }
+    EXPECT_EQ(openKinds(), std::vector<GraphKind>{KindDataPlot});
+    EXPECT_EQ(app->Win.WinDataPlotCentiles, 0);
+    for (int kind = KindZScores; kind <= GraphKindCount; ++kind)
+        EXPECT_FALSE(main->mnuGraphItem[kind - 1]->isEnabled()) << kind;
+    EXPECT_EQ(caption(KindDataPlot), QStringLiteral("Data Plot"));
+}
+
+TEST_F(ResultWindows, APointHitMarksTheThreeWindowsAndTheDataRow)
+{
+    fitted();
+    graphMenu(KindZScores);
+    graphMenu(KindDetrendedQQ);
+    graphMenu(KindDataPlot);
+    for (const GraphKind kind : {KindDataPlot, KindZScores, KindDetrendedQQ})
+        window(kind)->chart->model().setIdentifyPoints(true);
+    clickSymbol(KindZScores, 9);
+    const std::int32_t row = app->Graph.GraphZPointRow[9];
+    EXPECT_EQ(app->Graph.GraphSelRecord, row);
+    frmResult& z = *window(KindZScores);
+    EXPECT_TRUE(z.labelVisible());
+    EXPECT_EQ(z.Text1->text(), QLatin1Char(' ') + QString::number(row));
+    EXPECT_EQ(z.HitRow, row);
+    // The other two draw the record with the selected symbol, without a label.
+    for (const GraphKind kind : {KindDataPlot, KindDetrendedQQ}) {
+        SCOPED_TRACE(kind);
+        const auto& symbols = chartOf(kind).scatter().symbols;
+        EXPECT_EQ(std::count(symbols.begin(), symbols.end(), 2), 1);
+        EXPECT_FALSE(window(kind)->labelVisible());
+    }
+    const auto& zSymbols = chartOf(KindZScores).scatter().symbols;
+    EXPECT_EQ(zSymbols[9], 2);
+    // The data window shows the record's row.
+    EXPECT_EQ(app->Data.DataSelRow, data()->GrdData->row());
+    EXPECT_EQ(data()->GrdData->text(data()->GrdData->row(), 0).trimmed(), QString::number(row));
+
+    // The same symbol again: the selection goes everywhere.
+    clickSymbol(KindZScores, 9);
+    EXPECT_EQ(app->Graph.GraphSelRecord, 0);
+    EXPECT_FALSE(z.labelVisible());
+    const auto& plotSymbols = chartOf(KindDataPlot).scatter().symbols;
+    EXPECT_EQ(std::count(plotSymbols.begin(), plotSymbols.end(), 2), 0);
+
+    // A maximised window is the frame's full screen: the label only.
+    clickSymbol(KindDataPlot, 4);
+    const std::int32_t plotRow = app->Graph.GraphDataPointRow[4];
+    data()->GrdData->setCurrentCell(1, 1);
+    set().subWindow(KindDataPlot)->showMaximized();
+    QApplication::processEvents();
+    clickSymbol(KindDataPlot, 5);
+    EXPECT_TRUE(window(KindDataPlot)->labelVisible());
+    EXPECT_EQ(app->Graph.GraphSelRecord, app->Graph.GraphDataPointRow[5]);
+    EXPECT_NE(plotRow, app->Graph.GraphSelRecord);
+    EXPECT_EQ(data()->GrdData->row(), 1);
+}
+
+TEST_F(ResultWindows, TheDevianceWindowShowsTheLastLoop)
+{
+    frmModel& f = fitted();
+    f.chkLoop->click();
+    type(f.txtEdf[L], QStringLiteral("2"));
+    type(f.txtEdf[M], QStringLiteral("3"));
+    type(f.txtEdf[S], QStringLiteral("2"));
+    type(f.txtLoop[L], QStringLiteral("4"));
+    type(f.txtLoop[M], QStringLiteral("4"));
+    type(f.txtLoop[S], QStringLiteral("2"));
+    press(f.cmdFit);
+    frmMoni* const monitor = main->monitorWindow();
+    ASSERT_NE(monitor, nullptr);
+    ASSERT_TRUE(monitor->cmdPlot->isEnabled());
+    press(monitor->cmdPlot);
+    frmDev* const dev = set().devianceWindow();
+    ASSERT_NE(dev, nullptr);
+    EXPECT_EQ(app->Win.WinDevOpen, 1);
+    ASSERT_EQ(dev->cobL->count(), 3);
+    EXPECT_EQ(dev->cobL->itemText(0), QStringLiteral(" 2"));
+    EXPECT_EQ(dev->cobM->count(), 2);
+    EXPECT_EQ(dev->cobS->count(), 1);
+    EXPECT_EQ(dev->cobL->currentText(), QStringLiteral(" 4"));
+    EXPECT_EQ(app->Mon.MonPlotFixL, 4);
+    // The L series runs over three edfs, M over two, S over one.
+    const chart::ChartModel& chart = dev->dvGraph->model();
+    EXPECT_EQ(chart.setCount(), 3);
+    EXPECT_EQ(chart.pointCount(), 3);
+    EXPECT_TRUE(dev->lblWarning->isHidden() == (app->Mon.MonPlotNotConv == 0));
+    // Another L edf: the M and S series follow it.
+    dev->cobL->setCurrentIndex(0);
+    EXPECT_EQ(app->Mon.MonPlotFixL, 2);
+    // Esc closes it.
+    QTest::keyClick(dev, Qt::Key_Escape);
+    EXPECT_EQ(app->Win.WinDevOpen, 0);
+    EXPECT_EQ(set().devianceWindow(), nullptr);
+}
+
+TEST_F(ResultWindows, Screens)
+{
+    const QString target = qEnvironmentVariable("LMS_SCREENS_DIR");
+    if (target.isEmpty())
+        GTEST_SKIP() << "LMS_SCREENS_DIR not set";
+    fitted();
+    main->resize(1400, 900);
+    QApplication::processEvents();
+    EXPECT_TRUE(main->grab().save(QDir(target).filePath(QStringLiteral("result-windows-after-fit.png"))));
+    graphMenu(KindZScores);
+    graphMenu(KindDetrendedQQ);
+    graphMenu(KindDataPlot);
+    for (const GraphKind kind : {KindDataPlot, KindZScores, KindDetrendedQQ})
+        window(kind)->chart->model().setIdentifyPoints(true);
+    clickSymbol(KindZScores, 17);
+    set().subWindow(KindZScores)->raise();
+    QApplication::processEvents();
+    EXPECT_TRUE(main->grab().save(QDir(target).filePath(QStringLiteral("identified-point.png"))));
+    EXPECT_TRUE(set().subWindow(KindZScores)->grab().save(QDir(target).filePath(QStringLiteral("z-scores-identified.png"))));
+
+    // The deviance window after a small edf loop.
+    frmModel& f = *main->modelDialog();
+    f.chkLoop->click();
+    type(f.txtEdf[L], QStringLiteral("2"));
+    type(f.txtLoop[L], QStringLiteral("5"));
+    type(f.txtLoop[M], QStringLiteral("6"));
+    type(f.txtLoop[S], QStringLiteral("3"));
+    press(f.cmdFit);
+    ASSERT_NE(main->monitorWindow(), nullptr);
+    press(main->monitorWindow()->cmdPlot);
+    ASSERT_NE(set().devianceWindow(), nullptr);
+    QWidget* const dev = set().devianceWindow()->parentWidget();
+    dev->raise();
+    EXPECT_TRUE(dev->grab().save(QDir(target).filePath(QStringLiteral("deviance-by-edf.png"))));
+
+    // The warning of a model without centiles.
+    app->Cent.CentUnavailable = FlagTrue;
+    set().UpdateGraphItemsAfterFit();
+    ASSERT_NE(set().warningWindow(), nullptr);
+    EXPECT_TRUE(set().warningWindow()->parentWidget()->grab().save(
+        QDir(target).filePath(QStringLiteral("centiles-warning.png"))));
+}
+
+// Not a check: the time of a refit of 100,000 records from the Fit button with its
+// windows, against the same refit through the model's fit run alone and the fitting
+// library's call alone, printed when LMS_TIMING is set. Every run starts from the
+// converged fit of the same model, as a refit does.
+TEST_F(ResultWindows, FitButtonTiming)
+{
+    if (qEnvironmentVariableIsEmpty("LMS_TIMING"))
+        GTEST_SKIP() << "LMS_TIMING not set";
+    frmModel& f = fitted(100000);
+    graphMenu(KindZScores);
+    graphMenu(KindDetrendedQQ);
+    const auto timed = [](const std::function<void()>& run) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        return timer.elapsed();
+    };
+    const qint64 button = timed([&] { press(f.cmdFit); });
+    std::int32_t status = 0;
+    const qint64 pipeline = timed([&] {
+        status = app->Fit.FitLimits[3];
+        RunSingleFit(*app, folder, status, messages);
+    });
+    const qint64 library = timed([&] {
+        status = app->Fit.FitLimits[3];
+        RunFit(*app, folder, status);
+    });
+    std::printf("Refit of 100000 records: Fit button with windows %lld ms; the model's fit run %lld ms; "
+                "the library's fit alone %lld ms\n",
+                static_cast<long long>(button), static_cast<long long>(pipeline),
+                static_cast<long long>(library));
+}
+
+}  // namespace
