@@ -956,10 +956,10 @@ void frmMain::place(int code, const QRectF& twips)
     if (QMdiSubWindow* const window = child(code)) {
         if (window->isMaximized() || window->isMinimized())
             window->showNormal();
-        // The layout gives the place and the size, but a window never becomes smaller
-        // than its controls need.
-        const QRect pixels = platform::twipsToPixels(twips);
-        window->setGeometry(QRect(pixels.topLeft(), pixels.size().expandedTo(window->minimumSizeHint())));
+        // A saved place off the frame or without size (another screen, a hand-edited
+        // "winuse") is brought back with a usable size.
+        window->setGeometry(ClampToArea(platform::twipsToPixels(twips), mdiArea->viewport()->size(),
+                                        window->minimumSizeHint()));
     }
 }
 
