@@ -1,5 +1,6 @@
 #include "model/result_registry.h"
 
+#include "data/graph_settings.h"
 #include "model/model_history.h"
 #include "model/qq_band.h"
 
@@ -109,30 +110,11 @@ ToggledDrawing ToggleZScores(std::int16_t withLines)
 
 // ---- Captions ---------------------------------------------------------------------------
 
-const QString& KindTitle(GraphKind kind)
-{
-    static const std::array<QString, GraphKindCount + 1> titles = {
-        QString(),
-        QStringLiteral("Data Plot"),
-        QStringLiteral("Z Scores"),
-        QStringLiteral("Detrended Q-Q Plot"),
-        QStringLiteral("Q Tests for Fit"),
-        QStringLiteral("L Curve"),
-        QStringLiteral("M Curve"),
-        QStringLiteral("S Curve"),
-        QStringLiteral("Centiles"),
-        QStringLiteral("M Curve Velocity"),
-        QStringLiteral("M Curve Acceleration"),
-    };
-    const int index = static_cast<int>(kind);
-    return titles[index >= 1 && index <= GraphKindCount ? index : 0];
-}
-
 QString ResultCaption(GraphKind kind, std::int16_t fitOutOfDate)
 {
     if (fitOutOfDate == 1 && kind != KindDataPlot)
-        return KindTitle(kind) + OutOfDateMark;
-    return KindTitle(kind);
+        return GraphCaption(kind) + OutOfDateMark;
+    return GraphCaption(kind);
 }
 
 // ---- Points ------------------------------------------------------------------------------

@@ -74,11 +74,9 @@ std::int16_t& ToggleFlag(WinState& win, GraphKind kind);
 
 // ---- Captions ---------------------------------------------------------------------------
 
-// "Data Plot", "Z Scores" ... "M Curve Acceleration": the window caption and Graph item.
-const QString& KindTitle(GraphKind kind);
 // The mark an out-of-date window carries after its title (two blanks first).
 inline const QString OutOfDateMark = QStringLiteral("  [out of date]");
-// Always rebuilt from the title, so the mark is never doubled; the Data Plot never
+// Always rebuilt from the kind's title (GraphCaption), so the mark is never doubled; the Data Plot never
 // carries it, since it always shows the current data.
 QString ResultCaption(GraphKind kind, std::int16_t fitOutOfDate);
 

@@ -65,6 +65,7 @@ void MainDataHost::DataSelectionChanged()
     ResultWindows& results = m_frame.resultWindows();
     results.DataChanged();
     results.CloseResultWindows();
+    ::DisableGraphItems(m_app.Win);
     m_frame.menuStatesChanged();
 }
 

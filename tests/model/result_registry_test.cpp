@@ -1,5 +1,7 @@
 #include "model/result_registry.h"
 
+#include "data/graph_settings.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,22 +18,22 @@ class RecordingHost : public ResultWindowHost {
 public:
     void createWindow(GraphKind kind, const QString& caption, ChartDrawing first) override
     {
-        events.push_back("open " + KindTitle(kind));
+        events.push_back("open " + GraphCaption(kind));
         captions[kind] = caption;
         drawn[kind] = first;
     }
     void unloadWindow(GraphKind kind) override
     {
-        events.push_back("close " + KindTitle(kind));
+        events.push_back("close " + GraphCaption(kind));
         captions.erase(kind);
         registry->WindowUnloaded(kind);
     }
     void windowOpened(GraphKind) override {}
-    void focusWindow(GraphKind kind) override { events.push_back("focus " + KindTitle(kind)); }
+    void focusWindow(GraphKind kind) override { events.push_back("focus " + GraphCaption(kind)); }
     void setCaption(GraphKind kind, const QString& caption) override { captions[kind] = caption; }
     void drawWindow(GraphKind kind, ChartDrawing drawing) override
     {
-        events.push_back("draw " + KindTitle(kind));
+        events.push_back("draw " + GraphCaption(kind));
         drawn[kind] = drawing;
     }
     void hideLabel(GraphKind kind) override { hidden.push_back(kind); }
@@ -208,7 +210,7 @@ TEST_F(Registry, AFailedRefitShowsThePreviousFitInBlue)
     takeEvents();
     registry.RefreshWindowsAfterFit();
     for (const GraphKind kind : {KindLCurve, KindMCurve, KindSCurve, KindMVelocity}) {
-        SCOPED_TRACE(KindTitle(kind).toStdString());
+        SCOPED_TRACE(GraphCaption(kind).toStdString());
         EXPECT_EQ(host.drawn[kind], D::CurvePrevious);
     }
     EXPECT_EQ(app.Win.WinLCurveOverlay, 1);  // a refresh never changes the flag

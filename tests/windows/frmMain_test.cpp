@@ -268,6 +268,13 @@ TEST_F(MainWindow, SavedLayoutKeepsTheDataWindowsPlaceInTwips)
     EXPECT_EQ(app->Win.WinLayoutMode, 1);
     EXPECT_EQ(window->geometry(), platform::twipsToPixels(QRectF(0, 0, 4800, 7320)));
     EXPECT_NEAR(app->Win.WinLeft[SlotDataWindow], 1500, 15);
+
+    // The dialog's close box is Cancel: an earlier Revert to Default is not repeated.
+    m.mnuWindowItem[0]->trigger();  // Stacked
+    modals.script([](QDialog& dialog) { dialog.reject(); });
+    m.mnuWindowItem[3]->trigger();
+    EXPECT_EQ(app->Win.WinOptionChoice, 1);
+    EXPECT_EQ(app->Win.WinLayoutMode, 0);
 }
 
 TEST_F(MainWindow, SavedLayoutOpensAFlaggedDataWindowAndTheMenuListsIt)
