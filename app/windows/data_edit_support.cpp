@@ -69,4 +69,15 @@ void MainDataHost::DataSelectionChanged()
     m_frame.menuStatesChanged();
 }
 
-void MainDataHost::TitlesRenamed(bool) { m_frame.settingsChanged(); }
+void MainDataHost::TitlesRenamed(bool ageRenamed)
+{
+    // The age names the bottom titles of almost every chart; the measurement only the
+    // left titles of the Data Plot and the Centiles chart.
+    if (ageRenamed) {
+        m_frame.settingsChanged();
+        return;
+    }
+    ResultWindows& results = m_frame.resultWindows();
+    results.RefreshGraph(KindDataPlot);
+    results.RefreshGraph(KindCentiles);
+}
