@@ -127,4 +127,43 @@ TEST_F(PrefsOverWindows, BandAndCentilesRedrawTheirCharts)
     EXPECT_EQ(chartOf(KindCentiles).setCount(), centileSets - 4);
 }
 
+TEST_F(PrefsOverWindows, IdentifyAndKurtosisSwitches)
+{
+    fitted();
+    // Identification of the Data Plot's points, switched on and then off again.
+    for (const bool on : {true, false}) {
+        editGraph(KindDataPlot, [on](QDialog& dialog) {
+            auto& edit = dynamic_cast<frmGEdit&>(dialog);
+            EXPECT_TRUE(edit.SSTabG->isTabEnabled(2));
+            (on ? edit.optIOnn : edit.optIOff)->click();
+            edit.cmdOK->click();
+        });
+        EXPECT_EQ(chartOf(KindDataPlot).identifyPoints(), on);
+    }
+
+    // The Q-test chart without its kurtosis set.
+    main->mnuGraphItem[KindQTests - 1]->trigger();
+    ASSERT_NE(window(KindQTests), nullptr);
+    const int withKurtosis = chartOf(KindQTests).setCount();
+    const auto drawsKurtosis = [this] {
+        const chart::ChartModel& q = chartOf(KindQTests);
+        for (int set = 1; set <= q.setCount(); ++set)
+            for (const QString& label : q.set(set).labels)
+                if (label == QStringLiteral("K"))
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(drawsKurtosis());
+    editGraph(KindQTests, [](QDialog& dialog) {
+        auto& edit = dynamic_cast<frmGEdit&>(dialog);
+        EXPECT_EQ(edit.SSTabG->tabText(2), QStringLiteral("Kurtosis"));
+        EXPECT_TRUE(edit.optIOnn->isChecked());
+        edit.optIOff->click();
+        edit.cmdOK->click();
+    });
+    EXPECT_EQ(app->Graph.GraphQKurtosisOff, 1);
+    EXPECT_FALSE(drawsKurtosis());
+    EXPECT_LE(chartOf(KindQTests).setCount(), withKurtosis);
+}
+
 }  // namespace
