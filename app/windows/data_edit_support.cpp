@@ -65,7 +65,19 @@ void MainDataHost::DataSelectionChanged()
     ResultWindows& results = m_frame.resultWindows();
     results.DataChanged();
     results.CloseResultWindows();
+    ::DisableGraphItems(m_app.Win);
     m_frame.menuStatesChanged();
 }
 
-void MainDataHost::TitlesRenamed(bool) { m_frame.settingsChanged(); }
+void MainDataHost::TitlesRenamed(bool ageRenamed)
+{
+    // The age names the bottom titles of almost every chart; the measurement only the
+    // left titles of the Data Plot and the Centiles chart.
+    if (ageRenamed) {
+        m_frame.settingsChanged();
+        return;
+    }
+    ResultWindows& results = m_frame.resultWindows();
+    results.RefreshGraph(KindDataPlot);
+    results.RefreshGraph(KindCentiles);
+}

@@ -956,7 +956,10 @@ void frmMain::place(int code, const QRectF& twips)
     if (QMdiSubWindow* const window = child(code)) {
         if (window->isMaximized() || window->isMinimized())
             window->showNormal();
-        window->setGeometry(platform::twipsToPixels(twips));
+        // A saved place off the frame or without size (another screen, a hand-edited
+        // "winuse") is brought back with a usable size.
+        window->setGeometry(ClampToArea(platform::twipsToPixels(twips), mdiArea->viewport()->size(),
+                                        window->minimumSizeHint()));
     }
 }
 

@@ -61,6 +61,25 @@ protected:
     RecordingHost host;
 };
 
+TEST_F(DataEdit, PagesOfTwentyRecords)
+{
+    load(45);
+    app->Data.DataSelectAll = 1;
+    showPage(3);
+    EXPECT_EQ(grid.text(1, 0), QStringLiteral("41"));
+    EXPECT_EQ(grid.text(5, 1), QStringLiteral("45.00"));
+    EXPECT_EQ(grid.text(5, 4), QStringLiteral("g1"));
+    EXPECT_EQ(grid.text(6, 1), QString());  // past the last record
+    EXPECT_EQ(grid.text(20, 0), QStringLiteral("60"));
+    // Another page is a new selection: its first cell, and Select All no longer holds.
+    EXPECT_EQ(app->Data.DataSelectAll, 0);
+    EXPECT_EQ(app->Data.DataSelRow, 1);
+    EXPECT_EQ(app->Data.DataSelCol, 1);
+    EXPECT_EQ(PageOfRecord(20), 1);
+    EXPECT_EQ(PageOfRecord(21), 2);
+    EXPECT_EQ(RowOfRecord(45, PageOfRecord(45)), 5);
+}
+
 TEST_F(DataEdit, CutOfWholeRecordsPastTheLastRemovesOnlyThoseThatExist)
 {
     load(45);

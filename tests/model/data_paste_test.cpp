@@ -90,6 +90,13 @@ TEST_F(Paste, TwoFieldsFromRowThreeOfPageTwo)
     EXPECT_EQ(grid.text(3, 1), QStringLiteral("1.50"));  // the page is redrawn
     EXPECT_THAT(host.calls, ElementsAre("DisableSaveItems", "RefreshAfterDataChange"));
     EXPECT_EQ(d().DataState, 1);
+
+    // From row 1 of page 2: records 21 and 22.
+    ASSERT_TRUE(paste(QStringLiteral("1.5\t10.2\r\n2.5\t11.0\r\n"), 2, 1, 1));
+    EXPECT_EQ(d().DataAge[20], 20.0);
+    EXPECT_EQ(d().DataAge[21], 1.5);
+    EXPECT_EQ(d().DataMeasure[22], 11.0);
+    EXPECT_EQ(grid.text(1, 0), QStringLiteral("21"));
 }
 
 TEST_F(Paste, FromTheWeightColumnTheSecondFieldIsTheLabel)

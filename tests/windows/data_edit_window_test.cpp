@@ -149,6 +149,19 @@ TEST_F(DataEditWindow, SelectAllHoldsOnlyUntilTheNextClick)
     EXPECT_EQ(d().DataMeasure[7], 107.0);
 }
 
+TEST_F(DataEditWindow, SelectAllEndsWhenAnotherWindowBecomesActive)
+{
+    load(30);
+    edit(EditSelectAllItem);
+    main->mnuModel->trigger();  // the model dialog becomes the active window
+    ASSERT_NE(main->modelDialog(), nullptr);
+    main->mdiArea->setActiveSubWindow(main->child(CodeDataWindow));
+    edit(EditClearItem);
+    // The page shown was selected: its 20 records go, not all 30.
+    EXPECT_EQ(d().DataRowCount, 10);
+    EXPECT_EQ(d().DataAge[1], 21.0);
+}
+
 TEST_F(DataEditWindow, SelectionDialogThroughOkRefusalAndCancel)
 {
     frmData& w = load(40, true);

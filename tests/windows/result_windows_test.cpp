@@ -157,6 +157,14 @@ TEST_F(ResultWindows, ThePlacedLayoutsOpenTheirWindowsAtTheirPlaces)
     const QRect s = set().subWindow(KindSCurve)->geometry();
     EXPECT_GT(s.width(), 20);
     EXPECT_GT(s.height(), 20);
+    // Customised again: the open windows are placed at their saved places, brought back
+    // in the same way.
+    win.WinUseSaved = 1;
+    win.WinLeft[slotS] = -300000.0f, win.WinTop[slotS] = -300000.0f;
+    main->mnuWindowItem[1]->trigger();
+    ASSERT_EQ(openKinds(), (std::vector<GraphKind>{KindDetrendedQQ, KindLCurve, KindSCurve}));
+    EXPECT_TRUE(area.intersects(set().subWindow(KindSCurve)->geometry()));
+    EXPECT_TRUE(area.intersects(set().subWindow(KindLCurve)->geometry()));
     // The Q-Q window shows this fit's quantiles and band.
     EXPECT_NE(app->Curve.CurveQQHalfWidth[1], 0.0f);
     EXPECT_GT(chartOf(KindDetrendedQQ).scatter().x.size(), 0u);
