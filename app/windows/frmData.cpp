@@ -21,6 +21,7 @@
 
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +47,8 @@ constexpr std::int32_t PageDownKeyLimit = 21980;
 // The data window is this much wider than the rectangle of its layout, in twips.
 constexpr double ExtraWidthTwips = 10.0;
 constexpr double DataFontPoints = 8.0;
+// The grid shows at least this many records however small its window is made.
+constexpr int MinimumRowsShown = 5;
 
 // Enter and the four arrows move the cursor in the grid and in both editor boxes.
 bool isCursorKey(int key)
@@ -120,6 +125,7 @@ frmData::frmData(FrameHost& frame, Desktop& desktop)
     connect(txtValue, &QLineEdit::textChanged, this, &frmData::txtValue_Change);
     Text1->installEventFilter(this);
     txtValue->installEventFilter(this);
+    layOut();
 }
 
 frmData::~frmData() = default;
@@ -129,8 +135,14 @@ void frmData::Form_Load()
     const WinState& win = m_app.Win;
     QRectF place = layoutRect(win, CodeDataWindow);
     place.setWidth(place.width() + ExtraWidthTwips);
+    GrdData->setColCount(GridCols);
+    GrdData->setRowCount(GridRows);
+    InitGrdData();
     if (auto* const window = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        // The layout's place, but never smaller than the controls need.
+        layout()->activate();
         window->setGeometry(platform::twipsToPixels(place));
+        window->resize(window->size().expandedTo(window->minimumSizeHint()));
         // Select All holds only while this window stays the active one.
         if (QMdiArea* const area = window->mdiArea())
             connect(area, &QMdiArea::subWindowActivated, this, [this, window](QMdiSubWindow* active) {
@@ -138,9 +150,6 @@ void frmData::Form_Load()
                     m_app.Data.DataSelectAll = 0;
             });
     }
-    GrdData->setColCount(GridCols);
-    GrdData->setRowCount(GridRows);
-    InitGrdData();
     FillDataPage();
     SelectCurrentCell(*GrdData);
     m_app.Win.WinDataOpen = 1;
@@ -180,13 +189,9 @@ void frmData::InitGrdData()
 {
     const QFontMetrics metrics(font());
     const int h = static_cast<int>(std::lround(metrics.height() * 1.9));
-    PicTop->setFixedHeight(h);
     txtValue->setFixedHeight(h);
     Label1->setFixedHeight(h);
-    const int labelWidth = metrics.horizontalAdvance(QStringLiteral(" value:  "));
-    Label1->setGeometry(0, 0, labelWidth, h);
-    txtValue->setGeometry(static_cast<int>(std::lround(labelWidth * 1.05)), 0,
-                          metrics.horizontalAdvance(QStringLiteral("000000000000000000")), h);
+    txtValue->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("000000000000000000")));
     GrdData->setFont(font());
     txtValue->setFont(font());
     Label1->setFont(font());
@@ -199,7 +204,15 @@ void frmData::InitGrdData()
     GrdData->setRowHeight(0, metrics.height() + 6);
     writeHeaderRow();
     GrdData->setCurrentCell(1, 1);
-    layOut();
+    // The grid is never narrower than its five columns with the frame and the scroll
+    // bar, and shows at least a few rows.
+    int columns = 0;
+    for (int c = 0; c < GridCols; ++c)
+        columns += GrdData->colWidth(c);
+    const int frame = 2 * GrdData->table()->frameWidth();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    GrdData->setMinimumSize(columns + frame + scrollBar + 2,
+                            (metrics.height() + 6) + MinimumRowsShown * (metrics.height() + 4) + frame);
 }
 
 void frmData::writeHeaderRow()
@@ -217,30 +230,37 @@ void frmData::FillDataPage()
     ::FillDataPage(m_app.Data, *m_grid);
 }
 
-void frmData::resizeEvent(QResizeEvent*) { layOut(); }
-
 void frmData::layOut()
 {
-    const int t = PicTop->height();
-    const int buttonHeight = cmdClose->sizeHint().height();
-    const int bottom = 2 * buttonHeight + 6;
-    const int w = width();
-    const int h = height() - t - bottom;
-    PicTop->setGeometry(0, 0, w, t);
-    if (w > 0 && h > 0)
-        GrdData->setGeometry(0, t, w, h);
-    PicBotton->setGeometry(0, height() - bottom, w, bottom);
-    const auto row = [&](std::initializer_list<QPushButton*> buttons, int top) {
-        const int count = static_cast<int>(buttons.size());
-        const int each = count > 0 ? std::max(1, (w - 4) / count) : 0;
-        int left = 2;
+    // The value box above the grid, the grid, and two rows of buttons that share their
+    // row's width evenly.
+    auto* const top = new QHBoxLayout(PicTop);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(Label1);
+    top->addWidget(txtValue);
+    top->addStretch(1);
+    auto* const bottom = new QVBoxLayout(PicBotton);
+    bottom->setContentsMargins(2, 2, 2, 2);
+    bottom->setSpacing(2);
+    for (const auto& buttons : {std::initializer_list<QPushButton*>{cmdSelect, cmdClose, cmdRename, cmdSum},
+                                std::initializer_list<QPushButton*>{cmdGo, cmdPgUp, cmdPgDn, cmdHome, cmdEnd}}) {
+        auto* const row = new QHBoxLayout;
+        row->setSpacing(2);
         for (QPushButton* const b : buttons) {
-            b->setGeometry(left, top, each - 2, buttonHeight);
-            left += each;
+            // Equal shares of the row, each at least as wide as its caption needs.
+            b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text())
+                               + 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin) + 4);
+            row->addWidget(b, 1);
         }
-    };
-    row({cmdSelect, cmdClose, cmdRename, cmdSum}, 2);
-    row({cmdGo, cmdPgUp, cmdPgDn, cmdHome, cmdEnd}, buttonHeight + 4);
+        bottom->addLayout(row);
+    }
+    auto* const window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->setSpacing(0);
+    window->addWidget(PicTop);
+    window->addWidget(GrdData, 1);
+    window->addWidget(PicBotton);
 }
 
 // ---- Buttons ----------------------------------------------------------------------

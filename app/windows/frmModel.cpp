@@ -28,7 +28,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -38,6 +40,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -161,54 +164,98 @@ frmModel::frmModel(FrameHost& frame, Desktop& desktop)
     connect(cmdReset, &QPushButton::clicked, this, &frmModel::cmdReset_Click);
     connect(cmdMoni, &QPushButton::clicked, this, &frmModel::cmdMoni_Click);
 
-    // Layout in the dialog's own units: a row per curve in the edf frame, the age
-    // frame beside it, the buttons and the comparison table below.
-    const QFontMetrics fm(font());
-    const int u = fm.height();
-    const int boxW = fm.horizontalAdvance(QStringLiteral("00000.00"));
-    const int barW = u;
-    const int rowH = u + u / 2;
-    lbledf->setGeometry(2 * u, u + u / 4, boxW, u);
-    lblValue->setGeometry(2 * u + boxW + barW + fm.horizontalAdvance(QStringLiteral("Constant ")) + u / 2,
-                          u + u / 4, boxW, u);
-    for (const Curve k : Curves) {
-        const int y = 2 * u + (k - 1) * rowH + u / 2;
-        lblCurve[k]->setGeometry(u / 2, y, u, u + u / 3);
-        txtEdf[k]->setGeometry(2 * u, y, boxW, u + u / 3);
-        VScrollEdf[k]->setGeometry(2 * u + boxW, y, barW, u + u / 3);
-        const int classW = fm.horizontalAdvance(QStringLiteral("Constant "));
-        lblClass[k]->setGeometry(2 * u + boxW + barW + u / 4, y, classW, u + u / 3);
-        const int fixedX = 2 * u + boxW + barW + classW + u / 2;
-        txtFixed[k]->setGeometry(fixedX, y, boxW, u + u / 3);
-        txtLoop[k]->setGeometry(fixedX + boxW + u / 2, y, boxW / 2 + u / 2, u + u / 3);
-        VScrollLoop[k]->setGeometry(fixedX + boxW + u / 2 + boxW / 2 + u / 2, y, barW, u + u / 3);
+    layOut(fixedFont);
+}
+
+void frmModel::layOut(const QFont& fixedFont)
+{
+    // Controls that come and go keep their room, so that nothing moves when a curve is
+    // held fixed, the loop is switched on or the power boxes show.
+    for (QWidget* const w : std::initializer_list<QWidget*>{lblValue, txtPower, txtOffset, chkDefault,
+                                                            lblDev, lblWarning}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
     }
-    const int loopX = 2 * u + boxW + barW + fm.horizontalAdvance(QStringLiteral("Constant ")) + u / 2 + boxW + u / 2;
-    chkLoop->setGeometry(loopX, u + u / 4, boxW + u, u);
-    const int freedomW = loopX + boxW + 2 * u;
-    const int freedomH = 2 * u + 3 * rowH + u;
-    fraFreedom->setGeometry(u / 2, u / 2, freedomW, freedomH);
-    const int ageW = fm.horizontalAdvance(QStringLiteral("Transformed Age")) + 3 * u;
-    fraAge->setGeometry(freedomW + u, u / 2, ageW, freedomH);
-    optOriginal->setGeometry(u / 2, u + u / 4, ageW - u, u + u / 3);
-    optRescale->setGeometry(u / 2, 2 * u + u / 2, ageW - u, u + u / 3);
-    optPower->setGeometry(u / 2, 3 * u + 3 * u / 4, ageW - u, u + u / 3);
-    txtPower->setGeometry(u + u / 2, 5 * u + u / 4, boxW * 2 / 3, u + u / 3);
-    txtOffset->setGeometry(u + u / 2 + boxW * 2 / 3 + u / 2, 5 * u + u / 4, boxW * 2 / 3, u + u / 3);
-    chkDefault->setGeometry(u / 2, freedomH - u - u / 2, ageW - u, u + u / 3);
-    const int buttonsY = u / 2 + freedomH + u / 2;
-    const int buttonW = fm.horizontalAdvance(QStringLiteral("Monitor")) + 2 * u;
-    cmdFit->setGeometry(u / 2, buttonsY, buttonW, u + u / 2 + u / 4);
-    cmdReset->setGeometry(u / 2 + buttonW + u / 2, buttonsY, buttonW, u + u / 2 + u / 4);
-    cmdMoni->setGeometry(u / 2 + 2 * (buttonW + u / 2), buttonsY, buttonW, u + u / 2 + u / 4);
-    lblWarning->setGeometry(u / 2 + 3 * (buttonW + u / 2), buttonsY, buttonW * 2, u + u / 2);
+    const QFontMetrics fm(font());
+    // An edf box holds "00000.00" with the box's own margins; a loop limit box four digits.
+    const int boxW = fm.horizontalAdvance(QStringLiteral("00000.000")) + 2 * fm.averageCharWidth();
+    const int loopW = fm.horizontalAdvance(QStringLiteral("00000")) + 2 * fm.averageCharWidth();
+
+    auto* const freedom = new QGridLayout(fraFreedom);
+    freedom->addWidget(lbledf, 0, 1, 1, 2);
+    freedom->addWidget(lblValue, 0, 4);
+    freedom->addWidget(chkLoop, 0, 5, 1, 2);
+    for (const Curve k : Curves) {
+        for (QWidget* const w : std::initializer_list<QWidget*>{txtFixed[k], txtLoop[k], VScrollLoop[k]}) {
+            QSizePolicy policy = w->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(policy);
+        }
+        txtEdf[k]->setFixedWidth(boxW);
+        txtFixed[k]->setFixedWidth(boxW);
+        txtLoop[k]->setFixedWidth(loopW);
+        lblClass[k]->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("Constant ")));
+        const int row = k;
+        freedom->addWidget(lblCurve[k], row, 0);
+        freedom->addWidget(txtEdf[k], row, 1);
+        freedom->addWidget(VScrollEdf[k], row, 2);
+        freedom->addWidget(lblClass[k], row, 3);
+        freedom->addWidget(txtFixed[k], row, 4);
+        freedom->addWidget(txtLoop[k], row, 5);
+        freedom->addWidget(VScrollLoop[k], row, 6);
+        for (QScrollBar* const bar : {VScrollEdf[k], VScrollLoop[k]})
+            bar->setFixedHeight(txtEdf[k]->sizeHint().height());
+    }
+    freedom->setHorizontalSpacing(fm.averageCharWidth() / 2);
+    freedom->setRowStretch(4, 1);
+
+    auto* const age = new QGridLayout(fraAge);
+    age->addWidget(optOriginal, 0, 0, 1, 2);
+    age->addWidget(optRescale, 1, 0, 1, 2);
+    age->addWidget(optPower, 2, 0, 1, 2);
+    txtPower->setFixedWidth(loopW + fm.averageCharWidth());
+    txtOffset->setFixedWidth(loopW + fm.averageCharWidth());
+    age->addWidget(txtPower, 3, 0);
+    age->addWidget(txtOffset, 3, 1);
+    age->addWidget(chkDefault, 4, 0, 1, 2);
+    age->setRowStretch(5, 1);
+    // The power option's caption changes to "Power    Offset": room for the longer one.
+    optPower->setMinimumWidth(std::max(optPower->sizeHint().width(),
+                                       optPower->sizeHint().width()
+                                           + fm.horizontalAdvance(PowerOffsetCaption)
+                                           - fm.horizontalAdvance(TransformedCaption)));
+
+    auto* const frames = new QHBoxLayout;
+    frames->addWidget(fraFreedom);
+    frames->addWidget(fraAge);
+    frames->addStretch(1);
+
+    auto* const buttons = new QHBoxLayout;
+    for (QPushButton* const b : {cmdFit, cmdReset, cmdMoni})
+        buttons->addWidget(b);
+    lblWarning->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("Not converged  ")));
+    buttons->addWidget(lblWarning);
+    buttons->addStretch(1);
+
+    // The comparison table: six lines of up to 62 characters in the fixed font, with the
+    // criterion's caption above its column.
     const QFontMetrics fixedMetrics(fixedFont);
-    lblDev->setGeometry(u / 2 + fixedMetrics.horizontalAdvance(QStringLiteral("  Current ")),
-                        buttonsY + 2 * u + u / 4, fixedMetrics.horizontalAdvance(QString(13, u'0')), u + u / 4);
-    lblLH->setGeometry(u / 2, buttonsY + 3 * u + u / 2,
-                       fixedMetrics.horizontalAdvance(QString(62, u'0')), fixedMetrics.height() * 6 + u / 2);
-    setMinimumSize(std::max(freedomW + ageW + 2 * u, lblLH->geometry().right() + u),
-                   lblLH->geometry().bottom() + u / 2);
+    auto* const criterion = new QHBoxLayout;
+    criterion->addSpacing(fixedMetrics.horizontalAdvance(QStringLiteral("  Current ")));
+    lblDev->setMinimumWidth(fixedMetrics.horizontalAdvance(QString(13, u'0')));
+    criterion->addWidget(lblDev);
+    criterion->addStretch(1);
+    lblLH->setMinimumSize(fixedMetrics.horizontalAdvance(QString(62, u'0')),
+                          fixedMetrics.lineSpacing() * 6);
+
+    auto* const dialog = new QVBoxLayout(this);
+    dialog->addLayout(frames);
+    dialog->addLayout(buttons);
+    dialog->addLayout(criterion);
+    dialog->addWidget(lblLH);
+    dialog->addStretch(1);
+    dialog->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 QString frmModel::folder() const
@@ -224,7 +271,9 @@ void frmModel::Form_Load()
     if (auto* const window = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         const QRectF place = layoutRect(m_app.Win, CodeModelDialog);
         const QRect pixels = platform::twipsToPixels(place);
-        // The dialog never opens smaller than its controls need.
+        // The dialog never opens smaller than its controls need: the layout sets the
+        // minimum before the frame around it is sized.
+        layout()->activate();
         window->setGeometry(pixels);
         window->resize(window->size().expandedTo(window->minimumSizeHint()));
     }

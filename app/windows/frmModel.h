@@ -105,6 +105,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls in the toolkit's layouts; the dialog is never smaller than they need.
+    void layOut(const QFont& fixedFont);
     void Form_Unload();
     void InitModel();
     void InitLoop();

@@ -20,6 +20,14 @@ namespace {
 
 using Answer = Messages::Answer;
 
+// A layout's rectangle as a window takes it: at its place, never smaller than the
+// window's controls need (the data window's five columns are wider than some layouts).
+QRect placed(const QRectF& twips, const QWidget& window)
+{
+    const QRect pixels = platform::twipsToPixels(twips);
+    return {pixels.topLeft(), pixels.size().expandedTo(window.minimumSizeHint())};
+}
+
 class MainWindow : public DesktopFixture {};
 
 TEST_F(MainWindow, StartsWithoutSettingsFilesOnTheDefaults)
@@ -239,7 +247,7 @@ TEST_F(MainWindow, SavedLayoutKeepsTheDataWindowsPlaceInTwips)
     QMdiSubWindow* const window = m.mdiArea->subWindowList().value(0);
     ASSERT_NE(window, nullptr);
     // Loaded in the stacked mode: 0, 0 and 10 twips wider than 4800 by 7320.
-    EXPECT_EQ(window->geometry(), platform::twipsToPixels(QRectF(0, 0, 4810, 7320)));
+    EXPECT_EQ(window->geometry(), placed(QRectF(0, 0, 4810, 7320), *window));
 
     window->setGeometry(platform::twipsToPixels(QRectF(1500, 600, 5400, 6000)));
     window->showMaximized();  // a maximised window has no rectangle of its own to save
@@ -255,7 +263,7 @@ TEST_F(MainWindow, SavedLayoutKeepsTheDataWindowsPlaceInTwips)
 
     m.mnuWindowItem[0]->trigger();  // Stacked
     EXPECT_EQ(app->Win.WinLayoutMode, 0);
-    EXPECT_EQ(window->geometry(), platform::twipsToPixels(QRectF(0, 0, 4800, 7320)));
+    EXPECT_EQ(window->geometry(), placed(QRectF(0, 0, 4800, 7320), *window));
 
     m.mnuWindowItem[1]->trigger();  // Customised: the saved places
     EXPECT_EQ(app->Win.WinLayoutMode, 2);
@@ -266,7 +274,7 @@ TEST_F(MainWindow, SavedLayoutKeepsTheDataWindowsPlaceInTwips)
     m.mnuWindowItem[3]->trigger();
     EXPECT_EQ(app->Win.WinUseSaved, 0);
     EXPECT_EQ(app->Win.WinLayoutMode, 1);
-    EXPECT_EQ(window->geometry(), platform::twipsToPixels(QRectF(0, 0, 4800, 7320)));
+    EXPECT_EQ(window->geometry(), placed(QRectF(0, 0, 4800, 7320), *window));
     EXPECT_NEAR(app->Win.WinLeft[SlotDataWindow], 1500, 15);
 
     // The dialog's close box is Cancel: an earlier Revert to Default is not repeated.
@@ -432,7 +440,7 @@ TEST_F(SettingsFiles, StartReadsThemAndKeepsTheStackedMode)
     m.mnuWindowItem[1]->trigger();
     EXPECT_EQ(app->Win.WinLayoutMode, 2);
     ASSERT_NE(data(), nullptr);
-    EXPECT_EQ(m.child(CodeDataWindow)->geometry(), platform::twipsToPixels(QRectF(300, 600, 5000, 7000)));
+    EXPECT_EQ(m.child(CodeDataWindow)->geometry(), placed(QRectF(300, 600, 5000, 7000), *m.child(CodeDataWindow)));
 }
 
 TEST_F(SettingsFiles, ExitWritesThemAndTheNextStartHasTheSavedPlaces)
