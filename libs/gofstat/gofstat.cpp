@@ -81,19 +81,18 @@ void qTests(std::span<const double> w, std::span<const double> z,
         return;
     // The weighted powers of each z-score in sorted order, once: they do not depend
     // on the grouping. Each term is formed as the sums always formed it.
-    struct Powers {
-        double p1, p2, p3, p4, weight;
-    };
-    std::vector<Powers> powers;
-    powers.reserve(count);
+    std::vector<double> t1(count), t2(count), t3(count), t4(count), tw(count);
     std::size_t m = 0;
     for (const std::int32_t c : ncnt) {
         for (std::int32_t k = 0; k < c; ++k, ++m) {
             const std::int32_t i = idx[m];
             const double x = z[i - 1];
             const double v = w[i - 1];
-            powers.push_back({v * x, std::pow(x, 2.0) * v, std::pow(x, 3.0) * v,
-                              std::pow(x, 4.0) * v, v});
+            t1[m] = v * x;
+            t2[m] = std::pow(x, 2.0) * v;
+            t3[m] = std::pow(x, 3.0) * v;
+            t4[m] = std::pow(x, 4.0) * v;
+            tw[m] = v;
         }
     }
 
@@ -115,10 +114,9 @@ void qTests(std::span<const double> w, std::span<const double> z,
     };
 
     // One walk over the positions fills the groups of every number of groups at
-    // once, the powers read once instead of kmax times. Lane k - 2 holds the group
-    // of k groups now being summed; every lane adds the same terms, so the adds run
-    // side by side. Each group still adds its terms in position order from 0, as
-    // before, so the tables do not change by a bit.
+    // once. Lane k - 2 holds the group of k groups now being summed. Each group still
+    // adds its terms in position order from 0, as before, so the tables do not change
+    // by a bit.
     const auto lanes = static_cast<std::size_t>(kmax - 1);
     std::vector<double> s1(lanes), s2(lanes), s3(lanes), s4(lanes), weight(lanes);
     std::vector<std::size_t> start(lanes, 0), group(lanes, 1);
@@ -151,21 +149,44 @@ void qTests(std::span<const double> w, std::span<const double> z,
         start[lane] = end;
         ++group[lane];
     };
+    // Between two group ends no lane changes group: each lane sums that stretch in
+    // registers, two lanes at a time so that their additions overlap.
     std::size_t next = 0;
-    for (std::size_t pos = 0; pos < count; ++pos) {
+    for (std::size_t pos = 0; pos < count;) {
         for (; next < ends.size() && ends[next].pos == pos; ++next)
             close(ends[next].lane, pos);
-        const Powers& p = powers[pos];
-        for (std::size_t l = 0; l < lanes; ++l)
-            s1[l] += p.p1;
-        for (std::size_t l = 0; l < lanes; ++l)
-            s2[l] += p.p2;
-        for (std::size_t l = 0; l < lanes; ++l)
-            s3[l] += p.p3;
-        for (std::size_t l = 0; l < lanes; ++l)
-            s4[l] += p.p4;
-        for (std::size_t l = 0; l < lanes; ++l)
-            weight[l] += p.weight;
+        const std::size_t stop = next < ends.size() ? ends[next].pos : count;
+        std::size_t l = 0;
+        for (; l + 1 < lanes; l += 2) {
+            double a1 = s1[l], a2 = s2[l], a3 = s3[l], a4 = s4[l], aw = weight[l];
+            double b1 = s1[l + 1], b2 = s2[l + 1], b3 = s3[l + 1], b4 = s4[l + 1], bw = weight[l + 1];
+            for (std::size_t i = pos; i < stop; ++i) {
+                a1 += t1[i];
+                b1 += t1[i];
+                a2 += t2[i];
+                b2 += t2[i];
+                a3 += t3[i];
+                b3 += t3[i];
+                a4 += t4[i];
+                b4 += t4[i];
+                aw += tw[i];
+                bw += tw[i];
+            }
+            s1[l] = a1, s2[l] = a2, s3[l] = a3, s4[l] = a4, weight[l] = aw;
+            s1[l + 1] = b1, s2[l + 1] = b2, s3[l + 1] = b3, s4[l + 1] = b4, weight[l + 1] = bw;
+        }
+        for (; l < lanes; ++l) {
+            double a1 = s1[l], a2 = s2[l], a3 = s3[l], a4 = s4[l], aw = weight[l];
+            for (std::size_t i = pos; i < stop; ++i) {
+                a1 += t1[i];
+                a2 += t2[i];
+                a3 += t3[i];
+                a4 += t4[i];
+                aw += tw[i];
+            }
+            s1[l] = a1, s2[l] = a2, s3[l] = a3, s4[l] = a4, weight[l] = aw;
+        }
+        pos = stop;
     }
     for (; next < ends.size(); ++next)
         close(ends[next].lane, count);
