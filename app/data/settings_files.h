@@ -7,7 +7,9 @@
 
 #include <QString>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 struct AppState;
 
@@ -25,6 +27,22 @@ constexpr bool FitCyclesAccepted(std::int32_t cycles)
 constexpr bool FitToleranceAccepted(double tolerance)
 {
     return tolerance > FitToleranceAbove && tolerance < FitToleranceBelow;
+}
+
+// Fitting limits the limits dialog stores, and so a System File may hold: at least one
+// cycle and at most the cycles "limits" takes, and a tolerance above 0 in single
+// precision. A file the program wrote must open again, so the System File reader takes
+// exactly these; a zero tolerance, which would never converge, stays refused.
+inline constexpr std::int32_t MinStoredFitCycles = 1;
+constexpr bool FitCyclesStorable(std::int32_t cycles)
+{
+    return cycles >= MinStoredFitCycles && cycles <= MaxFitCycles;
+}
+inline bool FitToleranceStorable(double tolerance)
+{
+    if (!std::isfinite(tolerance) || std::fabs(tolerance) > std::numeric_limits<float>::max())
+        return false;
+    return static_cast<float>(tolerance) > 0.0f;
 }
 
 // Names of the files in the program's folder.

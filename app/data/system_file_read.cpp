@@ -203,13 +203,13 @@ public:
             s.FitTolerances[k] = ParseDouble(fields[k], s.decimalComma);
         if (!ok())
             return;
-        // The refit on opening runs with these limits and cannot be stopped: they must
-        // lie where the "limits" file would take them (no zero tolerance, no endless
-        // cycles).
-        if (!FitCyclesAccepted(s.FitLimits[1]) || !FitCyclesAccepted(s.FitLimits[2]))
+        // The refit on opening runs with these limits and cannot be stopped: no zero
+        // tolerance and no more cycles than "limits" takes; yet whatever the limits
+        // dialog stored must open again.
+        if (!FitCyclesStorable(s.FitLimits[1]) || !FitCyclesStorable(s.FitLimits[2]))
             return notSystemFile();
         for (int k = 2; k <= 4; ++k) {
-            if (!FitToleranceAccepted(s.FitTolerances[k]))
+            if (!FitToleranceStorable(s.FitTolerances[k]))
                 return notSystemFile();
         }
     }

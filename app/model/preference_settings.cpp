@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "data/locale_numbers.h"
 #include "data/number_format.h"
+#include "data/settings_files.h"
 #include "data/start_defaults.h"
 
 #include <cmath>
@@ -24,22 +25,18 @@ const std::array<QString, LimitBoxCount> LimitMessages = {
 bool isCycleBox(int box) { return box == InnerCycles || box == OuterCycles; }
 
 // A cycle count: rounded to the nearest whole number, halves to even (2.5 is 2, 2.6 is
-// 3, 0.4 is 0 and fails), at least 1 and within a 32-bit count.
+// 3, 0.4 is 0 and fails), from 1 to the most cycles "limits" keeps, so that a System
+// File saved with them opens again.
 std::optional<std::int32_t> cyclesOf(double value)
 {
     const double whole = std::nearbyint(value);
-    if (whole < 1.0 || whole > std::numeric_limits<std::int32_t>::max())
+    if (!(whole >= MinStoredFitCycles && whole <= MaxFitCycles))
         return std::nullopt;
     return static_cast<std::int32_t>(whole);
 }
 
 // A tolerance: above 0 as a single-precision value, and within that precision.
-bool toleranceValid(double value)
-{
-    if (std::fabs(value) > std::numeric_limits<float>::max())
-        return false;
-    return static_cast<float>(value) > 0.0f;
-}
+bool toleranceValid(double value) { return FitToleranceStorable(value); }
 
 bool inRange(int box, double value)
 {

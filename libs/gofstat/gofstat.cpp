@@ -74,25 +74,39 @@ void qTests(std::span<const double> w, std::span<const double> z,
             std::span<const std::int32_t> idx, std::span<const std::int32_t> ncnt,
             std::span<double> q, std::int32_t kmax)
 {
-    const double n = static_cast<double>(idx.size());
+    const std::size_t count = idx.size();
+    const double n = static_cast<double>(count);
+    // The weighted powers of each z-score in sorted order, once: they do not depend
+    // on the grouping. Each term is formed as the sums always formed it, and every
+    // group adds its terms in the same order, so the tables do not change by a bit.
+    struct Powers {
+        double p1, p2, p3, p4, weight;
+    };
+    std::vector<Powers> powers;
+    powers.reserve(count);
+    std::size_t m = 0;
+    for (const std::int32_t c : ncnt) {
+        for (std::int32_t k = 0; k < c; ++k, ++m) {
+            const std::int32_t i = idx[m];
+            const double x = z[i - 1];
+            const double v = w[i - 1];
+            powers.push_back({v * x, std::pow(x, 2.0) * v, std::pow(x, 3.0) * v,
+                              std::pow(x, 4.0) * v, v});
+        }
+    }
     std::vector<GroupSums> groups;
     for (std::int32_t k = 2; k <= kmax; ++k) {
         groups.assign(static_cast<std::size_t>(k), GroupSums{});
-        std::size_t m = 0;  // sorted position, 0-based
-        for (const std::int32_t count : ncnt) {
-            for (std::int32_t c = 0; c < count; ++c, ++m) {
-                const std::int32_t i = idx[m];
-                const auto j = static_cast<std::size_t>(static_cast<double>(m) * k / n + 1.0);
-                const double x = z[i - 1];
-                const double v = w[i - 1];
-                GroupSums& g = groups[j - 1];
-                g.s1 += v * x;
-                g.s2 += std::pow(x, 2.0) * v;
-                g.s3 += std::pow(x, 3.0) * v;
-                g.s4 += std::pow(x, 4.0) * v;
-                g.weight += v;
-                g.count += 1;
-            }
+        for (std::size_t pos = 0; pos < powers.size(); ++pos) {
+            const auto j = static_cast<std::size_t>(static_cast<double>(pos) * k / n + 1.0);
+            const Powers& p = powers[pos];
+            GroupSums& g = groups[j - 1];
+            g.s1 += p.p1;
+            g.s2 += p.p2;
+            g.s3 += p.p3;
+            g.s4 += p.p4;
+            g.weight += p.weight;
+            g.count += 1;
         }
         double* const column = q.data() + 4 * (k - 1);
         column[0] = column[1] = column[2] = column[3] = 0.0;

@@ -78,7 +78,16 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
         .power = a.power, .offset = a.offset, .logLikConst = logLikConst,
     };
     MonitorRecord record;
+    IterationReport report;
     double startPower = given[0];
+    // A retry fits the model that was asked for: from the caller's targets and, while
+    // they are matched, from the caller's smoothing parameters.
+    const std::array<double, 3> targets{a.edf[0], a.edf[1], a.edf[2]};
+    const std::array<double, 3> alphaGiven{a.alpha[0], a.alpha[1], a.alpha[2]};
+    const bool logLink = a.ilink[1] == 1 || a.ilink[2] == 1;
+    ctl.halveSteps = a.halveSteps;
+    int attempts = 0;
+    std::array<double, 3> firstEdf{};
     for (;;) {
         if (a.istart == 1) {
             a.istart = 0;
@@ -94,15 +103,30 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
             USTRCH(blocks.xg, blocks.xt, a.xi);
         }
         ctl.retryPending = startPower != 0.0;
-        ITER(obs, blocks, a.edf, a.alpha, a.result, a.ifault, ctl, p, hat, record);
-        if (a.ifault != 16)
+        ITER(obs, blocks, a.edf, a.alpha, a.result, a.ifault, ctl, p, hat, record, report);
+        if (++attempts == 1)
+            std::ranges::copy(a.edf, firstEdf.begin());
+        // M or S turned non-positive, or a fit under a log link ran away: once more
+        // from new starting curves on the log-normal start (L = 0), unless this was
+        // already that start.
+        const bool diverged = a.ifault == 999 && logLink && report.diverged;
+        if (a.ifault != 16 && !diverged)
             break;
-        // M or S turned non-positive: once more from new starting curves on the
-        // log-normal start (L = 0), unless this was already that start.
+        if (startPower == 0.0) {
+            if (a.ifault == 16)
+                a.istart = 1;
+            break;
+        }
         a.istart = 1;
-        if (startPower == 0.0)
-            break;
         startPower = 0.0;
+        std::ranges::copy(targets, a.edf.begin());
+        if (a.ialpha == 0)
+            std::ranges::copy(alphaGiven, a.alpha.begin());
+    }
+    if (a.report != nullptr) {
+        *a.report = report;
+        a.report->attempts = attempts;
+        a.report->firstAttemptEdf = firstEdf;
     }
     // START(1) reports the starting power the fit ended with, except for a held L,
     // whose value it is.

@@ -9,6 +9,8 @@
 
 namespace splinelik {
 
+struct IterationReport;
+
 // The blocks of WORK for N observations and NG distinct ages: the N z-scores, then
 // blocks of NG values (C, WK, D2 and SE span 4, 7, 3 and 3 blocks, column-major).
 struct WorkBlocks {
@@ -46,6 +48,8 @@ struct FitArguments {
     std::int32_t ialpha;          // 1: use alpha as given; 0: match the target edfs
     std::int32_t& ifault;         // out: 0, 4, 16 or 999
     std::span<const std::int32_t, 3> ilink;  // 1 in element 1 or 2: log link for M or S
+    bool halveSteps = true;             // off only in tests, to show what halving prevents
+    IterationReport* report = nullptr;  // when given: what the last attempt went through
 };
 
 // The single-precision 2 pi of the log-likelihood constant.
@@ -54,7 +58,9 @@ inline constexpr double TwoPi = 6.283185005187988;
 // LOOPP: one whole fit. Writes the one-record file "monitor" (emptied first) and
 // the per-age records of "hat.txt" in the current folder, builds starting curves
 // when asked, applies a power scale of age, iterates, and retries once from a
-// log-normal start when M or S turns non-positive. A curve with target edf 0 is
+// log-normal start when M or S turns non-positive or, under a log link, when the fit
+// diverges; the retry starts from the caller's target edfs (and, while they are
+// matched, smoothing parameters). A curve with target edf 0 is
 // held at its start value throughout, also in the retry. Status 999 when the fit
 // diverges, when a result is not finite, when the age scale cannot be built or
 // when "monitor" cannot be written.

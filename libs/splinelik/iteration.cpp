@@ -11,8 +11,22 @@
 namespace splinelik {
 
 PrivateArrays::PrivateArrays(std::size_t ng)
-    : yl(ng), ym(ng), ys(ng), vkl(ng), vkm(ng), vks(ng), flink(3 * ng), initD2(ng), initHd(ng)
+    : yl(ng), ym(ng), ys(ng), vkl(ng), vkm(ng), vks(ng), flink(3 * ng), initD2(ng), initHd(ng),
+      stepFrom(3 * ng), stepFromD2(3 * ng)
 {
+}
+
+bool PenalisedLikelihoodDiverged(double pll, double pllOld, double outerTol)
+{
+    if (!(std::abs(pllOld) >= outerTol))
+        return false;
+    const double fall = pllOld - pll;
+    return fall > 0.5 * std::abs(pllOld) && fall >= outerTol;
+}
+
+bool ChangeOfSDiverged(double ds, double dsOld, double totalWeight, double innerTol)
+{
+    return ds > 1.5 * dsOld && ds / totalWeight >= innerTol;
 }
 
 void UPD(EdfMatching& m, double target, double& alpha, double edf)
@@ -63,6 +77,10 @@ struct Iteration {
     double PLL = 0.0, PLLOLD = 0.0;
     double ll = 0.0;           // log-likelihood of the current outer cycle
     double DS = 0.0, DSOLD = 0.0;
+    double totalWeight = 0.0;  // sum of the weights, for the change of S per unit weight
+    // The first outer cycle from which every backfitting has used the current smoothing
+    // parameters and knots: penalised log-likelihoods of two cycles compare only then.
+    std::int32_t settledSince = 1;
 
     std::span<double> flink(std::size_t k) { return column(std::span<double>(p.flink), ng, k); }
     std::span<double> d2(std::size_t k) const { return column(b.d2, ng, k); }
@@ -221,7 +239,7 @@ struct Iteration {
                     b.sg[i] = b.tg[i];
                 }
             }
-            if (logLink && JTN > 1 && DS > 1.5 * DSOLD) {
+            if (logLink && JTN > 1 && ChangeOfSDiverged(DS, DSOLD, totalWeight, ctl.innerTol)) {
                 toResponseScale();
                 return false;
             }
@@ -232,21 +250,65 @@ struct Iteration {
         return true;
     }
 
+    // Does every curve's edf from the pass just made meet its target?
+    bool targetsMet() const
+    {
+        for (std::size_t k = 0; k < 3; ++k)
+            if (!(EDFT[k] < 2.0 || std::abs(EDFT[k] - TR[k]) < ctl.edfTol))
+                return false;
+        return true;
+    }
+
     // Outer step 14: one update of each smoothing parameter; settled once every
     // curve's edf (from the pass just made) meets its target.
     void matchEdfs(std::span<double, 3> alpha)
     {
         for (std::size_t k = 0; k < 3; ++k)
             UPD(matching[k], EDFT[k], AW[k], TR[k]);
-        bool met = true;
-        for (std::size_t k = 0; k < 3; ++k)
-            if (!(EDFT[k] < 2.0 || std::abs(EDFT[k] - TR[k]) < ctl.edfTol))
-                met = false;
-        if (met) {
+        if (targetsMet()) {
             EDFOK = true;
         } else {
             EDFOK = false;
             std::ranges::copy(AW, alpha.begin());
+        }
+    }
+
+    // The curves on their fitting scale: L itself, M and S as logarithms under a log link.
+    bool onLogScale(std::size_t k) const { return k > 0 && ctl.ilink[k] == 1; }
+
+    // Keeps the curves as they stand at the start of an outer step, with their second
+    // derivatives, for a halving of the step.
+    void keepStepStart()
+    {
+        const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const auto from = column(std::span<double>(p.stepFrom), ng, k + 1);
+            for (std::size_t i = 0; i < ng; ++i)
+                from[i] = onLogScale(k) ? std::log(curves[k][i]) : curves[k][i];
+            std::ranges::copy(d2(k + 1), column(std::span<double>(p.stepFromD2), ng, k + 1).begin());
+        }
+    }
+
+    // Halves the last outer step: each fitted curve and its second derivatives move to
+    // the midpoint between the step's start and its end on the fitting scale, and the
+    // penalty of each spline follows its halved curve.
+    void halveStep()
+    {
+        const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (EDFT[k] < 1.0)
+                continue;  // held: never moves
+            const auto from = column(std::span<double>(p.stepFrom), ng, k + 1);
+            const auto fromD2 = column(std::span<double>(p.stepFromD2), ng, k + 1);
+            const auto second = d2(k + 1);
+            for (std::size_t i = 0; i < ng; ++i) {
+                const double end = onLogScale(k) ? std::log(curves[k][i]) : curves[k][i];
+                const double mid = (from[i] + end) / 2.0;
+                curves[k][i] = onLogScale(k) ? std::exp(mid) : mid;
+                second[i] = (fromD2[i] + second[i]) / 2.0;
+            }
+            if (EDFT[k] >= 2.0 && ng >= 3)
+                PEN[k] = roughness(b.xg, second) * AW[k];
         }
     }
 
@@ -294,7 +356,8 @@ struct Iteration {
 
 void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf,
           std::span<double, 3> alpha, std::span<double, 6> result, std::int32_t& ifault,
-          const IterationControls& ctl, PrivateArrays& p, std::ostream& hat, MonitorRecord& record)
+          const IterationControls& ctl, PrivateArrays& p, std::ostream& hat, MonitorRecord& record,
+          IterationReport& report)
 {
     Iteration it{obs, b, ctl, p, b.xg.size(), ctl.ilink[1] == 1 || ctl.ilink[2] == 1};
     ifault = 0;
@@ -309,6 +372,10 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
     std::ranges::copy(alpha, it.AW.begin());
     std::ranges::copy(edf, it.EDFT.begin());
     std::ranges::fill(p.flink, 1.0);
+    for (const double w : b.wg)
+        it.totalWeight = it.totalWeight + w;
+    report = IterationReport{};
+    report.pll.reserve(static_cast<std::size_t>(std::max(ctl.outerLimit, 0)));
 
     // The log-likelihood that RESULT(1) carries, with its proper sign.
     double llReported = 0.0;
@@ -327,10 +394,25 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
         it.PLL = it.ll - (it.PEN[2] + it.PEN[1] + it.PEN[0]) * 0.5;
         if (!std::isfinite(it.PLL)) {
             ifault = 999;
+            report.diverged = true;
             break;
         }
-        if (it.logLink && ITN > 1 && std::abs(it.PLL) > 1.5 * std::abs(it.PLLOLD)) {
+        // Both log-likelihoods rest on the same smoothing parameters and knots only
+        // when neither the edf matching nor the stretch changed them over the last two
+        // backfittings.
+        if (ctl.halveSteps && it.logLink && ITN - 2 >= it.settledSince &&
+            it.PLLOLD - it.PLL >= ctl.outerTol) {
+            for (int h = 0; h < MaxStepHalvings && it.PLL < it.PLLOLD; ++h) {
+                it.halveStep();
+                it.scores();
+                it.PLL = it.ll - (it.PEN[2] + it.PEN[1] + it.PEN[0]) * 0.5;
+                ++report.halvings;
+            }
+        }
+        report.pll.push_back(it.PLL);
+        if (it.logLink && ITN > 1 && PenalisedLikelihoodDiverged(it.PLL, it.PLLOLD, ctl.outerTol)) {
             ifault = 999;
+            report.diverged = true;
             break;
         }
         // While the edfs are being matched the log-likelihood is stored negated.
@@ -357,19 +439,32 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
                 result[5] = it.XIC;
                 it.EDFOK = ctl.ialpha == 1;
                 it.NSET = 0;
+                it.settledSince = ITN;
             }
         }
 
+        if (it.logLink)
+            it.keepStepStart();
         it.information();
         it.toFittingScale();
         it.workingValues();
         if (!it.backfit()) {
             ifault = 999;
+            report.diverged = true;
             break;
         }
         std::ranges::copy(it.TR, edf.begin());
-        if (!it.EDFOK)
+        if (!it.EDFOK) {
             it.matchEdfs(alpha);
+            it.settledSince = ITN + 1;
+        } else if (ctl.ialpha == 0 && !it.targetsMet()) {
+            // An edf has drifted from its target since the targets were met: the
+            // matching resumes, and the fit must settle again before it may converge.
+            it.matchEdfs(alpha);
+            it.settledSince = ITN + 1;
+            it.NSET = 0;
+            ++report.edfResumed;
+        }
         if (it.EDFOK)
             ++it.NSET;
         it.toResponseScale();
@@ -385,6 +480,7 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
     if (finished) {
         if (!it.resultsFinite(result)) {
             ifault = 999;
+            report.diverged = true;
         } else {
             it.precision(hat, result[5]);
             record = fitRecord(edf, -2.0 * (result[4] + ctl.logLikConst), ITN,

@@ -21,6 +21,10 @@ struct PrivateArrays {
     std::vector<double> vkl, vkm, vks;  // second factors of the standard errors
     std::vector<double> flink;          // link factors, ng x 3, column-major
     std::vector<double> initD2, initHd; // discarded outputs of the starting smooths
+    // Under a log link: the curves on their fitting scale and their second derivatives
+    // (ng x 3 each) as they stood at the start of the last outer step, from which a
+    // step that lowered the penalised log-likelihood is halved.
+    std::vector<double> stepFrom, stepFromD2;
 };
 
 // What the iteration takes from FIT's arguments, with the log-likelihood constant.
@@ -37,6 +41,35 @@ struct IterationControls {
     // A fault 16 will be retried by the driver from a log-normal start: stop at once
     // and leave no record.
     bool retryPending = false;
+    // Under a log link, halve an outer step that lowered the penalised log-likelihood.
+    // Only the tests turn it off, to show the two-cycle it prevents.
+    bool halveSteps = true;
+};
+
+// The most halvings of one outer step.
+inline constexpr int MaxStepHalvings = 10;
+
+// A fall of the penalised log-likelihood from pllOld to pll that a log-link fit takes
+// for divergence: more than half the old value's size, and more than the outer
+// tolerance. A rise never is; nor is any change from a value smaller than the
+// tolerance, whose half says nothing.
+bool PenalisedLikelihoodDiverged(double pll, double pllOld, double outerTol);
+
+// A growth of the backfitting change of S from dsOld to ds (both weighted sums over
+// the ages) that a log-link fit takes for divergence: more than 1.5-fold, while the
+// change per unit weight is at least the backfitting tolerance.
+bool ChangeOfSDiverged(double ds, double dsOld, double totalWeight, double innerTol);
+
+// What one attempt went through, for the driver and the tests.
+struct IterationReport {
+    bool diverged = false;       // 999 from a divergence test or a result that is not finite
+    int halvings = 0;            // halvings of outer steps
+    int edfResumed = 0;          // times the edf matching resumed after the targets were met
+    std::vector<double> pll;     // penalised log-likelihood at the start of each outer cycle
+    // Filled by the driver: attempts made (2 after a retry) and the edfs the first
+    // attempt left.
+    int attempts = 0;
+    std::array<double, 3> firstAttemptEdf{};
 };
 
 // ITER: one fit attempt from the curves in LG, MG, SG. Writes Z, the curves, the
@@ -44,9 +77,15 @@ struct IterationControls {
 // "hat.txt" records on 0 and 4, and the monitor record on 0, 4 and, unless a retry is
 // pending, 16. On return XG holds the ages and XT the scale in use; result(5) is the
 // age-scale switch it was entered with.
+// With ialpha 0 the edfs are checked after every outer cycle, also once they have met
+// their targets: one that drifts past the tolerance resumes the matching, so that a
+// converged fit always has the edfs it was asked for. Under a log link, once the
+// smoothing parameters have settled, an outer step that lowered the penalised
+// log-likelihood is halved (up to MaxStepHalvings times) before the fit goes on.
 void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf,
           std::span<double, 3> alpha, std::span<double, 6> result, std::int32_t& ifault,
-          const IterationControls& ctl, PrivateArrays& p, std::ostream& hat, MonitorRecord& record);
+          const IterationControls& ctl, PrivateArrays& p, std::ostream& hat, MonitorRecord& record,
+          IterationReport& report);
 
 // UPD: one step of a curve's smoothing parameter toward its target edf, along a slope
 // of ln(alpha) against ln(edf) that starts at -5 and is then averaged with the secant

@@ -179,8 +179,12 @@ void CSMSPL(std::span<const double> xk, std::span<const double> yk, std::span<co
 
 double RFCSPL(std::span<const double> xk, std::span<const double> c)
 {
+    return roughness(xk, c.subspan(2 * xk.size(), xk.size()));
+}
+
+double roughness(std::span<const double> xk, std::span<const double> d2)
+{
     const std::size_t n = xk.size();
-    const auto d2 = c.subspan(2 * n, n);
     double r = 0.0;
     for (std::size_t i = 0; i + 1 < n; ++i)
         r = ((d2[i + 1] * d2[i + 1] + d2[i + 1] * d2[i]) + d2[i] * d2[i]) * (xk[i + 1] - xk[i]) + r;

@@ -46,6 +46,8 @@ void CSMSPL(std::span<const double> xk, std::span<const double> yk, std::span<co
 // RFCSPL: the integral of f''^2 over the knots, exact for the piecewise-linear f''
 // in column 3 of c.
 double RFCSPL(std::span<const double> xk, std::span<const double> c);
+// The same integral for the second derivatives d2 at the knots.
+double roughness(std::span<const double> xk, std::span<const double> d2);
 
 // TRACE: the equivalent degrees of freedom 2 + tr(B^-1 R) of the spline last built
 // by CSMSPL, and hdk = diag(Q B^-1 Q'). Overwrites columns 1..3 and c(1,4), c(2,4)

@@ -477,13 +477,13 @@ TEST_F(SystemFileTest, BadFilesAreRefusedAndChangeNothing)
         {"field number not a number", sampleWith(0, "LMS\rData file: x\rFree format\rAge: field one"), OpenError},
         {"settings not numbers", sampleWith(1, "10\t20\tx\t0.01\t0.05"), NotSystemFile},
         {"edf missing", sampleWith(2, "3.0\t5.0"), NotSystemFile},
-        // Limits the refit on opening would run with, and which "limits" refuses: the
-        // first made it run for more than ten minutes with no way to stop it.
+        // Limits the refit on opening would run with and the limits dialog never
+        // stores: the first made it run for more than ten minutes with no way to stop it.
         {"endless cycles, zero tolerance", sampleWith(1, "9999\t9999\t0\t0\t0"), NotSystemFile},
-        {"one inner cycle", sampleWith(1, "1\t20\t0.001\t0.01\t0.05"), NotSystemFile},
+        {"no inner cycle", sampleWith(1, "0\t20\t0.001\t0.01\t0.05"), NotSystemFile},
         {"10000 outer cycles", sampleWith(1, "10\t10000\t0.001\t0.01\t0.05"), NotSystemFile},
-        {"outer tolerance 0.1", sampleWith(1, "10\t20\t0.001\t0.1\t0.05"), NotSystemFile},
-        {"edf tolerance 0.0001", sampleWith(1, "10\t20\t0.001\t0.01\t0.0001"), NotSystemFile},
+        {"negative outer tolerance", sampleWith(1, "10\t20\t0.001\t-0.01\t0.05"), NotSystemFile},
+        {"edf tolerance zero in single precision", sampleWith(1, "10\t20\t0.001\t0.01\t1e-50"), NotSystemFile},
         {"negative edf", sampleWith(2, "3.0\t-1\t2.5"), NotSystemFile},
         {"edf beyond single precision", sampleWith(2, "3.0\t1e39\t2.5"), NotSystemFile},
         {"edf above the distinct ages", sampleWith(2, "3.0\t4.01\t2.5"), NotSystemFile},
@@ -533,6 +533,8 @@ TEST_F(SystemFileTest, LimitsEdfsAndLinksAtTheEdgesOfTheirRanges)
         QByteArray replacement;
     } cases[] = {
         {"cycles 2 and 9999, tolerances just inside", 1, "2\t9999\t0.00011\t0.099\t0.0999"},
+        // What the limits dialog may store opens again, though "limits" would not take it.
+        {"one cycle, tolerances 0.00001, 0.1 and 0.5", 1, "1\t1\t0.00001\t0.1\t0.5"},
         {"edfs 0 and the number of distinct ages", 2, "0\t4\t0.5"},
         {"identity links", 3, "-1\t0.5\t0.0\t6\t4\t4\t1\t1\t2\t3\t0\t0\t0\t1\t0\t 0.5\t 3.5\t 0\t 7"},
     };

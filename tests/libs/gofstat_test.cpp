@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numeric>
 #include <random>
@@ -176,4 +178,80 @@ TEST(GofStat, ScalingTheWeightsChangesNothing)
     for (int k = 2; k <= 4; ++k)
         for (int row = 1; row <= 4; ++row)
             EXPECT_NEAR(a.at(row, k), b.at(row, k), 1e-12 * (1 + std::fabs(a.at(row, k))));
+}
+
+namespace {
+
+// The grouping as it was first written, kept to prove the faster one unchanged: the
+// powers of every z-score formed again for every number of groups.
+std::vector<double> qTestsRepeatingThePowers(std::span<const double> w, std::span<const double> z,
+                                             std::span<const std::int32_t> idx,
+                                             std::span<const std::int32_t> ncnt, std::int32_t kmax)
+{
+    std::vector<double> q(static_cast<std::size_t>(4 * kmax), Marker);
+    const double n = static_cast<double>(idx.size());
+    for (std::int32_t k = 2; k <= kmax; ++k) {
+        std::vector<gofstat::GroupSums> groups(static_cast<std::size_t>(k));
+        std::size_t m = 0;
+        for (const std::int32_t count : ncnt) {
+            for (std::int32_t c = 0; c < count; ++c, ++m) {
+                const std::int32_t i = idx[m];
+                const auto j = static_cast<std::size_t>(static_cast<double>(m) * k / n + 1.0);
+                const double x = z[i - 1];
+                const double v = w[i - 1];
+                gofstat::GroupSums& g = groups[j - 1];
+                g.s1 += v * x;
+                g.s2 += std::pow(x, 2.0) * v;
+                g.s3 += std::pow(x, 3.0) * v;
+                g.s4 += std::pow(x, 4.0) * v;
+                g.weight += v;
+                g.count += 1;
+            }
+        }
+        double* const column = q.data() + 4 * (k - 1);
+        column[0] = column[1] = column[2] = column[3] = 0.0;
+        for (const gofstat::GroupSums& g : groups) {
+            const gofstat::GroupTerms t = gofstat::groupTerms(g);
+            column[0] += t.mean;
+            column[1] += t.variance;
+            column[2] += t.skewness;
+            column[3] += t.kurtosis;
+        }
+    }
+    return q;
+}
+
+}  // namespace
+
+TEST(GofStat, PowersFormedOnceGiveBitIdenticalTables)
+{
+    for (const int n : {20, 731, 20000}) {
+        SCOPED_TRACE(n);
+        std::mt19937_64 rng(static_cast<unsigned>(n));
+        std::normal_distribution<double> normal(0.3, 1.7);
+        std::uniform_real_distribution<double> weight(0.2, 3.0);
+        std::uniform_int_distribution<int> tie(1, 4);
+        std::vector<double> z(static_cast<std::size_t>(n)), w(z.size());
+        for (std::size_t i = 0; i < z.size(); ++i) {
+            z[i] = normal(rng);
+            w[i] = weight(rng);
+        }
+        // Observations in a shuffled age order, sharing ages in runs of 1 to 4.
+        std::vector<std::int32_t> idx(z.size());
+        std::iota(idx.begin(), idx.end(), 1);
+        std::shuffle(idx.begin(), idx.end(), rng);
+        std::vector<std::int32_t> ncnt;
+        for (int left = n; left > 0;) {
+            const int c = std::min(left, tie(rng));
+            ncnt.push_back(c);
+            left -= c;
+        }
+        const auto kmax = static_cast<std::int32_t>(std::pow(n, 0.4));
+        std::vector<double> q(static_cast<std::size_t>(4 * kmax), Marker);
+        gofstat::qTests(w, z, idx, ncnt, q, kmax);
+        const std::vector<double> old = qTestsRepeatingThePowers(w, z, idx, ncnt, kmax);
+        ASSERT_EQ(q.size(), old.size());
+        for (std::size_t i = 0; i < q.size(); ++i)
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(q[i]), std::bit_cast<std::uint64_t>(old[i])) << i;
+    }
 }

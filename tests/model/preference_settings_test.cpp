@@ -50,6 +50,9 @@ TEST_F(Limits, ApplyChecksNumbersFirstThenRangesAndStoresAllOrNothing)
         {texts("10", "20", "0.001", "0.01", "1e-50"), "Invalid number for edf tolerance.", 0, 0},
         {texts("10", "20", "0.001", "0.01", "1e40"), "Invalid number for edf tolerance.", 0, 0},
         {texts("1e10", "20", "0.001", "0.01", "0.05"), "Invalid number for inner cycles.", 0, 0},
+        // More cycles than "limits" keeps would make a System File that does not open.
+        {texts("9999", "9999.4", "0.001", "0.01", "0.05"), nullptr, 9999, 9999},
+        {texts("10", "10000", "0.001", "0.01", "0.05"), "Invalid number for outer cycles .", 0, 0},
         // A range fault of an earlier box loses to a later box that is no number.
         {texts("0", "20", "0.001", "", "0.05"), "Invalid number for outer tolerance.", 0, 0},
         {texts("", "x", "0.001", "0.01", "0.05"), "Invalid number for inner cycles.", 0, 0},

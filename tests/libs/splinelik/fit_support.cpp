@@ -55,6 +55,34 @@ void FitRun::fit(const LmsData& d)
                 xilast, xi, power, offset, result, itlim, tol, istart, ialpha, ifault, ilink);
 }
 
+void FitRun::fitDirect(const LmsData& d, IterationReport& report, bool halveSteps)
+{
+    const auto count = static_cast<std::size_t>(n);
+    std::int32_t* const iwork = work.WorkIntArea.data() + 1;
+    const Observations obs{
+        .y = {d.y.data() + 1, count}, .w = {d.w.data() + 1, count},
+        .idx = {iwork + work::idxStart(n) - 1, count},
+        .igrp = {iwork + work::igrpStart(n) - 1, count},
+        .ncnt = {iwork + work::ncntStart(n) - 1, static_cast<std::size_t>(ng)},
+    };
+    const WorkBlocks blocks = carveWork(
+        {work.WorkRealArea.data() + 1, static_cast<std::size_t>(work::realUsed(n, ng))}, count,
+        static_cast<std::size_t>(ng));
+    const FitArguments args{
+        .edf = std::span<double, 3>(edf.data() + 1, 3),
+        .alpha = std::span<double, 3>(alpha.data() + 1, 3),
+        .start = std::span<double, 3>(start.data() + 1, 3), .xilast = xilast,
+        .xi = xi, .power = power, .offset = offset,
+        .result = std::span<double, 6>(result.data() + 1, 6),
+        .itlim = std::span<const std::int32_t, 3>(itlim.data() + 1, 3),
+        .tol = std::span<const double, 4>(tol.data() + 1, 4),
+        .istart = istart, .ialpha = ialpha, .ifault = ifault,
+        .ilink = std::span<const std::int32_t, 3>(ilink.data() + 1, 3),
+        .halveSteps = halveSteps, .report = &report,
+    };
+    LOOPP(obs, blocks, args);
+}
+
 std::span<double> FitRun::block(work::Block b, std::int32_t columns)
 {
     return workBlock(work, n, ng, b, columns);

@@ -4,6 +4,7 @@
 // (element 0 unused).
 
 #include "data/work_state.h"
+#include "iteration.h"
 
 #include <array>
 #include <cstdint>
@@ -43,6 +44,9 @@ struct FitRun {
     void prepare(const LmsData& d);
     // FIT with the current settings.
     void fit(const LmsData& d);
+    // The same fit through the library's driver itself, which can leave the step
+    // halving out and report what the last attempt went through.
+    void fitDirect(const LmsData& d, IterationReport& report, bool halveSteps = true);
 
     std::span<double> block(work::Block b, std::int32_t columns = 1);
     std::span<double> z();

@@ -357,7 +357,7 @@ TEST(FitStatus, HeldCurvesKeepTheirValuesThroughTheRetry)
     EXPECT_EQ(heldM.edf[2], 0.0);
 }
 
-TEST(FitStatus, DivergenceUnderALogLinkGives999AndEmptiesTheMonitor)
+TEST(FitStatus, DivergenceUnderALogLinkGives999OrTheRetry)
 {
     ScopedTempDir dir;
     const LmsData d = simulate(2000, 0.1, 81, constantCurves(1.0, 50.0, 0.1));
@@ -365,16 +365,27 @@ TEST(FitStatus, DivergenceUnderALogLinkGives999AndEmptiesTheMonitor)
     r.prepare(d);
     r.fit(d);
     ASSERT_EQ(r.ifault, 0);
-    // From S = 0.04 the log-likelihood is near 0; the first scoring step of S takes
-    // it up many times over, which a log link reads as divergence.
-    std::ranges::fill(r.block(work::SG), 0.04);
-    r.istart = 0;
-    r.ilink = {0, 0, 0, 1};
-    r.ifault = 99;
-    r.fit(d);
+    // From S = 0.05 the first scoring step of ln S overshoots, and the penalised
+    // log-likelihood collapses from about 2700 to below 0 in the next cycle.
+    const auto fitFromSmallS = [&](double startPower) {
+        std::ranges::fill(r.block(work::SG), 0.05);
+        r.istart = 0;
+        r.start[1] = startPower;
+        r.ilink = {0, 0, 0, 1};
+        r.ifault = 99;
+        r.fit(d);
+    };
+    fitFromSmallS(0.0);  // already the log-normal start: no retry
     EXPECT_EQ(r.ifault, 999);
+    EXPECT_EQ(r.istart, 0);
     EXPECT_EQ(readFile("monitor"), "");
     EXPECT_THAT(r.block(work::SG), testing::Each(testing::Gt(0.0)));
+
+    // From L = 1 the runaway is retried from new log-normal starting curves.
+    fitFromSmallS(1.0);
+    EXPECT_EQ(r.ifault, 0);
+    EXPECT_EQ(r.start[1], 0.0);
+    EXPECT_EQ(readFile("monitor").size(), 52u);
 }
 
 TEST(FitStatus, AgeScalesThatCannotBeBuiltGive999AndKeepTheAges)

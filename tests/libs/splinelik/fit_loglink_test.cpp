@@ -1,0 +1,218 @@
+// The fit under log links for M and S, and the mends that make it converge: the retry
+// of a runaway from the log-normal start, the halving of a step that lowered the
+// penalised log-likelihood, divergence tests that only a fall trips, retries that
+// keep the targets, and edfs that stay on their targets until the fit converges.
+
+#include "fit_support.h"
+#include "iteration.h"
+#include "test_support.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace splinelik;
+using namespace splinelik::test;
+
+namespace {
+
+// Skewed growth-like data: L from lBase rising by 0.1 a year, a wavy median and an S
+// of sBase rising by 5% a year.
+LmsData growth(std::int32_t n, unsigned seed, double lBase, double sBase)
+{
+    const LmsCurves c{[=](double t) { return lBase + 0.1 * t; },
+                      [](double t) { return 20.0 + 5.0 * t + 3.0 * std::sin(t); },
+                      [=](double t) { return sBase * (1.0 + 0.05 * t); }};
+    return simulate(n, 0.1, seed, c);
+}
+
+void expectTargetsMet(const FitRun& r, const std::array<double, 4>& targets)
+{
+    for (std::size_t k = 1; k <= 3; ++k)
+        if (targets[k] >= 2.0)
+            EXPECT_LT(std::abs(r.edf[k] - targets[k]), r.tol[4]) << "curve " << k;
+}
+
+}  // namespace
+
+TEST(FitLogLinks, ConvergeWithinFourStandardErrorsOfTheTruth)
+{
+    ScopedTempDir dir;
+    const LmsCurves truth = referenceCurves();
+    const LmsData d = simulate(10000, 0.05, 3, truth);
+    FitRun r;
+    r.prepare(d);
+    r.ilink = {0, 0, 1, 1};
+    r.fit(d);
+    ASSERT_EQ(r.ifault, 0);
+    expectTargetsMet(r, {0, 3, 5, 3});
+    const auto xg = r.block(work::XG), m = r.block(work::MG), s = r.block(work::SG);
+    const auto se = r.block(work::SE, 3);
+    const auto ng = static_cast<std::size_t>(r.ng);
+    for (std::size_t i = 0; i < ng; ++i) {
+        ASSERT_GT(se[ng + i], 0.0);
+        EXPECT_LT(std::abs(m[i] - truth.m(xg[i])), 4.0 * se[ng + i]) << "M at " << xg[i];
+        EXPECT_LT(std::abs(s[i] - truth.s(xg[i])), 4.0 * se[2 * ng + i]) << "S at " << xg[i];
+    }
+}
+
+TEST(FitLogLinks, RunawayFromTheLOneStartConvergesThroughTheRetry)
+{
+    ScopedTempDir dir;
+    // Strongly skewed (L near -1.5): from L = 1 the log-link fit runs away.
+    const LmsData d = growth(700, 19, -1.5, 0.12);
+    FitRun r;
+    r.prepare(d);
+    r.edf = {0, 2, 4, 2};
+    r.ilink = {0, 0, 1, 1};
+    IterationReport report;
+    r.fitDirect(d, report);
+    EXPECT_EQ(r.ifault, 0);
+    EXPECT_EQ(report.attempts, 2);
+    EXPECT_EQ(r.start[1], 0.0);
+    EXPECT_EQ(r.istart, 0);
+    expectTargetsMet(r, {0, 2, 4, 2});
+    EXPECT_EQ(readFile("monitor").size(), 52u);
+}
+
+TEST(FitLogLinks, StepHalvingEndsATwoCycle)
+{
+    ScopedTempDir dir;
+    const LmsData d = growth(700, 39, -0.5, 0.03);
+    const std::array<double, 4> targets{0, 3, 5, 3};
+    const auto run = [&](bool halve, IterationReport& report) {
+        FitRun r;
+        r.prepare(d);
+        r.ilink = {0, 0, 1, 1};
+        r.fitDirect(d, report, halve);
+        return r;
+    };
+    // Without halving the penalised log-likelihood zigzags up and down to the limit.
+    IterationReport plain;
+    const FitRun without = run(false, plain);
+    EXPECT_EQ(without.ifault, 4);
+    ASSERT_GE(plain.pll.size(), 8u);
+    const auto& p = plain.pll;
+    for (std::size_t i = p.size() - 6; i + 1 < p.size(); ++i)
+        EXPECT_LT((p[i] - p[i - 1]) * (p[i + 1] - p[i]), 0.0) << "cycle " << i + 1;
+
+    IterationReport halved;
+    const FitRun with = run(true, halved);
+    EXPECT_EQ(with.ifault, 0);
+    EXPECT_GE(halved.halvings, 1);
+    EXPECT_EQ(halved.attempts, 1);
+    expectTargetsMet(with, targets);
+}
+
+TEST(FitLogLinks, DivergenceIsAFallOfThePenalisedLikelihoodBeyondTheTolerances)
+{
+    const struct {
+        const char* name;
+        double pll, pllOld;
+        bool diverged;
+    } cases[] = {
+        {"negative, grows 1.6-fold in size", -1600.0, -1000.0, true},
+        {"negative, grows 1.4-fold in size", -1400.0, -1000.0, false},
+        {"negative, rises", -100.0, -1000.0, false},
+        {"positive, rises by half and more", 1600.0, 1000.0, false},
+        {"positive, collapses below zero", -10.0, 1000.0, true},
+        {"positive, halves and a little more", 499.0, 1000.0, true},
+        {"positive, falls by less than half", 600.0, 1000.0, false},
+        {"from below the tolerance", -5.0, 0.004, false},
+        {"a fall below the tolerance", 0.0149, 0.02, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PenalisedLikelihoodDiverged(c.pll, c.pllOld, 0.01), c.diverged);
+    }
+    // The change of S: 1.5-fold growth counts only from 0.001 per unit weight.
+    EXPECT_TRUE(ChangeOfSDiverged(2.0, 1.0, 1000.0, 0.001));
+    EXPECT_FALSE(ChangeOfSDiverged(1.4, 1.0, 1000.0, 0.001));
+    EXPECT_FALSE(ChangeOfSDiverged(0.9, 0.1, 1000.0, 0.001));
+}
+
+TEST(FitLogLinks, APositivePenalisedLikelihoodThatRisesIsNoDivergence)
+{
+    ScopedTempDir dir;
+    const LmsData d = simulate(2000, 0.1, 81, {[](double) { return 1.0; }, [](double) { return 50.0; },
+                                               [](double) { return 0.1; }});
+    FitRun r;
+    r.prepare(d);
+    r.fit(d);
+    ASSERT_EQ(r.ifault, 0);
+    // From S = 0.05 the penalised log-likelihood is positive, and the first scoring
+    // step of S raises it by more than half, which the former test took for
+    // divergence under the log link of M.
+    std::ranges::fill(r.block(work::SG), 0.05);
+    r.istart = 0;
+    r.ilink = {0, 0, 1, 0};
+    r.start[1] = 0.0;  // no retry
+    IterationReport report;
+    r.fitDirect(d, report);
+    ASSERT_GE(report.pll.size(), 2u);
+    EXPECT_GT(report.pll[0], 0.0);
+    EXPECT_GT(report.pll[1], 1.5 * report.pll[0]);
+    EXPECT_EQ(r.ifault, 0);
+    EXPECT_EQ(readFile("monitor").size(), 52u);
+}
+
+TEST(FitRetry, StartsFromTheTargetsNotFromTheFailedAttemptsEdfs)
+{
+    ScopedTempDir dir;
+    // M near 0.5 with S = 0.8: from L = 1 the identity-linked M turns negative after
+    // some outer cycles, with edfs far from the targets.
+    const LmsData d = simulate(1000, 0.1, 111, {[](double) { return 0.5; },
+                                                 [](double t) { return 0.5 + 0.3 * t; },
+                                                 [](double) { return 0.8; }});
+    FitRun r;
+    r.prepare(d);
+    IterationReport report;
+    r.fitDirect(d, report);
+    ASSERT_EQ(report.attempts, 2);
+    EXPECT_GT(std::abs(report.firstAttemptEdf[1] - 5.0), 1.0);
+    EXPECT_EQ(r.ifault, 0);
+    expectTargetsMet(r, {0, 3, 5, 3});
+    const MonitorFields f = parseMonitor(readFile("monitor"));
+    EXPECT_THAT(f.edf, testing::ElementsAre(3.0, 5.0, 3.0));
+}
+
+TEST(FitEdfMatching, EveryConvergedFitMeetsItsTargets)
+{
+    ScopedTempDir dir;
+    // Small S: the edfs drift off their targets once first met, and the matching
+    // resumes (the former fits returned 0 with M at 5.03 or 4.8 for a target of 5).
+    const struct {
+        const char* name;
+        std::int32_t n;
+        unsigned seed;
+        double l, s;
+        std::array<double, 4> edf;
+        std::int32_t link;
+    } cases[] = {
+        {"700, identity", 700, 38, -0.5, 0.03, {0, 3, 5, 3}, 0},
+        {"4000, identity", 4000, 44, -0.5, 0.03, {0, 3, 5, 3}, 0},
+        {"700, identity, L 2", 700, 110, 2.0, 0.03, {0, 3, 5, 3}, 0},
+        {"700, log links", 700, 39, -0.5, 0.03, {0, 3, 5, 3}, 1},
+        {"4000, log links, 4 8 4", 4000, 46, -0.5, 0.03, {0, 4, 8, 4}, 1},
+        {"700, identity, 4 8 4", 700, 76, 0.5, 0.03, {0, 4, 8, 4}, 0},
+    };
+    int resumed = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LmsData d = growth(c.n, c.seed, c.l, c.s);
+        FitRun r;
+        r.prepare(d);
+        r.edf = c.edf;
+        r.ilink = {0, 0, c.link, c.link};
+        IterationReport report;
+        r.fitDirect(d, report);
+        resumed += report.edfResumed;
+        EXPECT_EQ(r.ifault, 0);
+        expectTargetsMet(r, c.edf);
+        const MonitorFields f = parseMonitor(readFile("monitor"));
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_NEAR(f.edf[k], r.edf[k + 1], 0.05 + 1e-12);
+    }
+    EXPECT_GT(resumed, 0);
+}
