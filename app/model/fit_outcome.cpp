@@ -67,6 +67,7 @@ FitOutcome RunSingleFit(AppState& app, const QString& folder, std::int32_t& stat
 {
     FitState& fit = app.Fit;
     FitOutcome outcome;
+    StartModelAfresh(app);
     RunFit(app, folder, status);
     outcome.status = status;
 
@@ -140,6 +141,7 @@ FitOutcome RunLoopFit(AppState& app, const QString& folder, std::int32_t& status
     FitOutcome outcome;
     if (!firstRun)
         updateAlpha(fit, loopEdf);
+    StartModelAfresh(app);
     RunFit(app, folder, status);
     outcome.status = status;
     fit.FitRecheckL = fit.FitRecheckM = fit.FitRecheckS = 1;

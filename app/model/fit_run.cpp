@@ -1,5 +1,6 @@
 #include "model/fit_run.h"
 
+#include "model/age_power.h"
 #include "model/model_history.h"
 #include "platform/numeric_libraries.h"
 
@@ -25,6 +26,14 @@ void RunFit(AppState& state, const QString& folder, std::int32_t& status)
                 fit.FitFixed, fit.FitAgeScaleLast, fit.FitAgeScale, fit.FitAgePower,
                 fit.FitAgeOffset, fit.FitResult, fit.FitLimits, fit.FitTolerances,
                 fit.FitRestart, fit.FitAlphaGiven, status, fit.FitLink);
+}
+
+void StartModelAfresh(AppState& state)
+{
+    FitState& fit = state.Fit;
+    if (fit.FitAlphaGiven != 1)
+        InitAlpha(fit, state.Work);
+    fit.FitRestart = 1;
 }
 
 void CalcQTests(AppState& state)

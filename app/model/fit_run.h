@@ -25,6 +25,15 @@ constexpr bool IsFailedFit(std::int32_t status)
 // that one. The library writes into the current folder, which is the program's folder.
 void RunFit(AppState& state, const QString& folder, std::int32_t& status);
 
+// Every fit of a model starts from the same place: new starting curves from the
+// starting smoothing parameters of the working data set (unless FitAlphaGiven), not
+// from the curves and smoothing parameters the fit before left. The fit converges only
+// to its tolerances, so a fit continued from another model's curves ends elsewhere, by
+// several units of deviance at 100,000 records; started afresh, the same model on the
+// same data always gives the same deviance: at once, after other models, in an edf
+// loop, from the monitor's refit or from a reopened System File.
+void StartModelAfresh(AppState& state);
+
 // After a good fit: FitQGroups := Int(N^0.4); when that is at least 3, the Q tests into
 // FitQTable, and FitQMinGroups := Int(N^0.25), raised to the rounded largest achieved
 // edf + 3 when it falls short of that.

@@ -9,11 +9,14 @@
 #include "model/checked_math.h"
 #include "model/model_history.h"
 
+#include <gmock/gmock.h>
+
 #include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QThread>
 #include <QTimer>
 
+#include <iomanip>
 #include <iostream>
 
 namespace {
@@ -371,6 +374,50 @@ TEST_F(ModelDialog, AHundredThousandRecordsFitFromTheDialog)
     // Reported, not tested: the time depends on the machine.
     std::cout << "[ timing ] fit of 100000 records from the dialog: " << elapsed << " ms on "
               << QThread::idealThreadCount() << " cores\n";
+}
+
+// The same model fitted again from the dialog: at once, once more, and after another
+// model in between. Returns the penalised and global deviances of the four fits.
+class RepeatedFit : public ModelDialog {
+protected:
+    std::vector<std::pair<double, double>> fitAgainAndAgain(int n)
+    {
+        frmModel& f = openModel(n, [](double t) { return growth(t) + 3.0 * std::sin(t); });
+        std::vector<std::pair<double, double>> deviances;
+        const auto keep = [&] {
+            QString text;
+            double value = 0.0, pDev = 0.0, gDev = 0.0;
+            FormatMonitorRow(app->Mon.MonLines[app->Mon.MonCount], n, 0, text, value, pDev, gDev);
+            deviances.emplace_back(pDev, gDev);
+        };
+        for (int i = 0; i < 3; ++i) {
+            press(f.cmdFit);
+            keep();
+        }
+        type(f.txtEdf[M], QStringLiteral("7"));
+        press(f.cmdFit);
+        type(f.txtEdf[M], QStringLiteral("5"));
+        press(f.cmdFit);
+        keep();
+        EXPECT_TRUE(messages.entries().empty());
+        std::cout << "[ deviances ] " << n << " records:" << std::fixed << std::setprecision(1);
+        for (const auto& [pDev, gDev] : deviances)
+            std::cout << ' ' << pDev << '/' << gDev;
+        std::cout << '\n';
+        return deviances;
+    }
+};
+
+TEST_F(RepeatedFit, SevenHundredRecordsGiveTheSameDevianceEveryTime)
+{
+    const auto d = fitAgainAndAgain(728);
+    EXPECT_THAT(d, testing::Each(d.front()));
+}
+
+TEST_F(RepeatedFit, AHundredThousandRecordsGiveTheSameDevianceEveryTime)
+{
+    const auto d = fitAgainAndAgain(100000);
+    EXPECT_THAT(d, testing::Each(d.front()));
 }
 
 }  // namespace
