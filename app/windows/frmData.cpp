@@ -140,9 +140,7 @@ void frmData::Form_Load()
     InitGrdData();
     if (auto* const window = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         // The layout's place, but never smaller than the controls need.
-        layout()->activate();
-        window->setGeometry(platform::twipsToPixels(place));
-        window->resize(window->size().expandedTo(window->minimumSizeHint()));
+        PlaceSubWindow(*window, place);
         // Select All holds only while this window stays the active one.
         if (QMdiArea* const area = window->mdiArea())
             connect(area, &QMdiArea::subWindowActivated, this, [this, window](QMdiSubWindow* active) {

@@ -206,16 +206,23 @@ void frmMain::RefreshRecentFileItems()
 
 void frmMain::mnuFileItem_Click(int index)
 {
-    switch (index) {
-    case 0: FileNew(); break;
-    case 1: FileOpen(); break;
-    case 2: FileClose(); break;
-    case 3: FileSave(); break;
-    case 4: FileSaveAs(); break;
-    case 5: FileExport(); break;
-    case 6: FilePrintActiveWindow(); break;
-    default: break;
+    // Every road runs under one trap: an error that a step does not handle itself ends
+    // the road where it stands, without a message, as a cancelled dialog does.
+    try {
+        switch (index) {
+        case 0: FileNew(); break;
+        case 1: FileOpen(); break;
+        case 2: FileClose(); break;
+        case 3: FileSave(); break;
+        case 4: FileSaveAs(); break;
+        case 5: FileExport(); break;
+        case 6: FilePrintActiveWindow(); break;
+        default: break;
+        }
+    } catch (const std::exception&) {
+        endRoad();
     }
+    menuStatesChanged();
 }
 
 // The active window is the current child; with none, the main window itself.
@@ -261,6 +268,7 @@ void frmMain::openDataWindow()
     QMdiSubWindow* const window = addChild(CodeDataWindow, form);
     form->Form_Load();
     window->show();
+    GrowToContents(*window);
     form->GrdData->setFocus();
 }
 
@@ -317,11 +325,15 @@ void frmMain::mnuFileArray_Click(int index)
 {
     if (index < 1 || index > m_app.Set.SetRecentCount)
         return;
-    if (!confirmOverwrite())
-        return endRoad();
-    // A stored model reopened from the list can be saved again whatever its refit did.
-    if (openChosenPath(mnuFileArray[index]->text()))
-        EnableSaveItems(m_app.Win);
+    try {
+        if (!confirmOverwrite())
+            return endRoad();
+        // A stored model reopened from the list can be saved again whatever its refit did.
+        if (openChosenPath(mnuFileArray[index]->text()))
+            EnableSaveItems(m_app.Win);
+    } catch (const std::exception&) {
+        // The road ends where it stands, as every File road does on an error.
+    }
     menuStatesChanged();
     endRoad();
 }
@@ -594,6 +606,7 @@ Window* frmMain::openChild(int code, std::int32_t openFlag)
     QMdiSubWindow* const window = addChild(code, form);
     form->Form_Load();
     window->show();
+    GrowToContents(*window);
     return form;
 }
 
@@ -958,8 +971,7 @@ void frmMain::place(int code, const QRectF& twips)
             window->showNormal();
         // A saved place off the frame or without size (another screen, a hand-edited
         // "winuse") is brought back with a usable size.
-        window->setGeometry(ClampToArea(platform::twipsToPixels(twips), mdiArea->viewport()->size(),
-                                        window->minimumSizeHint()));
+        PlaceSubWindow(*window, twips);
     }
 }
 

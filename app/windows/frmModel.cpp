@@ -269,13 +269,8 @@ void frmModel::Form_Load()
 {
     ControlsUpdating = true;
     if (auto* const window = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        const QRectF place = layoutRect(m_app.Win, CodeModelDialog);
-        const QRect pixels = platform::twipsToPixels(place);
-        // The dialog never opens smaller than its controls need: the layout sets the
-        // minimum before the frame around it is sized.
-        layout()->activate();
-        window->setGeometry(pixels);
-        window->resize(window->size().expandedTo(window->minimumSizeHint()));
+        // The dialog never opens smaller than its controls need, nor off the frame.
+        PlaceSubWindow(*window, layoutRect(m_app.Win, CodeModelDialog));
     }
     SetFirstFitFlags(m_app.Fit);
     InitModel();

@@ -6,6 +6,7 @@
 #include "platform/wait_cursor.h"
 #include "windows/frmModel.h"
 #include "windows/print_window.h"
+#include "windows/window_layout.h"
 #include "windows/result_windows.h"
 
 #include <QApplication>
@@ -114,7 +115,7 @@ void frmMoni::Form_Load()
         place = QRectF(left, MonitorTop, MonitorWidth, MonitorHeight);
     }
     if (auto* const window = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        window->setGeometry(platform::twipsToPixels(place));
+        PlaceSubWindow(*window, place);
     m_stripHeight = fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) / 3
                     + fontMetrics().height();
     InitGrd();

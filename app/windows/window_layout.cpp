@@ -1,5 +1,11 @@
 #include "windows/window_layout.h"
 
+#include "platform/twips.h"
+
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 #include <algorithm>
 #include <array>
 
@@ -219,4 +225,26 @@ QRect ClampToArea(const QRect& place, const QSize& area, const QSize& minimum)
     clamped.moveLeft(std::clamp(clamped.left(), 0, std::max(0, area.width() - clamped.width())));
     clamped.moveTop(std::clamp(clamped.top(), 0, std::max(0, area.height() - clamped.height())));
     return clamped;
+}
+
+void PlaceSubWindow(QMdiSubWindow& window, const QRectF& twips)
+{
+    if (QWidget* const form = window.widget(); form != nullptr && form->layout() != nullptr)
+        form->layout()->activate();
+    const QMdiArea* const area = window.mdiArea();
+    const QSize visible = area != nullptr ? area->viewport()->size() : QSize();
+    window.setGeometry(ClampToArea(platform::twipsToPixels(twips), visible, window.minimumSizeHint()));
+    GrowToContents(window);
+}
+
+void GrowToContents(QMdiSubWindow& window)
+{
+    // The frame's own hint can fall a few pixels short of its window's: the window's
+    // minimum with the frame's title and borders around it decides.
+    const QWidget* const form = window.widget();
+    if (form == nullptr)
+        return;
+    const QSize needed = (form->minimumSizeHint() + (window.size() - form->size())).expandedTo(window.minimumSizeHint());
+    if (needed.width() > window.width() || needed.height() > window.height())
+        window.resize(window.size().expandedTo(needed));
 }

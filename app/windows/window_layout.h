@@ -8,6 +8,8 @@
 
 #include <QRect>
 #include <QRectF>
+
+class QMdiSubWindow;
 #include <QSize>
 
 // What the layout commands need of the main window: which windows are open, and
@@ -53,3 +55,11 @@ void ChooseWindowLayout(WinState& win, LayoutHost& host, int index);
 // `minimum`, and moved inside when it lies wholly off the area. A layout saved on
 // another screen, or a hand-edited "winuse", may hold either.
 QRect ClampToArea(const QRect& place, const QSize& area, const QSize& minimum);
+
+// Puts a child window of the frame at a layout's rectangle in twips: never smaller than
+// its controls need (its layout is brought up to date first), and brought back onto the
+// frame's area when the rectangle lies off it. The windows' loading and the layouts use it.
+void PlaceSubWindow(QMdiSubWindow& window, const QRectF& twips);
+// The window made as large as its controls need, where it stands; run again once it
+// is shown, when the style has sized its controls.
+void GrowToContents(QMdiSubWindow& window);

@@ -296,3 +296,37 @@ TEST_F(FileOpen, RecentFilesReopenAndAGoneOneStaysListed)
 }
 
 }  // namespace
+
+namespace {
+
+// File dialogs that fail as a broken desktop might, with an error no step handles.
+class FailingFileDialogs : public platform::FileDialogs {
+public:
+    std::optional<QString> getOpenFileName(const platform::FileDialogRequest&) override
+    {
+        throw std::runtime_error("the desktop's dialog failed");
+    }
+    std::optional<QString> getSaveFileName(const platform::FileDialogRequest&) override
+    {
+        throw std::runtime_error("the desktop's dialog failed");
+    }
+};
+
+TEST_F(FileOpen, AnErrorInARoadEndsItWithoutAMessageAndLeavesTheDataShown)
+{
+    openFirst();
+    app->Data.DataSaved = 1;  // nothing to ask
+    FailingFileDialogs failing;
+    Desktop broken{*app, messages, failing, folder, [] {}};
+    frmMain other(broken);
+    for (const int road : {1, 3, 4}) {  // Open, Save, Save As
+        SCOPED_TRACE(road);
+        other.mnuFileItem_Click(road);
+        EXPECT_TRUE(app->Data.DataOpenPath.isEmpty());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_TRUE(messages.entries().empty());
+    expectFirstKept();
+}
+
+}  // namespace

@@ -146,6 +146,40 @@ TEST_F(WindowFit, TheDataWindowShowsItsFiveColumnsAndItsButtons)
     }
 }
 
+TEST_F(WindowFit, SavedPlacesOffTheFrameOrWithoutSizeOpenOnItWithTheirControls)
+{
+    openModel();
+    main->resize(1200, 800);
+    app->Win.WinLayoutMode = 2;
+    // The data window far off the frame with no size; the model dialog off the left top.
+    app->Win.WinLeft[SlotDataWindow] = 200000;
+    app->Win.WinTop[SlotDataWindow] = 150000;
+    app->Win.WinWidth[SlotDataWindow] = 0;
+    app->Win.WinHeight[SlotDataWindow] = 0;
+    app->Win.WinLeft[SlotModelDialog] = -90000;
+    app->Win.WinTop[SlotModelDialog] = -90000;
+    app->Win.WinWidth[SlotModelDialog] = 6000;
+    app->Win.WinHeight[SlotModelDialog] = 4200;
+    main->closeModelDialog();
+    main->mnuModel->trigger();
+    messages.script({Answer::Ok});
+    main->mnuFileItem[2]->trigger();
+    fileDialogs.script(QDir(folder).filePath(QStringLiteral("growth.txt")));
+    modals.script(freeFormat(QStringLiteral("1"), QStringLiteral("2")));
+    main->mnuFileItem[1]->trigger();
+    main->mnuModel->trigger();
+    const QRect frame(QPoint(0, 0), main->mdiArea->viewport()->size());
+    for (const int code : {static_cast<int>(CodeDataWindow), static_cast<int>(CodeModelDialog)}) {
+        SCOPED_TRACE(code);
+        QMdiSubWindow* const window = main->child(code);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(frame.intersects(window->geometry()));
+        EXPECT_GE(window->width(), window->minimumSizeHint().width());
+        EXPECT_GE(window->height(), window->minimumSizeHint().height());
+        expectNothingClipped(*window->widget());
+    }
+}
+
 // Pictures for a person to look at, made only when LMS_SCREENS_DIR names a folder.
 TEST_F(WindowFit, Screens)
 {
