@@ -5,9 +5,26 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <numeric>
 
 namespace rank {
+
+namespace {
+
+// The observation numbers in order of their values, the values carried beside them
+// so that the sort reads no scattered memory.
+void sortByValue(std::span<const double> values, std::vector<std::int32_t>& order)
+{
+    std::vector<std::pair<double, std::int32_t>> keyed(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        keyed[i] = {values[i], static_cast<std::int32_t>(i)};
+    std::ranges::sort(keyed, {}, &std::pair<double, std::int32_t>::first);
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        order[i] = keyed[i].second;
+}
+
+}  // namespace
 
 Extremes fractional(std::span<const double> values, std::span<double> ranks)
 {
@@ -23,7 +40,7 @@ Extremes fractional(std::span<const double> values, std::span<double> ranks)
     if (std::ranges::any_of(values, [](double v) { return std::isnan(v); }))
         numeric::shellSort(order, [&](std::int32_t i) { return values[i]; });
     else
-        std::ranges::sort(order, [&](std::int32_t i, std::int32_t j) { return values[i] < values[j]; });
+        sortByValue(values, order);
 
     // A run of equal values at sorted positions a..b (1-based) shares the mean of
     // its positions. The sum is kept in 64 bits: 100000 ties sum to about 5e9.
