@@ -2,6 +2,8 @@
 
 #include <lms/shellsort.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 
@@ -15,7 +17,13 @@ Extremes fractional(std::span<const double> values, std::span<double> ranks)
 
     std::vector<std::int32_t> order(static_cast<std::size_t>(n));
     std::iota(order.begin(), order.end(), 0);
-    numeric::shellSort(order, [&](std::int32_t i) { return values[i]; });
+    // The ranks depend only on the sorted values and on which of them are equal, not
+    // on the order that ties take, so any sort gives the same ranks. A value that is
+    // not a number has no order: then the library's own Shell sort decides as always.
+    if (std::ranges::any_of(values, [](double v) { return std::isnan(v); }))
+        numeric::shellSort(order, [&](std::int32_t i) { return values[i]; });
+    else
+        std::ranges::sort(order, [&](std::int32_t i, std::int32_t j) { return values[i] < values[j]; });
 
     // A run of equal values at sorted positions a..b (1-based) shares the mean of
     // its positions. The sum is kept in 64 bits: 100000 ties sum to about 5e9.

@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <random>
 #include <vector>
 
 TEST(Rank, TiesShareTheirAverageRank)
@@ -51,4 +56,61 @@ TEST(Rank, HundredThousandTiesDoNotOverflowTheirPositionSum)
     const auto r = rank::fractional(v);
     EXPECT_DOUBLE_EQ(r.front(), 0.5);
     EXPECT_DOUBLE_EQ(r.back(), 0.5);
+}
+
+namespace {
+
+// The ranking as first written, kept to prove the faster sort unchanged: the Shell
+// sort of the libraries (gaps (gap + 1) div 3 from n, an entry moved only past
+// strictly greater keys), then the mean position of each run of equal values.
+std::vector<double> ranksByShellSort(const std::vector<double>& values)
+{
+    const auto n = static_cast<std::int64_t>(values.size());
+    std::vector<std::int32_t> order(values.size());
+    std::iota(order.begin(), order.end(), 0);
+    for (std::int64_t gap = n; gap > 1;) {
+        gap = (gap + 1) / 3;
+        for (std::int64_t i = gap; i < n; ++i) {
+            const std::int32_t moving = order[static_cast<std::size_t>(i)];
+            std::int64_t j = i;
+            while (j >= gap && values[order[static_cast<std::size_t>(j - gap)]] > values[moving]) {
+                order[static_cast<std::size_t>(j)] = order[static_cast<std::size_t>(j - gap)];
+                j -= gap;
+            }
+            order[static_cast<std::size_t>(j)] = moving;
+        }
+    }
+    std::vector<double> ranks(values.size());
+    for (std::int64_t a = 0; a < n;) {
+        std::int64_t b = a;
+        while (b + 1 < n && values[order[b + 1]] == values[order[a]])
+            ++b;
+        std::int64_t sum = 0;
+        for (std::int64_t k = a; k <= b; ++k)
+            sum += k + 1;
+        for (std::int64_t k = a; k <= b; ++k)
+            ranks[order[k]] = static_cast<double>(sum) / static_cast<double>(b - a + 1);
+        a = b + 1;
+    }
+    for (double& r : ranks)
+        r = (r - 0.5) / static_cast<double>(n);
+    return ranks;
+}
+
+}  // namespace
+
+TEST(Rank, SameRanksBitForBitAsTheShellSort)
+{
+    for (const int n : {1, 7, 1000, 100000}) {
+        SCOPED_TRACE(n);
+        std::mt19937_64 rng(static_cast<unsigned>(n));
+        std::normal_distribution<double> normal(0.0, 1.0);
+        std::vector<double> v(static_cast<std::size_t>(n));
+        for (double& x : v)  // rounded, so that many values tie; signed zeros among them
+            x = std::round(normal(rng) * 40.0) / 40.0;
+        const std::vector<double> got = rank::fractional(v);
+        const std::vector<double> want = ranksByShellSort(v);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(got[i]), std::bit_cast<std::uint64_t>(want[i])) << i;
+    }
 }
