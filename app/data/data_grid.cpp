@@ -1,22 +1,14 @@
 #include "data/data_grid.h"
 
 #include "data/number_format.h"
+#include "platform/cell_text.h"
 
 #include <algorithm>
 
 QString DataGrid::selectionText() const
 {
-    QString text;
-    for (int r = selStartRow(); r <= selEndRow(); ++r) {
-        if (r > selStartRow())
-            text += u'\r';
-        for (int c = selStartCol(); c <= selEndCol(); ++c) {
-            if (c > selStartCol())
-                text += u'\t';
-            text += this->text(r, c);
-        }
-    }
-    return text;
+    return JoinCellText(selStartRow(), selEndRow(), selStartCol(), selEndCol(),
+                        [this](int row, int col) { return text(row, col); });
 }
 
 void DataGrid::clearSelectedCells()

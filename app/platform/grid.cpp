@@ -1,5 +1,7 @@
 #include "platform/grid.h"
 
+#include "platform/cell_text.h"
+
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -300,17 +302,8 @@ void Grid::setSelection(int startRow, int startCol, int endRow, int endCol)
 
 QString Grid::clipText() const
 {
-    QString text;
-    for (int r = selStartRow(); r <= selEndRow(); ++r) {
-        if (r > selStartRow())
-            text += u'\r';
-        for (int c = selStartCol(); c <= selEndCol(); ++c) {
-            if (c > selStartCol())
-                text += u'\t';
-            text += this->text(r, c);
-        }
-    }
-    return text;
+    return JoinCellText(selStartRow(), selEndRow(), selStartCol(), selEndCol(),
+                        [this](int row, int col) { return text(row, col); });
 }
 
 void Grid::setClipText(const QString& text)

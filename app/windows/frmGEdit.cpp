@@ -1,5 +1,6 @@
 #include "windows/frmGEdit.h"
 
+#include "windows/dialog_buttons.h"
 #include "windows/dialog_controls.h"
 
 #include <QButtonGroup>
@@ -145,13 +146,8 @@ frmGEdit::frmGEdit(AppState& state, ResultWindowAccess& windows, Messages& messa
     SSTabG->addTab(scaleTab, QStringLiteral("Scale"));
     SSTabG->addTab(identifyTab, QStringLiteral("Identify"));
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* const buttons = MakeOkCancelRow(this, cmdOK, cmdCancel);
     cmdOK->setDefault(true);
-    auto* const buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto* const layout = new QVBoxLayout(this);
     layout->addWidget(SSTabG);
     layout->addLayout(buttons);

@@ -1,6 +1,7 @@
 #include "windows/frmRename.h"
 
 #include "model/data_rename.h"
+#include "windows/dialog_buttons.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,13 +31,8 @@ frmRename::frmRename(AppState& app, DataChangeHost& host, QWidget* parent)
     row("Weighting", lblW, txtW, names.weight);
     row("Selector", lblS, txtS, names.selector);
     row("Project", lblP, txtP, names.project);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* const buttons = MakeOkCancelRow(this, cmdOK, cmdCancel);
     cmdOK->setDefault(true);
-    auto* const buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     grid->addLayout(buttons, grid->rowCount(), 0, 1, 2);
     connect(cmdOK, &QPushButton::clicked, this, &frmRename::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);  // Esc too

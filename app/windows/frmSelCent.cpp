@@ -1,5 +1,6 @@
 #include "windows/frmSelCent.h"
 
+#include "windows/dialog_buttons.h"
 #include "windows/dialog_controls.h"
 #include "windows/grid_editing.h"
 
@@ -77,12 +78,7 @@ frmSelCent::frmSelCent(AppState& state, ResultWindowAccess& windows, Messages& m
     InitgrdE();
     GrdUequal->setMinimumHeight(GrdUequal->rowHeight(0) * (VisibleRows + 1) + 4);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    auto* const buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    auto* const buttons = MakeOkCancelRow(this, cmdOK, cmdCancel);
     auto* const layout = new QVBoxLayout(this);
     layout->addWidget(optEqual);
     layout->addWidget(optUnequal);
