@@ -58,32 +58,32 @@ GraphTitles DefaultGraphTitles(GraphKind kind, const DataStore& data)
             t.left != nullptr ? QString::fromLatin1(t.left) : data.DataNameMeasure};
 }
 
+namespace {
+
+// One axis of the working settings from the kind's row: the user range while the
+// kind's flag is 1, else an automatic axis with interval count and range all 0.
+void loadAxisRange(std::int16_t manual, std::int16_t ticks, float min, float max,
+                   std::int16_t& curManual, std::int16_t& curTicks, float& curMin, float& curMax)
+{
+    const bool user = manual == 1;
+    curManual = user ? 1 : 0;
+    curTicks = user ? ticks : 0;
+    curMin = user ? min : 0.0f;
+    curMax = user ? max : 0.0f;
+}
+
+}  // namespace
+
 void LoadAxis(GraphKind kind, GraphState& graph)
 {
     if (!validKind(kind))
         return;
-    if (graph.GraphXManual[kind] == 1) {
-        graph.GraphCurXManual = 1;
-        graph.GraphCurXTicks = graph.GraphXTicks[kind];
-        graph.GraphCurXMin = graph.GraphXMin[kind];
-        graph.GraphCurXMax = graph.GraphXMax[kind];
-    } else {
-        graph.GraphCurXManual = 0;
-        graph.GraphCurXTicks = 0;
-        graph.GraphCurXMin = 0.0f;
-        graph.GraphCurXMax = 0.0f;
-    }
-    if (graph.GraphYManual[kind] == 1) {
-        graph.GraphCurYManual = 1;
-        graph.GraphCurYTicks = graph.GraphYTicks[kind];
-        graph.GraphCurYMin = graph.GraphYMin[kind];
-        graph.GraphCurYMax = graph.GraphYMax[kind];
-    } else {
-        graph.GraphCurYManual = 0;
-        graph.GraphCurYTicks = 0;
-        graph.GraphCurYMin = 0.0f;
-        graph.GraphCurYMax = 0.0f;
-    }
+    loadAxisRange(graph.GraphXManual[kind], graph.GraphXTicks[kind], graph.GraphXMin[kind],
+                  graph.GraphXMax[kind], graph.GraphCurXManual, graph.GraphCurXTicks,
+                  graph.GraphCurXMin, graph.GraphCurXMax);
+    loadAxisRange(graph.GraphYManual[kind], graph.GraphYTicks[kind], graph.GraphYMin[kind],
+                  graph.GraphYMax[kind], graph.GraphCurYManual, graph.GraphCurYTicks,
+                  graph.GraphCurYMin, graph.GraphCurYMax);
 }
 
 void LoadTitles(GraphKind kind, const DataStore& data, GraphState& graph)
