@@ -11,16 +11,14 @@
 
 #include "data/work_state.h"
 #include "platform/numeric_libraries.h"
+#include "temporary_folder_main.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace {
@@ -99,18 +97,4 @@ BENCHMARK(BM_FitAgesRounded)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark
 
 }  // namespace
 
-// FIT writes "monitor" and "hat.txt" into the current folder: run in a temporary one.
-int main(int argc, char** argv)
-{
-    const auto previous = std::filesystem::current_path();
-    std::string folder = (std::filesystem::temp_directory_path() / "fit_bench-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr)
-        return 1;
-    std::filesystem::current_path(folder);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(folder);
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksInTemporaryFolder(argc, argv, "fit_bench"); }

@@ -13,6 +13,7 @@
 #include "model/fit_data.h"
 #include "model/fit_outcome.h"
 #include "model/fit_run.h"
+#include "temporary_folder_main.h"
 
 #include <benchmark/benchmark.h>
 
@@ -100,19 +101,4 @@ BENCHMARK(BM_FitButton)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// The library writes "monitor" and "hat.txt" into the current folder: run in a
-// temporary one.
-int main(int argc, char** argv)
-{
-    const auto previous = std::filesystem::current_path();
-    std::string folder = (std::filesystem::temp_directory_path() / "fit_button_bench-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr)
-        return 1;
-    std::filesystem::current_path(folder);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(folder);
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksInTemporaryFolder(argc, argv, "fit_button_bench"); }
