@@ -12,7 +12,7 @@ namespace splinelik {
 
 PrivateArrays::PrivateArrays(std::size_t ng)
     : yl(ng), ym(ng), ys(ng), vkl(ng), vkm(ng), vks(ng), flink(3 * ng), initD2(ng), initHd(ng),
-      stepFrom(3 * ng), stepFromD2(3 * ng)
+      stepFrom(3 * ng), stepFromD2(3 * ng), stepEnd(3 * ng), stepEndD2(3 * ng), trialFit(ng)
 {
 }
 
@@ -78,9 +78,16 @@ struct Iteration {
     double ll = 0.0;           // log-likelihood of the current outer cycle
     double DS = 0.0, DSOLD = 0.0;
     double totalWeight = 0.0;  // sum of the weights, for the change of S per unit weight
-    // The first outer cycle from which every backfitting has used the current smoothing
-    // parameters and knots: penalised log-likelihoods of two cycles compare only then.
-    std::int32_t settledSince = 1;
+    // The smoothing parameters of the backfitting that made the current curves.
+    std::array<double, 3> awStep{};
+    // The start of the last outer step under a log link: its log-likelihood and the
+    // roughness of each spline.
+    double startLl = 0.0;
+    std::array<double, 3> startRoughness{};
+    // Whether the start is a curve set of the model being fitted: a curve made constant
+    // is constant (starting curves are not); only then does a step compare with it.
+    bool startInModel = false;
+    std::array<double, 3> endPen{};  // penalties at the end of a step tried at another length
 
     std::span<double> flink(std::size_t k) { return column(std::span<double>(p.flink), ng, k); }
     std::span<double> d2(std::size_t k) const { return column(b.d2, ng, k); }
@@ -264,7 +271,8 @@ struct Iteration {
     void matchEdfs(std::span<double, 3> alpha)
     {
         for (std::size_t k = 0; k < 3; ++k)
-            UPD(matching[k], EDFT[k], AW[k], TR[k]);
+            if (!alphaSearched(k))
+                UPD(matching[k], EDFT[k], AW[k], TR[k]);
         if (targetsMet()) {
             EDFOK = true;
         } else {
@@ -277,16 +285,133 @@ struct Iteration {
     bool onLogScale(std::size_t k) const { return k > 0 && ctl.ilink[k] == 1; }
 
     // Keeps the curves as they stand at the start of an outer step, with their second
-    // derivatives, for a halving of the step.
+    // derivatives, log-likelihood and roughness, so that the step can be judged against
+    // its start and its length changed.
     void keepStepStart()
     {
+        startInModel = true;
         const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
         for (std::size_t k = 0; k < 3; ++k) {
             const auto from = column(std::span<double>(p.stepFrom), ng, k + 1);
+            const auto fromD2 = column(std::span<double>(p.stepFromD2), ng, k + 1);
             for (std::size_t i = 0; i < ng; ++i)
                 from[i] = onLogScale(k) ? std::log(curves[k][i]) : curves[k][i];
-            std::ranges::copy(d2(k + 1), column(std::span<double>(p.stepFromD2), ng, k + 1).begin());
+            startRoughness[k] = 0.0;
+            if (EDFT[k] >= 1.0 && EDFT[k] < 2.0 && std::ranges::any_of(curves[k], [&](double v) {
+                    return v != curves[k][0];
+                }))
+                startInModel = false;
+            if (isSpline(k)) {
+                // The natural cubic spline through the curve's values: the curve itself
+                // when a smooth made it, and a penalty for starting curves too.
+                CSMSPL(b.xg, from, b.wg, 0.0, b.wk, b.c, -1);
+                std::ranges::copy(column(b.c, ng, 3), fromD2.begin());
+                startRoughness[k] = roughness(b.xg, fromD2);
+            } else {
+                std::ranges::copy(d2(k + 1), fromD2.begin());
+            }
         }
+        startLl = ll;
+    }
+
+    bool isSpline(std::size_t k) const { return EDFT[k] >= 2.0 && ng >= 3; }
+
+    // Under a log link the smoothing parameter of a spline is set by a search for its
+    // target edf rather than stepped toward it: the parameters the caller passes are
+    // sized for curves on their own scale (those of ln M and ln S differ by the square
+    // of the curve's size), and the secant slope of the step is confounded by the
+    // working weights, which change from cycle to cycle while L, M and S move together.
+    bool alphaSearched(std::size_t k) const { return logLink && isSpline(k); }
+
+    // The penalised log-likelihood of the current curves, with the penalties of the
+    // backfitting (or of the halving) that made them.
+    double penalisedLikelihood() const { return ll - (PEN[2] + PEN[1] + PEN[0]) * 0.5; }
+
+    // The penalised log-likelihood of the last step's start under the smoothing
+    // parameters the step was made with, comparable with that of its end.
+    double stepStartLikelihood() const
+    {
+        return startLl - (awStep[2] * startRoughness[2] + awStep[1] * startRoughness[1] +
+                          awStep[0] * startRoughness[0]) *
+                             0.5;
+    }
+
+    // Keeps the curves at the end of a step, and its penalties, before it is tried at
+    // another length; restoreStepEnd takes them back.
+    void keepStepEnd()
+    {
+        const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
+        for (std::size_t k = 0; k < 3; ++k) {
+            std::ranges::copy(curves[k], column(std::span<double>(p.stepEnd), ng, k + 1).begin());
+            std::ranges::copy(d2(k + 1), column(std::span<double>(p.stepEndD2), ng, k + 1).begin());
+        }
+        endPen = PEN;
+    }
+    void restoreStepEnd()
+    {
+        const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
+        for (std::size_t k = 0; k < 3; ++k) {
+            std::ranges::copy(column(std::span<double>(p.stepEnd), ng, k + 1), curves[k].begin());
+            std::ranges::copy(column(std::span<double>(p.stepEndD2), ng, k + 1), d2(k + 1).begin());
+        }
+        PEN = endPen;
+    }
+
+    // The edf of curve k's smoother with smoothing parameter alpha under the current
+    // working standard deviations (the trace does not depend on the values smoothed).
+    double edfAt(std::size_t k, double alpha)
+    {
+        const std::array<std::span<double>, 3> sd{b.sdl, b.sdm, b.sds};
+        const std::array<std::span<double>, 3> working{b.zl, b.zm, b.zs};
+        double penalty = 0.0;
+        double trace = 0.0;
+        CSPL(b.xg, working[k], sd[k], p.trialFit, alpha, penalty, trace, EDFT[k], -1, 1, b.c, b.wk,
+             p.initD2, p.initHd);
+        return trace;
+    }
+
+    // Sets the smoothing parameter of spline k so that its smoother has the target edf
+    // under the current working weights: ln(alpha) is bracketed by factors of 10, then
+    // bisected. The edf falls toward 2 as alpha grows, so a target of 2 is aimed at
+    // a tenth of the edf tolerance above it. Left alone when no bracket is found.
+    void alphaForTarget(std::size_t k)
+    {
+        constexpr int MaxBracketSteps = 40;
+        constexpr int MaxBisections = 60;
+        const double aim = std::max(EDFT[k], 2.0 + 0.1 * ctl.edfTol);
+        double u = std::log(AW[k]);
+        double e = edfAt(k, AW[k]);
+        if (!std::isfinite(u) || !std::isfinite(e))
+            return;
+        const double step = e > aim ? std::log(10.0) : -std::log(10.0);
+        double lo = u;  // edf(exp(lo)) >= aim >= edf(exp(hi)) once bracketed
+        double hi = u;
+        bool bracketed = false;
+        for (int i = 0; i < MaxBracketSteps && !bracketed; ++i) {
+            const double next = u + step;
+            const double en = edfAt(k, std::exp(next));
+            if ((en - aim) * (e - aim) <= 0.0) {
+                lo = step > 0.0 ? u : next;
+                hi = step > 0.0 ? next : u;
+                bracketed = true;
+            }
+            u = next;
+            e = en;
+        }
+        if (!bracketed)
+            return;
+        double mid = 0.5 * (lo + hi);
+        for (int i = 0; i < MaxBisections; ++i) {
+            mid = 0.5 * (lo + hi);
+            const double em = edfAt(k, std::exp(mid));
+            if (std::abs(em - aim) < 0.01 * ctl.edfTol)
+                break;
+            if (em > aim)
+                lo = mid;
+            else
+                hi = mid;
+        }
+        AW[k] = std::exp(mid);
     }
 
     // Halves the last outer step: each fitted curve and its second derivatives move to
@@ -308,8 +433,34 @@ struct Iteration {
                 second[i] = (fromD2[i] + second[i]) / 2.0;
             }
             if (EDFT[k] >= 2.0 && ng >= 3)
-                PEN[k] = roughness(b.xg, second) * AW[k];
+                PEN[k] = roughness(b.xg, second) * awStep[k];
         }
+    }
+
+    // Doubles the last outer step: each fitted curve and its second derivatives move
+    // as far again beyond the step's end on the fitting scale. False when a curve
+    // fitted on its own scale would leave the positive values it must keep (M or S).
+    bool doubleStep()
+    {
+        const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (EDFT[k] < 1.0)
+                continue;
+            const auto from = column(std::span<double>(p.stepFrom), ng, k + 1);
+            const auto fromD2 = column(std::span<double>(p.stepFromD2), ng, k + 1);
+            const auto second = d2(k + 1);
+            for (std::size_t i = 0; i < ng; ++i) {
+                const double end = onLogScale(k) ? std::log(curves[k][i]) : curves[k][i];
+                const double beyond = 2.0 * end - from[i];
+                if (k > 0 && !onLogScale(k) && !(beyond > 0.0))
+                    return false;
+                curves[k][i] = onLogScale(k) ? std::exp(beyond) : beyond;
+                second[i] = 2.0 * second[i] - fromD2[i];
+            }
+            if (EDFT[k] >= 2.0 && ng >= 3)
+                PEN[k] = roughness(b.xg, second) * awStep[k];
+        }
+        return true;
     }
 
     bool resultsFinite(std::span<const double, 6> result) const
@@ -391,26 +542,66 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
         }
         it.PLLOLD = it.PLL;
         it.scores();
-        it.PLL = it.ll - (it.PEN[2] + it.PEN[1] + it.PEN[0]) * 0.5;
+        it.PLL = it.penalisedLikelihood();
         if (!std::isfinite(it.PLL)) {
             ifault = 999;
             report.diverged = true;
             break;
         }
-        // Both log-likelihoods rest on the same smoothing parameters and knots only
-        // when neither the edf matching nor the stretch changed them over the last two
-        // backfittings.
-        if (ctl.halveSteps && it.logLink && ITN - 2 >= it.settledSince &&
-            it.PLLOLD - it.PLL >= ctl.outerTol) {
-            for (int h = 0; h < MaxStepHalvings && it.PLL < it.PLLOLD; ++h) {
+        // A step is judged against its start, both under the smoothing parameters the
+        // step was made with (they change while the edfs are matched).
+        const bool comparable = it.logLink && ITN > 1 && it.startInModel;
+        const double from = comparable ? it.stepStartLikelihood() : 0.0;
+        if (ctl.halveSteps && comparable) {
+            bool cut = false;
+            if (from - it.PLL >= ctl.outerTol) {
+                for (int h = 0; h < MaxStepHalvings && it.PLL < from; ++h) {
+                    it.halveStep();
+                    it.scores();
+                    it.PLL = it.penalisedLikelihood();
+                    cut = true;
+                    ++report.halvings;
+                }
+            }
+            // A step that overshoots (the likelihood along it rises and falls again) is
+            // cut back while its half does better.
+            for (int h = 0; h < MaxStepHalvings; ++h) {
+                const double whole = it.PLL;
+                it.keepStepEnd();
                 it.halveStep();
                 it.scores();
-                it.PLL = it.ll - (it.PEN[2] + it.PEN[1] + it.PEN[0]) * 0.5;
+                it.PLL = it.penalisedLikelihood();
+                if (!(it.PLL > whole)) {
+                    it.restoreStepEnd();
+                    it.scores();
+                    it.PLL = it.penalisedLikelihood();
+                    break;
+                }
+                cut = true;
                 ++report.halvings;
+            }
+            // A step that falls short (the likelihood still rises beyond its end) is
+            // doubled while that does better.
+            for (int e = 0; !cut && e < MaxStepDoublings; ++e) {
+                const double whole = it.PLL;
+                it.keepStepEnd();
+                bool better = it.doubleStep();
+                if (better) {
+                    it.scores();
+                    it.PLL = it.penalisedLikelihood();
+                    better = it.PLL > whole;
+                }
+                if (!better) {
+                    it.restoreStepEnd();
+                    it.scores();
+                    it.PLL = it.penalisedLikelihood();
+                    break;
+                }
+                ++report.doublings;
             }
         }
         report.pll.push_back(it.PLL);
-        if (it.logLink && ITN > 1 && PenalisedLikelihoodDiverged(it.PLL, it.PLLOLD, ctl.outerTol)) {
+        if (comparable && PenalisedLikelihoodDiverged(it.PLL, from, ctl.outerTol)) {
             ifault = 999;
             report.diverged = true;
             break;
@@ -439,7 +630,6 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
                 result[5] = it.XIC;
                 it.EDFOK = ctl.ialpha == 1;
                 it.NSET = 0;
-                it.settledSince = ITN;
             }
         }
 
@@ -448,6 +638,15 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
         it.information();
         it.toFittingScale();
         it.workingValues();
+        if (!it.EDFOK && it.logLink) {
+            // Under a log link each spline's smoothing parameter is set to meet its
+            // target under the working weights of this cycle.
+            for (std::size_t k = 0; k < 3; ++k)
+                if (it.alphaSearched(k))
+                    it.alphaForTarget(k);
+            std::ranges::copy(it.AW, alpha.begin());
+        }
+        it.awStep = it.AW;
         if (!it.backfit()) {
             ifault = 999;
             report.diverged = true;
@@ -456,12 +655,10 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
         std::ranges::copy(it.TR, edf.begin());
         if (!it.EDFOK) {
             it.matchEdfs(alpha);
-            it.settledSince = ITN + 1;
         } else if (ctl.ialpha == 0 && !it.targetsMet()) {
             // An edf has drifted from its target since the targets were met: the
             // matching resumes, and the fit must settle again before it may converge.
             it.matchEdfs(alpha);
-            it.settledSince = ITN + 1;
             it.NSET = 0;
             ++report.edfResumed;
         }

@@ -23,8 +23,13 @@ struct PrivateArrays {
     std::vector<double> initD2, initHd; // discarded outputs of the starting smooths
     // Under a log link: the curves on their fitting scale and their second derivatives
     // (ng x 3 each) as they stood at the start of the last outer step, from which a
-    // step that lowered the penalised log-likelihood is halved.
+    // step that lowered the penalised log-likelihood is halved, and the curves on the
+    // response scale with their second derivatives at the end of a step that is tried
+    // at half its length.
     std::vector<double> stepFrom, stepFromD2;
+    std::vector<double> stepEnd, stepEndD2;
+    // The discarded smooth of a trial smoothing parameter, whose edf alone is wanted.
+    std::vector<double> trialFit;
 };
 
 // What the iteration takes from FIT's arguments, with the log-likelihood constant.
@@ -41,13 +46,15 @@ struct IterationControls {
     // A fault 16 will be retried by the driver from a log-normal start: stop at once
     // and leave no record.
     bool retryPending = false;
-    // Under a log link, halve an outer step that lowered the penalised log-likelihood.
-    // Only the tests turn it off, to show the two-cycle it prevents.
+    // Under a log link, change the length of an outer step that lowered the penalised
+    // log-likelihood, or whose half or double does better. Only the tests turn it off,
+    // to show what it prevents.
     bool halveSteps = true;
 };
 
-// The most halvings of one outer step.
+// The most halvings of one outer step, and the most doublings.
 inline constexpr int MaxStepHalvings = 10;
+inline constexpr int MaxStepDoublings = 2;
 
 // A fall of the penalised log-likelihood from pllOld to pll that a log-link fit takes
 // for divergence: more than half the old value's size, and more than the outer
@@ -64,6 +71,7 @@ bool ChangeOfSDiverged(double ds, double dsOld, double totalWeight, double inner
 struct IterationReport {
     bool diverged = false;       // 999 from a divergence test or a result that is not finite
     int halvings = 0;            // halvings of outer steps
+    int doublings = 0;           // doublings of outer steps
     int edfResumed = 0;          // times the edf matching resumed after the targets were met
     std::vector<double> pll;     // penalised log-likelihood at the start of each outer cycle
     // Filled by the driver: attempts made (2 after a retry) and the edfs the first
@@ -79,9 +87,19 @@ struct IterationReport {
 // age-scale switch it was entered with.
 // With ialpha 0 the edfs are checked after every outer cycle, also once they have met
 // their targets: one that drifts past the tolerance resumes the matching, so that a
-// converged fit always has the edfs it was asked for. Under a log link, once the
-// smoothing parameters have settled, an outer step that lowered the penalised
-// log-likelihood is halved (up to MaxStepHalvings times) before the fit goes on.
+// converged fit always has the edfs it was asked for. Under a log link:
+// - while the edfs are matched, the smoothing parameter of each spline is set at the
+//   start of the cycle so that its smoother meets the target edf under that cycle's
+//   working weights (found by a search, not stepped toward it);
+// - an outer step is judged by the penalised log-likelihood under the smoothing
+//   parameters it was made with, against its start under the same parameters (the
+//   start's roughness is that of the natural spline through its values). A step that
+//   lowered it is halved (up to MaxStepHalvings times); then a step whose half does
+//   better is halved while that holds (up to MaxStepHalvings times), and a step whose
+//   double does better is doubled while that holds (up to MaxStepDoublings times). A
+//   start that is not a curve set of the model (a constant curve that is not constant)
+//   is not compared with;
+// - the divergence test compares the step with its start in the same way.
 void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf,
           std::span<double, 3> alpha, std::span<double, 6> result, std::int32_t& ifault,
           const IterationControls& ctl, PrivateArrays& p, std::ostream& hat, MonitorRecord& record,

@@ -29,9 +29,25 @@ LmsData growth(std::int32_t n, unsigned seed, double lBase, double sBase)
 
 void expectTargetsMet(const FitRun& r, const std::array<double, 4>& targets)
 {
-    for (std::size_t k = 1; k <= 3; ++k)
-        if (targets[k] >= 2.0)
+    for (std::size_t k = 1; k <= 3; ++k) {
+        if (targets[k] >= 2.0) {
             EXPECT_LT(std::abs(r.edf[k] - targets[k]), r.tol[4]) << "curve " << k;
+        }
+    }
+}
+
+// M and S of a fit within four of their standard errors of the true curves at every
+// distinct age.
+void expectWithinFourStandardErrors(FitRun& r, const LmsCurves& truth)
+{
+    const auto xg = r.block(work::XG), m = r.block(work::MG), s = r.block(work::SG);
+    const auto se = r.block(work::SE, 3);
+    const auto ng = static_cast<std::size_t>(r.ng);
+    for (std::size_t i = 0; i < ng; ++i) {
+        ASSERT_GT(se[ng + i], 0.0);
+        EXPECT_LT(std::abs(m[i] - truth.m(xg[i])), 4.0 * se[ng + i]) << "M at " << xg[i];
+        EXPECT_LT(std::abs(s[i] - truth.s(xg[i])), 4.0 * se[2 * ng + i]) << "S at " << xg[i];
+    }
 }
 
 }  // namespace
@@ -47,21 +63,82 @@ TEST(FitLogLinks, ConvergeWithinFourStandardErrorsOfTheTruth)
     r.fit(d);
     ASSERT_EQ(r.ifault, 0);
     expectTargetsMet(r, {0, 3, 5, 3});
-    const auto xg = r.block(work::XG), m = r.block(work::MG), s = r.block(work::SG);
-    const auto se = r.block(work::SE, 3);
-    const auto ng = static_cast<std::size_t>(r.ng);
-    for (std::size_t i = 0; i < ng; ++i) {
-        ASSERT_GT(se[ng + i], 0.0);
-        EXPECT_LT(std::abs(m[i] - truth.m(xg[i])), 4.0 * se[ng + i]) << "M at " << xg[i];
-        EXPECT_LT(std::abs(s[i] - truth.s(xg[i])), 4.0 * se[2 * ng + i]) << "S at " << xg[i];
+    expectWithinFourStandardErrors(r, truth);
+}
+
+TEST(FitLogLinks, SmallSpreadConvergesOnItsTargetsNearTheTruth)
+{
+    ScopedTempDir dir;
+    // S near 0.03 and measurements in the hundreds of thousands: the smoothing
+    // parameters that suit M on its own scale are about the square of M too small for
+    // ln M, and the matching of the edfs used to wander off (status 4). ln M, ln S and L
+    // are straight lines, which every target of 2 or more can follow.
+    const struct {
+        std::int32_t n;
+        unsigned seed;
+        double l;
+        std::array<double, 4> edf;
+    } cases[] = {
+        {500, 7, 0.5, {0, 2, 6, 2}},
+        {1000, 6, -1.5, {0, 1, 3, 2}},
+        {5000, 12, -1.0, {0, 2, 3, 2}},
+        {20000, 12, -1.0, {0, 1, 3, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "n " << c.n << ", seed " << c.seed);
+        const LmsCurves truth{[&](double t) { return c.l + 0.1 * t; },
+                              [](double t) { return 1.0e5 * std::exp(0.12 * t); },
+                              [](double t) { return 0.03 * std::exp(0.05 * t); }};
+        const LmsData d = simulate(c.n, 0.1, c.seed, truth);
+        FitRun r;
+        r.prepare(d);
+        r.edf = c.edf;
+        r.ilink = {0, 0, 1, 1};
+        r.fit(d);
+        ASSERT_EQ(r.ifault, 0);
+        expectTargetsMet(r, c.edf);
+        expectWithinFourStandardErrors(r, truth);
+    }
+}
+
+TEST(FitLogLinks, SmallSpreadWithTargetsTooStiffForTheCurvesConverges)
+{
+    ScopedTempDir dir;
+    // S near 0.03 with a median whose logarithm bends more than the targets allow: the
+    // fits used to run away (status 999, also after the retry) while the edfs were
+    // matched. The curves cannot follow the truth here, so only convergence on the
+    // targets is asked for.
+    const struct {
+        std::int32_t n;
+        unsigned seed;
+        std::array<double, 4> edf;
+    } cases[] = {
+        {1000, 1, {0, 2, 4, 2}},
+        {5000, 2, {0, 1, 3, 2}},
+        {20000, 3, {0, 3, 5, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "n " << c.n << ", seed " << c.seed);
+        const LmsData d = growth(c.n, c.seed, -0.5, 0.03);
+        FitRun r;
+        r.prepare(d);
+        r.edf = c.edf;
+        r.ilink = {0, 0, 1, 1};
+        IterationReport report;
+        r.fitDirect(d, report);
+        EXPECT_EQ(r.ifault, 0);
+        EXPECT_EQ(report.attempts, 1);
+        expectTargetsMet(r, c.edf);
+        EXPECT_EQ(readFile("monitor").size(), 52u);
     }
 }
 
 TEST(FitLogLinks, RunawayFromTheLOneStartConvergesThroughTheRetry)
 {
     ScopedTempDir dir;
-    // Strongly skewed (L near -1.5): from L = 1 the log-link fit runs away.
-    const LmsData d = growth(700, 19, -1.5, 0.12);
+    // Strongly skewed (L near -1.5) and widely spread: from L = 1 the log-link fit
+    // runs away.
+    const LmsData d = growth(700, 19, -1.5, 0.2);
     FitRun r;
     r.prepare(d);
     r.edf = {0, 2, 4, 2};
@@ -79,7 +156,7 @@ TEST(FitLogLinks, RunawayFromTheLOneStartConvergesThroughTheRetry)
 TEST(FitLogLinks, StepHalvingEndsATwoCycle)
 {
     ScopedTempDir dir;
-    const LmsData d = growth(700, 39, -0.5, 0.03);
+    const LmsData d = growth(700, 40, -0.5, 0.03);
     const std::array<double, 4> targets{0, 3, 5, 3};
     const auto run = [&](bool halve, IterationReport& report) {
         FitRun r;

@@ -365,10 +365,10 @@ TEST(FitStatus, DivergenceUnderALogLinkGives999OrTheRetry)
     r.prepare(d);
     r.fit(d);
     ASSERT_EQ(r.ifault, 0);
-    // From S = 0.05 the first scoring step of ln S overshoots, and the penalised
-    // log-likelihood collapses from about 2700 to below 0 in the next cycle.
+    // From S = 0.03, under a third of the truth, the scoring steps of ln S overshoot
+    // until the curves are no longer finite: the fit runs away in its second cycle.
     const auto fitFromSmallS = [&](double startPower) {
-        std::ranges::fill(r.block(work::SG), 0.05);
+        std::ranges::fill(r.block(work::SG), 0.03);
         r.istart = 0;
         r.start[1] = startPower;
         r.ilink = {0, 0, 0, 1};
