@@ -255,3 +255,19 @@ TEST(GofStat, PowersFormedOnceGiveBitIdenticalTables)
             EXPECT_EQ(std::bit_cast<std::uint64_t>(q[i]), std::bit_cast<std::uint64_t>(old[i])) << i;
     }
 }
+
+TEST(GofStat, CountsPerAgeBeyondTheRecordsAreIgnored)
+{
+    // Counts that add up to more than the records (a caller's slip) must not reach
+    // past them: the tables are those of the counts cut to the records.
+    std::vector<double> z(50), w(50, 1.0);
+    for (std::size_t i = 0; i < z.size(); ++i)
+        z[i] = std::sin(static_cast<double>(i));
+    std::vector<std::int32_t> idx(z.size());
+    std::iota(idx.begin(), idx.end(), 1);
+    const std::int32_t kmax = 4;
+    std::vector<double> over(4 * kmax, Marker), exact(4 * kmax, Marker);
+    gofstat::qTests(w, z, idx, std::vector<std::int32_t>{30, 30, 7}, over, kmax);
+    gofstat::qTests(w, z, idx, std::vector<std::int32_t>{30, 20}, exact, kmax);
+    EXPECT_EQ(over, exact);
+}
