@@ -1,5 +1,7 @@
 #include "gofstat.h"
 
+#include "powers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -55,6 +57,27 @@ void addStretch(SumArrays terms, std::size_t from, std::size_t to, SumArrays sum
             std::memcpy(sums.s[j] + l, &a[j], sizeof(FourLanes));
             std::memcpy(sums.s[j] + l + 4, &b[j], sizeof(FourLanes));
         }
+    }
+}
+
+// The terms of sorted positions first..last-1 into chunk (from its start): v z, z^2 v,
+// z^3 v, z^4 v and v for the z-score z and weight v of each. The powers are pow's
+// (see powers.h), formed with fused multiply-adds where the processor has them.
+__attribute__((target_clones("fma", "default")))
+void formTerms(std::span<const double> w, std::span<const double> z,
+               std::span<const std::int32_t> idx, std::size_t first, std::size_t last,
+               SumArrays chunk)
+{
+    for (std::size_t pos = first; pos < last; ++pos) {
+        const std::size_t c = pos - first;
+        const auto i = static_cast<std::size_t>(idx[pos] - 1);
+        const double x = z[i];
+        const double v = w[i];
+        chunk.s[0][c] = v * x;
+        chunk.s[1][c] = std::pow(x, 2.0) * v;
+        chunk.s[2][c] = cube(x) * v;
+        chunk.s[3][c] = fourth(x) * v;
+        chunk.s[4][c] = v;
     }
 }
 
@@ -191,22 +214,10 @@ void qTests(std::span<const double> w, std::span<const double> z,
     std::size_t next = 0;
     for (std::size_t first = 0; first < count; first += ChunkPositions) {
         const std::size_t last = std::min(count, first + ChunkPositions);
-        for (std::size_t pos = first; pos < last; ++pos) {
-            const std::size_t c = pos - first;
-            if (pos >= covered) {
-                for (double* t : chunk.s)
-                    t[c] = 0.0;
-                continue;
-            }
-            const std::int32_t i = idx[pos];
-            const double x = z[i - 1];
-            const double v = w[i - 1];
-            chunk.s[0][c] = v * x;
-            chunk.s[1][c] = std::pow(x, 2.0) * v;
-            chunk.s[2][c] = std::pow(x, 3.0) * v;
-            chunk.s[3][c] = std::pow(x, 4.0) * v;
-            chunk.s[4][c] = v;
-        }
+        formTerms(w, z, idx, first, std::min(last, std::max(first, covered)), chunk);
+        for (std::size_t pos = std::max(first, covered); pos < last; ++pos)
+            for (double* t : chunk.s)
+                t[pos - first] = 0.0;
         for (std::size_t pos = first; pos < last;) {
             for (; next < ends.size() && ends[next].pos == pos; ++next)
                 close(ends[next].lane, pos);
