@@ -56,34 +56,27 @@ inline bool splittable(double x)
 
 }  // namespace powers_detail
 
-inline double cube(double x)
+// x^3 or x^4.
+template <int Exponent>
+double exactPower(double x)
 {
+    static_assert(Exponent == 3 || Exponent == 4);
     using namespace powers_detail;
     if (splittable(x)) {
         const double p = x * x;
         const double e = std::fma(x, x, -p);  // x^2 = p + e
-        const double h = p * x;
-        const double l = std::fma(p, x, -h) + e * x;  // x^3 = h + l + (under 2^-104 x^3)
+        // x^3 = p x + e x and x^4 = p^2 + 2 p e + e^2 = h + l + (under 2^-104 of it)
+        const double h = Exponent == 3 ? p * x : p * p;
+        const double l = Exponent == 3 ? std::fma(p, x, -h) + e * x
+                                       : std::fma(p, p, -h) + 2.0 * p * e + e * e;
         const double r = roundedOrNaN(h, l);
         if (!std::isnan(r))
             return r;
     }
-    return std::pow(x, 3.0);
+    return std::pow(x, static_cast<double>(Exponent));
 }
 
-inline double fourth(double x)
-{
-    using namespace powers_detail;
-    if (splittable(x)) {
-        const double p = x * x;
-        const double e = std::fma(x, x, -p);  // x^2 = p + e
-        const double h = p * p;
-        const double l = std::fma(p, p, -h) + 2.0 * p * e + e * e;  // x^4 = h + l + (tiny)
-        const double r = roundedOrNaN(h, l);
-        if (!std::isnan(r))
-            return r;
-    }
-    return std::pow(x, 4.0);
-}
+inline double cube(double x) { return exactPower<3>(x); }
+inline double fourth(double x) { return exactPower<4>(x); }
 
 }  // namespace gofstat
