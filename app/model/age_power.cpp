@@ -7,6 +7,7 @@
 #include "model/fit_run.h"
 #include "model/model_history.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -95,6 +96,9 @@ void getDeviance(AppState& state, const QString& folder, double power, double& d
     FitState& fit = state.Fit;
     fit.FitAgePower = power;
     UpdateVelt(fit);
+    // Each power is judged by the fit a user would get at it, not by where the fit at
+    // the power before left the curves.
+    StartModelAfresh(state);
     RunFit(state, folder, status);
     fit.FitRecheckL = fit.FitRecheckM = fit.FitRecheckS = 1;
     if (IsFailedFit(status)) {
@@ -115,20 +119,27 @@ bool SearchAgePower(AppState& state, const QString& folder, std::int32_t& status
 {
     // The powers are 0.1 i, computed so, to keep the probes at exactly these values.
     const auto powerAt = [](int i) { return 0.1 * i; };
+    // The library hands back the edfs it achieved in place of the targets: every probe,
+    // and the fit after the search, aims at the edfs asked for.
+    const std::array<double, 4> targets = state.Fit.FitEdf;
+    std::int16_t failed = 0;
+    const auto probe = [&](double power, double& deviance) {
+        getDeviance(state, folder, power, deviance, failed, status);
+        state.Fit.FitEdf = targets;
+    };
     bool haveBest = false;
     double bestPower = 0.0, bestDeviance = 0.0, d = 0.0;
-    std::int16_t failed = 0;
-    getDeviance(state, folder, 0.5, d, failed, status);
+    probe(0.5, d);
     if (failed == 0) {
         haveBest = true;
         bestPower = 0.5;
         bestDeviance = d;
-        getDeviance(state, folder, 0.6, d, failed, status);
+        probe(0.6, d);
         if (failed == 0 && d < bestDeviance) {
             bestPower = 0.6;
             bestDeviance = d;
             for (int i = 7; i <= 10; ++i) {
-                getDeviance(state, folder, powerAt(i), d, failed, status);
+                probe(powerAt(i), d);
                 if (failed != 0)
                     return false;
                 if (!(d < bestDeviance))
@@ -142,7 +153,7 @@ bool SearchAgePower(AppState& state, const QString& folder, std::int32_t& status
     }
     failed = 0;
     for (int i = 4; i >= 0; --i) {
-        getDeviance(state, folder, powerAt(i), d, failed, status);
+        probe(powerAt(i), d);
         if (failed != 0)
             return false;
         if (haveBest && !(d < bestDeviance))

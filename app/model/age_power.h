@@ -37,13 +37,15 @@ void InitAlpha(FitState& fit, const WorkState& work);
 // starting curves.
 void RestartAfterFailedFit(FitState& fit, const WorkState& work);
 
-// Fits the model at power; on success the penalised deviance of its monitor record,
-// otherwise failed := 1 (never cleared here). A failed fit leaves fresh smoothing
-// parameters and FitRestart 1 for the next fit.
+// Fits the model at power, started afresh as every fit is; on success the penalised
+// deviance of its monitor record, otherwise failed := 1 (never cleared here). A failed
+// fit leaves fresh smoothing parameters and FitRestart 1 for the next fit. FitEdf then
+// holds the edfs achieved, not the targets.
 void getDeviance(AppState& state, const QString& folder, double power, double& deviance,
                  std::int16_t& failed, std::int32_t& status);
 
 // The search over powers 0.0 .. 1.0 in steps of 0.1 from 0.5 and 0.6 while the deviance
-// falls (the inputs checked before). True with the best power in FitAgePower; false
-// when a probe failed, FitAgePower then holding the power that failed.
+// falls (the inputs checked before), every probe at the target edfs in FitEdf, which
+// it leaves as they were. True with the best power in FitAgePower; false when a probe
+// failed, FitAgePower then holding the power that failed.
 bool SearchAgePower(AppState& state, const QString& folder, std::int32_t& status);

@@ -1,7 +1,10 @@
 #include "gofstat.h"
 
+#include "powers.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace gofstat {
@@ -15,6 +18,68 @@ constexpr double OneThird = 0.3333333432674408;
 // A statistic that cannot be formed for a group (a zero divisor, the root of a
 // negative number) adds nothing rather than poisoning the whole Q total.
 double finiteOrZero(double term) { return std::isfinite(term) ? term : 0.0; }
+
+// Four lanes side by side: one addition adds a term to four groups' sums, each lane
+// exactly as its own scalar sum would (additions only, in the same order).
+using FourLanes = double __attribute__((vector_size(4 * sizeof(double))));
+constexpr std::size_t LanesPerStep = 8;
+
+// The five running sums of a lane (z w, z^2 w, z^3 w, z^4 w, w), one array per sum.
+constexpr std::size_t TermKinds = 5;
+struct SumArrays {
+    double* s[TermKinds];
+};
+// The terms of this many sorted positions are formed at a time, so that they stay in
+// the cache while every lane adds them.
+constexpr std::size_t ChunkPositions = 2048;
+
+// Adds the terms at positions from..to-1, in order, to the running sums of every lane
+// (lanes rounded up to LanesPerStep): eight lanes at a time, whose sums stay in
+// registers over the stretch.
+__attribute__((target_clones("avx2", "default")))
+void addStretch(SumArrays terms, std::size_t from, std::size_t to, SumArrays sums,
+                std::size_t lanes)
+{
+    for (std::size_t l = 0; l < lanes; l += LanesPerStep) {
+        FourLanes a[TermKinds], b[TermKinds];
+        for (std::size_t j = 0; j < TermKinds; ++j) {
+            std::memcpy(&a[j], sums.s[j] + l, sizeof(FourLanes));
+            std::memcpy(&b[j], sums.s[j] + l + 4, sizeof(FourLanes));
+        }
+        for (std::size_t i = from; i < to; ++i) {
+            for (std::size_t j = 0; j < TermKinds; ++j) {
+                const double term = terms.s[j][i];
+                a[j] += term;
+                b[j] += term;
+            }
+        }
+        for (std::size_t j = 0; j < TermKinds; ++j) {
+            std::memcpy(sums.s[j] + l, &a[j], sizeof(FourLanes));
+            std::memcpy(sums.s[j] + l + 4, &b[j], sizeof(FourLanes));
+        }
+    }
+}
+
+// The terms of sorted positions first..last-1 into chunk (from its start): v z, z^2 v,
+// z^3 v, z^4 v and v for the z-score z and weight v of each. The powers are pow's
+// (see powers.h), formed with fused multiply-adds where the processor has them.
+__attribute__((target_clones("fma", "default")))
+void formTerms(std::span<const double> w, std::span<const double> z,
+               std::span<const std::int32_t> idx, std::size_t first, std::size_t last,
+               SumArrays chunk)
+{
+    for (std::size_t pos = first; pos < last; ++pos) {
+        const std::size_t c = pos - first;
+        const auto i = static_cast<std::size_t>(idx[pos] - 1);
+        const double x = z[i];
+        const double v = w[i];
+        chunk.s[0][c] = v * x;
+        chunk.s[1][c] = std::pow(x, 2.0) * v;
+        chunk.s[2][c] = cube(x) * v;
+        chunk.s[3][c] = fourth(x) * v;
+        chunk.s[4][c] = v;
+    }
+}
 
 }  // namespace
 
@@ -79,22 +144,11 @@ void qTests(std::span<const double> w, std::span<const double> z,
     const double n = static_cast<double>(count);
     if (kmax < 2)
         return;
-    // The weighted powers of each z-score in sorted order, once: they do not depend
-    // on the grouping. Each term is formed as the sums always formed it.
-    std::vector<double> t1(count), t2(count), t3(count), t4(count), tw(count);
-    std::size_t m = 0;
-    for (const std::int32_t c : ncnt) {
-        for (std::int32_t k = 0; k < c; ++k, ++m) {
-            const std::int32_t i = idx[m];
-            const double x = z[i - 1];
-            const double v = w[i - 1];
-            t1[m] = v * x;
-            t2[m] = std::pow(x, 2.0) * v;
-            t3[m] = std::pow(x, 3.0) * v;
-            t4[m] = std::pow(x, 4.0) * v;
-            tw[m] = v;
-        }
-    }
+    // The positions that the counts per age cover, in sorted order; a position past
+    // them adds nothing.
+    std::size_t covered = 0;
+    for (const std::int32_t c : ncnt)
+        covered = std::min(count, covered + static_cast<std::size_t>(std::max(c, 0)));
 
     // The group (1-based) of sorted position pos (0-based) among k groups, as the
     // tables have always been cut; it never falls as pos grows.
@@ -118,7 +172,8 @@ void qTests(std::span<const double> w, std::span<const double> z,
     // adds its terms in position order from 0, as before, so the tables do not change
     // by a bit.
     const auto lanes = static_cast<std::size_t>(kmax - 1);
-    std::vector<double> s1(lanes), s2(lanes), s3(lanes), s4(lanes), weight(lanes);
+    const std::size_t padded = (lanes + LanesPerStep - 1) / LanesPerStep * LanesPerStep;
+    std::vector<double> s1(padded), s2(padded), s3(padded), s4(padded), weight(padded);
     std::vector<std::size_t> start(lanes, 0), group(lanes, 1);
     std::vector<std::vector<GroupSums>> groups(lanes);
     // Where each group but the last of every k ends, in position order.
@@ -149,44 +204,27 @@ void qTests(std::span<const double> w, std::span<const double> z,
         start[lane] = end;
         ++group[lane];
     };
-    // Between two group ends no lane changes group: each lane sums that stretch in
-    // registers, two lanes at a time so that their additions overlap.
+    // The weighted powers of each z-score, once for all groupings, a chunk of
+    // positions at a time; each term is formed as the sums always formed it. Between
+    // two group ends no lane changes group: each lane sums that stretch on.
+    std::vector<double> terms(TermKinds * ChunkPositions, 0.0);
+    const auto termsOf = [&](std::size_t kind) { return terms.data() + kind * ChunkPositions; };
+    const SumArrays chunk{termsOf(0), termsOf(1), termsOf(2), termsOf(3), termsOf(4)};
+    const SumArrays sums{s1.data(), s2.data(), s3.data(), s4.data(), weight.data()};
     std::size_t next = 0;
-    for (std::size_t pos = 0; pos < count;) {
-        for (; next < ends.size() && ends[next].pos == pos; ++next)
-            close(ends[next].lane, pos);
-        const std::size_t stop = next < ends.size() ? ends[next].pos : count;
-        std::size_t l = 0;
-        for (; l + 1 < lanes; l += 2) {
-            double a1 = s1[l], a2 = s2[l], a3 = s3[l], a4 = s4[l], aw = weight[l];
-            double b1 = s1[l + 1], b2 = s2[l + 1], b3 = s3[l + 1], b4 = s4[l + 1], bw = weight[l + 1];
-            for (std::size_t i = pos; i < stop; ++i) {
-                a1 += t1[i];
-                b1 += t1[i];
-                a2 += t2[i];
-                b2 += t2[i];
-                a3 += t3[i];
-                b3 += t3[i];
-                a4 += t4[i];
-                b4 += t4[i];
-                aw += tw[i];
-                bw += tw[i];
-            }
-            s1[l] = a1, s2[l] = a2, s3[l] = a3, s4[l] = a4, weight[l] = aw;
-            s1[l + 1] = b1, s2[l + 1] = b2, s3[l + 1] = b3, s4[l + 1] = b4, weight[l + 1] = bw;
+    for (std::size_t first = 0; first < count; first += ChunkPositions) {
+        const std::size_t last = std::min(count, first + ChunkPositions);
+        formTerms(w, z, idx, first, std::min(last, std::max(first, covered)), chunk);
+        for (std::size_t pos = std::max(first, covered); pos < last; ++pos)
+            for (double* t : chunk.s)
+                t[pos - first] = 0.0;
+        for (std::size_t pos = first; pos < last;) {
+            for (; next < ends.size() && ends[next].pos == pos; ++next)
+                close(ends[next].lane, pos);
+            const std::size_t stop = std::min(last, next < ends.size() ? ends[next].pos : count);
+            addStretch(chunk, pos - first, stop - first, sums, lanes);
+            pos = stop;
         }
-        for (; l < lanes; ++l) {
-            double a1 = s1[l], a2 = s2[l], a3 = s3[l], a4 = s4[l], aw = weight[l];
-            for (std::size_t i = pos; i < stop; ++i) {
-                a1 += t1[i];
-                a2 += t2[i];
-                a3 += t3[i];
-                a4 += t4[i];
-                aw += tw[i];
-            }
-            s1[l] = a1, s2[l] = a2, s3[l] = a3, s4[l] = a4, weight[l] = aw;
-        }
-        pos = stop;
     }
     for (; next < ends.size(); ++next)
         close(ends[next].lane, count);

@@ -1,10 +1,12 @@
 #include "gofstat.h"
+#include "powers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -253,5 +255,48 @@ TEST(GofStat, PowersFormedOnceGiveBitIdenticalTables)
         ASSERT_EQ(q.size(), old.size());
         for (std::size_t i = 0; i < q.size(); ++i)
             EXPECT_EQ(std::bit_cast<std::uint64_t>(q[i]), std::bit_cast<std::uint64_t>(old[i])) << i;
+    }
+}
+
+TEST(GofStat, CountsPerAgeBeyondTheRecordsAreIgnored)
+{
+    // Counts that add up to more than the records (a caller's slip) must not reach
+    // past them: the tables are those of the counts cut to the records.
+    std::vector<double> z(50), w(50, 1.0);
+    for (std::size_t i = 0; i < z.size(); ++i)
+        z[i] = std::sin(static_cast<double>(i));
+    std::vector<std::int32_t> idx(z.size());
+    std::iota(idx.begin(), idx.end(), 1);
+    const std::int32_t kmax = 4;
+    std::vector<double> over(4 * kmax, Marker), exact(4 * kmax, Marker);
+    gofstat::qTests(w, z, idx, std::vector<std::int32_t>{30, 30, 7}, over, kmax);
+    gofstat::qTests(w, z, idx, std::vector<std::int32_t>{30, 20}, exact, kmax);
+    EXPECT_EQ(over, exact);
+}
+
+TEST(GofStat, CubesAndFourthPowersAreBitForBitThoseOfPow)
+{
+    // z-scores, numbers of any size, exact cubes and numbers a few ulps from whole
+    // numbers, and the values that pow itself must decide.
+    std::mt19937_64 rng(20261217);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    std::uniform_real_distribution<double> exponent(-330.0, 330.0);
+    std::vector<double> xs{0.0, -0.0, 1.0, -1.0, 0x1p-1074, -0x1p-1022, 0x1p-201, 0x1p201, 1e300,
+                           std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()};
+    for (int i = 0; i < 200000; ++i) {
+        xs.push_back(normal(rng));
+        xs.push_back(normal(rng) * std::exp2(exponent(rng)));
+        xs.push_back(std::round(normal(rng) * 1000.0) / 64.0);
+        double near = std::round(normal(rng) * 100.0);
+        for (int k = i % 5; k > 0; --k)
+            near = std::nextafter(near, i % 2 == 0 ? 1e9 : -1e9);
+        xs.push_back(near);
+    }
+    for (const double x : xs) {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(gofstat::cube(x)), std::bit_cast<std::uint64_t>(std::pow(x, 3.0)))
+            << std::hexfloat << x;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(gofstat::fourth(x)), std::bit_cast<std::uint64_t>(std::pow(x, 4.0)))
+            << std::hexfloat << x;
     }
 }

@@ -105,12 +105,23 @@ TEST(Rank, SameRanksBitForBitAsTheShellSort)
         SCOPED_TRACE(n);
         std::mt19937_64 rng(static_cast<unsigned>(n));
         std::normal_distribution<double> normal(0.0, 1.0);
-        std::vector<double> v(static_cast<std::size_t>(n));
-        for (double& x : v)  // rounded, so that many values tie; signed zeros among them
-            x = std::round(normal(rng) * 40.0) / 40.0;
-        const std::vector<double> got = rank::fractional(v);
-        const std::vector<double> want = ranksByShellSort(v);
-        for (std::size_t i = 0; i < v.size(); ++i)
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(got[i]), std::bit_cast<std::uint64_t>(want[i])) << i;
+        std::uniform_int_distribution<int> ulps(-300, 300);
+        // Rounded, so that many values tie, signed zeros among them; and values that
+        // differ only in their last bits, a few ulps around 1 and -1, ties among them.
+        std::vector<double> rounded(static_cast<std::size_t>(n)), close(rounded.size());
+        for (std::size_t i = 0; i < rounded.size(); ++i) {
+            rounded[i] = std::round(normal(rng) * 40.0) / 40.0;
+            const auto steps = ulps(rng);
+            const double from = i % 2 == 0 ? 1.0 : -1.0;
+            close[i] = from;
+            for (int k = 0; k < std::abs(steps); ++k)
+                close[i] = std::nextafter(close[i], steps > 0 ? 2.0 : -2.0);
+        }
+        for (const std::vector<double>& v : {rounded, close}) {
+            const std::vector<double> got = rank::fractional(v);
+            const std::vector<double> want = ranksByShellSort(v);
+            for (std::size_t i = 0; i < v.size(); ++i)
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(got[i]), std::bit_cast<std::uint64_t>(want[i])) << i;
+        }
     }
 }

@@ -3,6 +3,8 @@
 
 #include "model/fit_outcome.h"
 
+#include "model/age_power.h"
+
 #include "data/start_defaults.h"
 #include "model/fit_data.h"
 #include "model/menu_states.h"
@@ -27,13 +29,18 @@ protected:
         ASSERT_TRUE(folder.isValid());
         // The fitting library writes its record into the current folder.
         QDir::setCurrent(folder.path());
+        simulate(300);
+    }
+
+    // n records around a rising median with 8% spread: a model that fits.
+    void simulate(int n)
+    {
         state = emptyDataSet();
         SetStartupDefaults(*state);
-        // 300 records around a rising median with 8% spread: a model that fits.
         std::mt19937_64 rng(20261217);
         std::uniform_real_distribution<double> age(0.0, 20.0);
         std::normal_distribution<double> z(0.0, 1.0);
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < n; ++i) {
             const double t = std::round(age(rng) * 100.0) / 100.0;
             addRecord(state->Data, t, (50.0 + 2.0 * t) * (1.0 + 0.08 * z(rng)));
         }
@@ -127,3 +134,38 @@ TEST_F(FitOutcomeTest, AFitTheLibraryCannotRecordFailsWithItsMessageAndOpensNoth
 }
 
 }  // namespace
+
+TEST_F(FitOutcomeTest, ThePowerSearchFitsTheModelAskedForAtEveryPower)
+{
+    // The library returns the edfs it achieved in place of the targets, and a fit
+    // continued from the curves of the fit before ends elsewhere within the tolerances
+    // (by 0.1 in the deviance of these 20,000 records): a probe must neither aim at the
+    // edfs the probe before achieved nor start where it ended.
+    simulate(20000);
+    state->Fit.FitAgeOffset = DefaultAgeOffset(state->Work.WorkAgeMin);
+    const std::array<double, 4> targets = state->Fit.FitEdf;
+    double first = 0.0, between = 0.0, again = 0.0;
+    std::int16_t failed = 0;
+    std::int32_t status = state->Fit.FitLimits[3];
+    getDeviance(*state, folder.path(), 0.5, first, failed, status);
+    state->Fit.FitEdf = targets;
+    getDeviance(*state, folder.path(), 1.0, between, failed, status);
+    state->Fit.FitEdf = targets;
+    getDeviance(*state, folder.path(), 0.5, again, failed, status);
+    ASSERT_EQ(failed, 0);
+    EXPECT_NE(first, between);
+    EXPECT_EQ(again, first);
+
+    // The search leaves the targets for the fit at the power it found, which then
+    // gives what that fit gives on data never fitted before.
+    state->Fit.FitEdf = targets;
+    ASSERT_TRUE(SearchAgePower(*state, folder.path(), status));
+    EXPECT_EQ(state->Fit.FitEdf, targets);
+    const double power = state->Fit.FitAgePower;
+    const double afterSearch = fit().pDev;
+    simulate(20000);
+    state->Fit.FitAgeOffset = DefaultAgeOffset(state->Work.WorkAgeMin);
+    state->Fit.FitAgePower = power;
+    UpdateVelt(state->Fit);
+    EXPECT_EQ(fit().pDev, afterSearch);
+}
