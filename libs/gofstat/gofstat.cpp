@@ -68,7 +68,15 @@ void formTerms(std::span<const double> w, std::span<const double> z,
                std::span<const std::int32_t> idx, std::size_t first, std::size_t last,
                SumArrays chunk)
 {
+    // The observations are visited in age order, scattered over z and w: ask for
+    // those a few positions ahead while these are formed.
+    constexpr std::size_t Ahead = 16;
     for (std::size_t pos = first; pos < last; ++pos) {
+        if (pos + Ahead < last) {
+            const auto later = static_cast<std::size_t>(idx[pos + Ahead] - 1);
+            __builtin_prefetch(&z[later]);
+            __builtin_prefetch(&w[later]);
+        }
         const std::size_t c = pos - first;
         const auto i = static_cast<std::size_t>(idx[pos] - 1);
         const double x = z[i];

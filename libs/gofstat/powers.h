@@ -56,9 +56,10 @@ inline bool splittable(double x)
 
 }  // namespace powers_detail
 
-// x^3 or x^4.
+// x^3 or x^4. Always inlined, so that a caller built for fused multiply-add
+// instructions forms it with them rather than through the library's fma.
 template <int Exponent>
-double exactPower(double x)
+[[gnu::always_inline]] inline double exactPower(double x)
 {
     static_assert(Exponent == 3 || Exponent == 4);
     using namespace powers_detail;
