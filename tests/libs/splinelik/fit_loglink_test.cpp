@@ -69,25 +69,26 @@ TEST(FitLogLinks, ConvergeWithinFourStandardErrorsOfTheTruth)
 TEST(FitLogLinks, SmallSpreadConvergesOnItsTargetsNearTheTruth)
 {
     ScopedTempDir dir;
-    // S near 0.03 and measurements in the hundreds of thousands: the smoothing
-    // parameters that suit M on its own scale are about the square of M too small for
-    // ln M, and the matching of the edfs used to wander off (status 4). ln M, ln S and L
-    // are straight lines, which every target of 2 or more can follow.
+    // S near 0.03 and measurements from 300000 to a million: the smoothing parameters
+    // that suit M on its own scale are about the square of M too small for ln M, and
+    // these fits used to run away while the edfs were matched (status 999, also after
+    // the retry). ln M, ln S and L are straight lines, which every target of 2 or more
+    // can follow.
     const struct {
         std::int32_t n;
         unsigned seed;
         double l;
         std::array<double, 4> edf;
     } cases[] = {
-        {500, 7, 0.5, {0, 2, 6, 2}},
-        {1000, 6, -1.5, {0, 1, 3, 2}},
-        {5000, 12, -1.0, {0, 2, 3, 2}},
-        {20000, 12, -1.0, {0, 1, 3, 2}},
+        {500, 7, -0.5, {0, 2, 6, 2}},
+        {1000, 5, 0.5, {0, 2, 6, 2}},
+        {5000, 12, -1.0, {0, 2, 4, 2}},
+        {20000, 12, -1.5, {0, 2, 4, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "n " << c.n << ", seed " << c.seed);
         const LmsCurves truth{[&](double t) { return c.l + 0.1 * t; },
-                              [](double t) { return 1.0e5 * std::exp(0.12 * t); },
+                              [](double t) { return 3.0e5 * std::exp(0.12 * t); },
                               [](double t) { return 0.03 * std::exp(0.05 * t); }};
         const LmsData d = simulate(c.n, 0.1, c.seed, truth);
         FitRun r;
