@@ -6,7 +6,12 @@
 
 #include "model_fixture.h"
 
+#include "data/graph_settings.h"
+#include "model/centile_charts.h"
+#include "model/chart_fill.h"
 #include "model/default_name.h"
+#include "model/point_overlay.h"
+#include "platform/chart_view.h"
 #include "platform/help_viewer.h"
 #include "model/qtest_chart.h"
 #include "windows/frmExport.h"
@@ -176,6 +181,49 @@ std::array<double, 5> largestQDeviates(const FitState& fit)
 
 class HelpWorkedExample : public ModelFixture {
 protected:
+    // With LMS_SCREENS_DIR set, the help's pictures of the example are written there;
+    // the ones the help shows are copied beside it by hand.
+    static QString screensFolder() { return qEnvironmentVariable("LMS_SCREENS_DIR"); }
+
+    static void writePicture(QWidget& widget, const QString& name)
+    {
+        if (screensFolder().isEmpty())
+            return;
+        QApplication::processEvents();
+        savePicture(widget.grab().toImage(), name);
+    }
+
+    // In 256 colours: the help's pictures stay small.
+    static void savePicture(const QImage& image, const QString& name)
+    {
+        const QImage few = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+        EXPECT_TRUE(few.save(QDir(screensFolder()).filePath(name)));
+    }
+
+    // The Data Plot with the centiles of the standing fit, or the Q tests, as the
+    // chart windows draw them.
+    void writeChart(GraphKind kind, const QString& name)
+    {
+        if (screensFolder().isEmpty())
+            return;
+        AppState& a = *app;
+        chart::ChartView view;
+        view.resize(480, 360);
+        view.show();
+        QApplication::processEvents();
+        chart::ChartModel& m = view.model();
+        LoadTitles(kind, a.Data, a.Graph);
+        LoadAxis(kind, a.Graph);
+        if (kind == KindQTests) {
+            BuildQTestGraph(m, a.Graph, a.Fit);
+        } else {
+            BuildDataCentileGraph(m, a.Graph, WorkingSetRange(a.Work), a.Curve.CurveCent, a.Cent.CentCount);
+            DrawDataPlotOverlay(false, m, a.Work, a.Graph);
+        }
+        QApplication::processEvents();
+        savePicture(view.picture(), name);
+    }
+
     void fitWith(frmModel& f, const char* l, const char* m, const char* s)
     {
         type(f.txtEdf[L], QString::fromLatin1(l));
@@ -194,7 +242,15 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
     recordHandOver();
     // File > Open of the example, described as free format with age in field 1 and
     // weight in field 2.
-    openText(ExamplePath);
+    fileDialogs.script(write(QStringLiteral("example.txt"), readText(ExamplePath).toUtf8()));
+    modals.script([](QDialog& dialog) {
+        auto& type = dynamic_cast<frmType&>(dialog);
+        QTest::keyClicks(type.txtFeTc, QStringLiteral("1"));
+        QTest::keyClicks(type.txtFeYc, QStringLiteral("2"));
+        writePicture(type, QStringLiteral("help-data-type.png"));
+        type.cmdOK->click();
+    });
+    main->mnuFileItem[1]->trigger();
     ASSERT_NE(data(), nullptr);
     EXPECT_EQ(QString::number(app->Data.DataRowCount).toStdString(), elementText(html, QStringLiteral("ex-records")).toStdString());
 
@@ -210,6 +266,7 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
     fitWith(f, "3", "5", "3");
     EXPECT_EQ(trimmedLines(f.lblLH->text()).toStdString(), trimmedLines(elementText(html, QStringLiteral("ex-fit1"))).toStdString());
     // The Q tests: the mean's line rises above 2, the others stay below it.
+    writeChart(KindQTests, QStringLiteral("help-q-tests-353.png"));
     std::array<double, 5> q = largestQDeviates(app->Fit);
     EXPECT_GT(q[1], 2.0);
     EXPECT_LT(std::max({q[2], q[3], q[4]}), 2.0);
@@ -229,6 +286,8 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
         QTest::mouseClick(f.lblDev, Qt::LeftButton);
     EXPECT_EQ(f.lblDev->text().trimmed(), QStringLiteral("P.Deviance"));
     fitWith(f, "3", "6", "3");
+    writePicture(f, QStringLiteral("help-model.png"));
+    writeChart(KindDataPlot, QStringLiteral("help-centiles-363.png"));
 
     // File > Save As, System File, under the name the dialog offers.
     const QString offered = DefName(*app);
@@ -349,6 +408,25 @@ TEST(HelpFile, EveryLinkAndPictureResolves)
     for (auto m = id.globalMatch(html); m.hasNext();)
         EXPECT_EQ(++seen[m.next().captured(1)], 1) << "anchor twice";
     (void)pictures;
+}
+
+// The build puts every file of the help beside the program (where the tests are built),
+// since the program opens LMS.html from its own folder and the help opens the rest.
+TEST(HelpFile, IsCopiedBesideTheProgram)
+{
+    ensureApplication();
+    const QDir program(QCoreApplication::applicationDirPath());
+    const QStringList files = QDir(HelpDir).entryList(QDir::Files);
+    EXPECT_TRUE(files.contains(QStringLiteral("LMS.html")));
+    EXPECT_TRUE(files.contains(QStringLiteral("example.txt")));
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QFile source(QDir(HelpDir).filePath(name));
+        QFile copy(program.filePath(name));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(source.readAll() == copy.readAll());
+    }
 }
 
 // The texts of the program's sources, in one string.
