@@ -336,11 +336,21 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
     }
     const std::vector<QStringList> shown = tableCells(html, QStringLiteral("ex-table"));
     ASSERT_GE(shown.size(), 4u);
-    EXPECT_EQ(shown.front().join(u' ').toStdString(), header.join(u' ').toStdString());
+    // The help shows some of the columns, named by the file's own headings.
+    std::vector<qsizetype> columns;
+    for (const QString& heading : shown.front()) {
+        columns.push_back(header.indexOf(heading));
+        EXPECT_GE(columns.back(), 0) << heading.toStdString();
+    }
+    ASSERT_EQ(columns.front(), 0);
     for (std::size_t r = 1; r < shown.size(); ++r) {
         SCOPED_TRACE(shown[r].join(u' ').toStdString());
         ASSERT_TRUE(byAge.count(shown[r].front()));
-        EXPECT_EQ(shown[r].join(u' ').toStdString(), byAge[shown[r].front()].join(u' ').toStdString());
+        const QStringList& row = byAge[shown[r].front()];
+        ASSERT_EQ(shown[r].size(), static_cast<qsizetype>(columns.size()));
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (columns[c] >= 0)
+                EXPECT_EQ(shown[r][c].toStdString(), row.value(columns[c]).toStdString());
     }
 
     // And the fitted curves are near the ones the file was simulated from at every
@@ -507,6 +517,18 @@ TEST_F(HelpWorkedExample, ViewerFollowsTheContentsAnchors)
         const QString src = m.next().captured(1);
         const QVariant picture = browser->document()->resource(QTextDocument::ImageResource, QUrl(src));
         EXPECT_TRUE(picture.isValid() && !picture.value<QImage>().isNull()) << src.toStdString();
+    }
+    // For a person to look at: the viewer at its first page and at a few sections.
+    if (const QString screens = qEnvironmentVariable("LMS_SCREENS_DIR"); !screens.isEmpty()) {
+        browser->verticalScrollBar()->setValue(0);
+        QApplication::processEvents();
+        EXPECT_TRUE(viewer->grab().save(QDir(screens).filePath(QStringLiteral("help-viewer.png"))));
+        for (const QString anchor : {QStringLiteral("ex-export"), QStringLiteral("w-model"),
+                                     QStringLiteral("m-diagnostics"), QStringLiteral("limits")}) {
+            browser->scrollToAnchor(anchor);
+            QApplication::processEvents();
+            EXPECT_TRUE(viewer->grab().save(QDir(screens).filePath(QStringLiteral("help-viewer-") + anchor + QStringLiteral(".png"))));
+        }
     }
 }
 
