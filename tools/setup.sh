@@ -27,10 +27,5 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
     $sudo_cmd localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "warning: could not generate de_DE.UTF-8"
 fi
 
-# A compiler cache, where the machine has one, makes a rebuild from a fresh clone quick.
-launcher=""
-if command -v ccache >/dev/null 2>&1; then
-    launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
-fi
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release $launcher
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build
