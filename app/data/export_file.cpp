@@ -115,6 +115,8 @@ bool WriteExportFile(const QString& path, AppState& state, ExportModel& model, M
         return false;
     }
     ExpState& exp = state.Exp;
+    if (exp.ExpKind < ExportLMS || exp.ExpKind > ExportSE)
+        return failed();  // no table of that kind: the file is not touched
     const CentState& cent = state.Cent;
     const FitSnapshot& used = state.Fit.FitUsed;  // the age range the grid was made for
     const QChar point = UserDecimalPoint();
@@ -131,8 +133,6 @@ bool WriteExportFile(const QString& path, AppState& state, ExportModel& model, M
                                ? static_cast<float>(exp.ExpEvery) / static_cast<float>(exp.ExpRecords)
                                : 0.0f;
     const std::int16_t kind = exp.ExpKind;
-    if (kind < ExportLMS || kind > ExportSE)
-        return WriteFileReplacing(path, QString()) || failed();
 
     text += headerLine(kind, exp.ExpAgeUnitName, cent, point);
     const auto row = [&](const QString& ageText) {
