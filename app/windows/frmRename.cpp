@@ -20,7 +20,10 @@ frmRename::frmRename(AppState& app, DataChangeHost& host, Messages& messages, QW
         label = new QLabel(QString::fromLatin1(caption), this);
         box = new QLineEdit(this);
         box->setMaxLength(RenameBoxLength(text));
-        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(RenameMaxLength, u'n')));
+        // Room for a new name, and for a longer one read from the data up to twice that.
+        const QString room = text.size() > RenameMaxLength ? text.left(2 * RenameMaxLength)
+                                                           : QString(RenameMaxLength, u'n');
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(room + QStringLiteral("nn")));
         box->setText(text);
         selectAllOnFocus(box);
         const int r = grid->rowCount();

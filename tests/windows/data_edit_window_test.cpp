@@ -405,6 +405,8 @@ TEST_F(DataEditWindow, Screens)
         picture("select-data-group.png")(dialog);
     });
     w.cmdSelect->click();
+    // A project longer than a box takes for new text shows whole.
+    app->Data.DataPath = QDir(folder).filePath(QStringLiteral("boys_height_reference_2020.txt"));
     modals.script(picture("rename.png"));
     w.cmdRename->click();
     modals.script(picture("summary-original.png"));
