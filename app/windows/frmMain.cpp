@@ -213,6 +213,10 @@ void frmMain::mnuFileItem_Click(int index)
     // Every road runs under one trap: an error that a step does not handle itself ends
     // the road where it stands, without a message, as a cancelled dialog does.
     try {
+        // The roads that write the data set take a value still being typed with it;
+        // opening the menu alone leaves it pending.
+        if (index == FileSaveItem || index == FileSaveAsItem || index == FileExportItem)
+            commitPendingCellEdit();
         switch (index) {
         case 0: FileNew(); break;
         case 1: FileOpen(); break;

@@ -3,6 +3,7 @@
 
 #include "desktop_fixture.h"
 
+#include "model/menu_states.h"
 #include "windows/frmGo.h"
 
 #include <QApplication>
@@ -265,6 +266,14 @@ TEST_F(DataWindow, OnlyTheEditGraphAndModelMenusCommitATypedValue)
     typeInto(QStringLiteral("66"));
     openAndClose(main->mnuGraph);
     EXPECT_EQ(app->Data.DataMeasure[2], 66.0);
+
+    // A File road that writes the data set takes the pending value with it, even
+    // when its dialog is then cancelled.
+    typeInto(QStringLiteral("77"));
+    fileDialogs.script(std::nullopt);
+    main->mnuFileItem_Click(FileSaveAsItem);
+    EXPECT_EQ(app->Data.DataState, 1);
+    EXPECT_EQ(app->Data.DataMeasure[2], 77.0);
     EXPECT_TRUE(messages.entries().empty());
 }
 
