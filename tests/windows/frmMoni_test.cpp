@@ -163,7 +163,7 @@ TEST_F(Monitor, ResetClearsTheHistoryAndTheMonitorButKeepsTheInputs)
 
 class FileRoads : public ModelFixture {};
 
-TEST_F(FileRoads, SaveAsWritesTheTypeChosenInTheDialog)
+TEST_F(FileRoads, SaveAsWritesTheTypeTheNameOrTheDialogChose)
 {
     frmModel& f = openModel();
     EXPECT_FALSE(main->mnuFileItem[4]->isEnabled());
@@ -184,7 +184,8 @@ TEST_F(FileRoads, SaveAsWritesTheTypeChosenInTheDialog)
     EXPECT_EQ(QDir::currentPath(), QDir(folder).canonicalPath());  // the program's folder again
     const QStringList lines = read(QStringLiteral("z.txt")).split(QStringLiteral("\r\n"));
     ASSERT_GE(lines.size(), 401);
-    EXPECT_EQ(app->Data.DataSaved, 1);
+    // A z-score file keeps age, measurement and z only: the data set is not saved.
+    EXPECT_EQ(app->Data.DataSaved, 0);
 
     // An existing file is overwritten only when the user says so.
     fileDialogs.script(zPath, ZScoreFiles);
@@ -192,8 +193,9 @@ TEST_F(FileRoads, SaveAsWritesTheTypeChosenInTheDialog)
     main->mnuFileItem[4]->trigger();
     EXPECT_EQ(messages.entries().back().text, QStringLiteral("File ") + zPath + QStringLiteral(" exists - overwrite?"));
 
-    // The default name taken as it is: the chosen type's suffix is added, and the
-    // chosen type is written (a name ending in the other type's suffix keeps it).
+    // A typed suffix decides the type ("lms": System File, any other: z-scores); only a
+    // name without one, such as the default name, gets the chosen type's suffix. Only a
+    // System File counts as saving the data set.
     const struct {
         const char* typed;
         int filter;
@@ -202,12 +204,14 @@ TEST_F(FileRoads, SaveAsWritesTheTypeChosenInTheDialog)
     } cases[] = {
         {"growth_030503o", SystemFiles, "growth_030503o.lms", true},
         {"growth_030503o", ZScoreFiles, "growth_030503o.txt", false},
-        {"v1.2", SystemFiles, "v1.2.lms", true},
+        {"v1.2", SystemFiles, "v1.2", false},
         {"upper.TXT", ZScoreFiles, "upper.TXT", false},
-        {"chosen.txt", SystemFiles, "chosen.txt", true},
+        {"chosen.txt", SystemFiles, "chosen.txt", false},
+        {"model.lms", ZScoreFiles, "model.lms", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        app->Data.DataSaved = 0;
         fileDialogs.script(QDir(folder).filePath(QString::fromLatin1(c.typed)), c.filter);
         main->mnuFileItem[4]->trigger();
         EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(c.typed)))
@@ -215,8 +219,17 @@ TEST_F(FileRoads, SaveAsWritesTheTypeChosenInTheDialog)
         const QString text = read(QString::fromLatin1(c.written));
         ASSERT_FALSE(text.isEmpty());
         EXPECT_EQ(text.startsWith(AppTitle), c.systemFile);
+        EXPECT_EQ(app->Data.DataSaved, c.systemFile ? 1 : 0);
     }
+    // A z-score file written under a System File's filter reopens as text data.
+    fileDialogs.script(QDir(folder).filePath(QStringLiteral("chosen.txt")));
+    modals.script(freeFormat(QStringLiteral("1"), QStringLiteral("2")));
+    main->mnuFileItem[1]->trigger();
+    EXPECT_EQ(app->Data.DataFromSysFile, 0);
+    EXPECT_EQ(app->Data.DataPath, QDir(folder).filePath(QStringLiteral("chosen.txt")));
+    EXPECT_GE(app->Data.DataRowCount, 400);
     // The System File written under the default name reopens as one.
+    messages.script({Answer::Ok});  // the records shown were not saved
     fileDialogs.script(QDir(folder).filePath(QStringLiteral("growth_030503o.lms")));
     main->mnuFileItem[1]->trigger();
     EXPECT_EQ(app->Data.DataFromSysFile, 1);
