@@ -103,10 +103,16 @@ TEST_F(PrintRoad, YesAndNoPrintOnePageWithOrWithoutTheBorder)
         const QByteArray bytes = file.readAll();
         EXPECT_TRUE(bytes.startsWith("%PDF"));
         EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "), 1);
-        // The picture in the file is the window's (with its caption) or its chart's.
-        const QSize picture = answer == Answer::Yes ? window->size() : window->widget()->size();
-        EXPECT_TRUE(bytes.contains(QByteArray("/Width ") + QByteArray::number(picture.width())));
-        EXPECT_TRUE(bytes.contains(QByteArray("/Height ") + QByteArray::number(picture.height())));
+        // The chart is drawn by its own lines and text; only the frame and caption, when
+        // asked for, are pixels: one image of the window's size around the chart.
+        EXPECT_TRUE(bytes.contains("/Font"));
+        if (answer == Answer::Yes) {
+            EXPECT_EQ(bytes.count("/Subtype /Image"), 1);
+            EXPECT_TRUE(bytes.contains(QByteArray("/Width ") + QByteArray::number(window->width())));
+            EXPECT_TRUE(bytes.contains(QByteArray("/Height ") + QByteArray::number(window->height())));
+        } else {
+            EXPECT_EQ(bytes.count("/Subtype /Image"), 0);
+        }
     }
     EXPECT_EQ(chosen, 2);
     EXPECT_EQ(messages.entries().size(), 2u);  // the two questions, no failure
@@ -226,7 +232,10 @@ TEST_F(PrintMenu, PrintActiveWindowPrintsTheCurrentChildOrElseTheMainWindow)
     main->mnuFileItem[6]->trigger();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().contains(QByteArray("/Width ") + QByteArray::number(view.width())));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("/Font"));  // the chart's own text, no picture of it
+    EXPECT_FALSE(bytes.contains("/Subtype /Image"));
+    EXPECT_GT(view.width(), 0);
     EXPECT_EQ(messages.texts(), (std::vector<QString>{BorderQuestion, BorderQuestion}));
 }
 
