@@ -5,6 +5,7 @@
 
 #include "platform/chart_view.h"
 #include "platform/modal.h"
+#include "platform/window_print.h"
 #include "desktop_fixture.h"
 #include "support/recording_messages.h"
 #include "support/scripted_dialogs.h"
@@ -17,10 +18,13 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -180,6 +184,19 @@ TEST_F(PrintRoad, Screens)
     messages.script({Answer::Yes});
     PrintActiveWindow(window, messages, toPdf(QDir(target).filePath(QStringLiteral("printed-chart.pdf"))));
     EXPECT_TRUE(QFile::exists(QDir(target).filePath(QStringLiteral("printed-chart.pdf"))));
+    // The same page drawn at 200 dots an inch into an image, to look at: the upper part of
+    // the printable area of A4 less 10 mm margins, the window at its place and size.
+    constexpr double Dpi = 200.0;
+    const platform::WindowPicture picture = platform::GrabFormImage(*window);
+    const platform::PagePlacement placement = platform::FitPictureToPage(picture.himetric(), QSizeF(19000, 27700));
+    QImage page((QSizeF(19000, 14000) / platform::HimetricPerInch * Dpi).toSize(), QImage::Format_RGB32);
+    page.setDotsPerMeterX(static_cast<int>(std::lround(Dpi / 0.0254)));  // fonts resolve as on a printer
+    page.setDotsPerMeterY(static_cast<int>(std::lround(Dpi / 0.0254)));
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    platform::DrawPictureAtPlacement(painter, picture, placement, Dpi);
+    painter.end();
+    EXPECT_TRUE(page.save(QDir(target).filePath(QStringLiteral("printed-chart-page.png"))));
 }
 
 // The menu items of the main window reach the road and the copy.
