@@ -273,12 +273,11 @@ void fillChart(chart::ChartModel& m)
 
 // A chart window as the program shows one: a sub-window whose widget is a chart control
 // with two curves, titles and a record label over it.
-class ChartPrint : public testing::Test {
+class ChartPrint : public PdfPrint {
 protected:
     void SetUp() override
     {
-        ensureApplication();
-        ASSERT_TRUE(folder.isValid());
+        PdfPrint::SetUp();
         auto* const view = new chart::ChartView;
         fillChart(view->model());
         label = new QLineEdit(QStringLiteral(" 7"), view);
@@ -291,20 +290,11 @@ protected:
         sub->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
     }
-    void setUp(QPrinter& printer, const QString& name)
-    {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(folder.filePath(name));
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setPageOrientation(QPageLayout::Portrait);
-        printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    }
     const int w = 480;
     const int h = 360;
     QMdiArea area;
     QMdiSubWindow* sub = nullptr;
     QLineEdit* label = nullptr;
-    QTemporaryDir folder;
 };
 
 // The page content of a PDF written by the toolkit: every stream inflated (they are
