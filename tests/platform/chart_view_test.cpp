@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <limits>
@@ -467,6 +468,29 @@ TEST_F(ChartViewTest, APressFocusesTheWindowAndADoubleClickOrTheMenuRedraws)
     EXPECT_EQ(item->text(), QStringLiteral("Redraw"));
     item->trigger();
     EXPECT_EQ(redraw.count(), 2);
+}
+
+TEST(ChartViewSize, TheLeastSizeKeepsTheLegendWhole)
+{
+    // A window around the control, laid out by the toolkit as a result window is.
+    QWidget window;
+    auto* const layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* const view = new ChartView;
+    layout->addWidget(view);
+    const QString legend = QStringLiteral("Blue-M, Green-S, Cyan-L, Red-K");
+    ChartModel& m = view->model();
+    m.setRenderAction(RenderAction::Suspend);
+    m.setBottomTitle(QStringLiteral("Degrees of Freedom\n") + legend);
+    m.setRenderAction(RenderAction::Draw);
+    window.resize(50, 50);  // smaller than anything
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QFontMetricsF fm(view->font());
+    EXPECT_GE(view->width(), fm.horizontalAdvance(legend) + fm.height());
+    const ChartLayout l = view->model().layout();
+    ASSERT_EQ(l.bottomTitleLines.size(), 2u);
+    EXPECT_GE(l.bottomTitleLines[1].width(), fm.horizontalAdvance(legend));
 }
 
 TEST_F(ChartViewTest, AResizeLaysTheModelOutAtTheNewSizeBeforeItIsAnnounced)
