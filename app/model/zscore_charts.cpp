@@ -97,14 +97,14 @@ void BuildQQGraph(chart::ChartModel& chart, GraphState& graph, std::span<const f
         chart.setPointCount(n);
     } else {
         if (chart.xScaleMode() == chart::ScaleMode::Automatic) {
-            // -3..3 in steps of 2, or as far beyond as the farthest expected quantile,
-            // to the next whole number, in the same steps.
+            // -3..3 in steps of 2, or out to the next whole number beyond the farthest
+            // expected quantile with a tick at every whole number.
             const double farthest = points.any ? std::max(std::abs(points.xMin), std::abs(points.xMax)) : 0.0;
             const float limit = std::max(QQAxisLimit, static_cast<float>(std::ceil(farthest)));
             chart.setXScaleMode(chart::ScaleMode::User);
             chart.setXMin(-limit);
             chart.setXMax(limit);
-            chart.setXIntervals(limit == QQAxisLimit ? QQAxisIntervals : static_cast<int>(limit));
+            chart.setXIntervals(limit == QQAxisLimit ? QQAxisIntervals : 2 * static_cast<int>(limit));
         }
         FillGraphSet(chart, 1, chart::Grey, halfWidths, zGrid);
         FillGraphSet(chart, 2, chart::Grey, lower, zGrid);

@@ -217,9 +217,10 @@ TEST(QQChart, EveryPointOfTheOverlayLiesInsideThePlot)
         EXPECT_LE(l.y.min, -band.half[1]);
         EXPECT_GE(l.y.max, band.half[61]);
         EXPECT_EQ(l.x.min, -l.x.max);
-        // The farthest quantile to the next whole number: 3.48 for 2,000 records, 4.42 for
-        // 100,000.
+        // The farthest quantile to the next whole number (3.48 for 2,000 records, 4.42 for
+        // 100,000), a tick at every whole number.
         EXPECT_EQ(l.x.max, n == 2000 ? 4.0 : 5.0);
+        EXPECT_EQ(l.x.intervals, n == 2000 ? 8 : 10);
     }
 }
 
