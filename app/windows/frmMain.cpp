@@ -254,6 +254,9 @@ bool frmMain::confirmOverwrite()
 
 void frmMain::closeDataWindow()
 {
+    // Every road that replaces or closes the data set comes here: a record selected in
+    // the old one is no record of the next.
+    m_app.Graph.GraphSelRecord = 0;
     if (QMdiSubWindow* const window = child(CodeDataWindow)) {
         // The road asked its question already.
         if (frmData* const form = dataWindow())

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMenu>
 
+#include <functional>
+
 namespace {
 
 using Answer = Messages::Answer;
@@ -273,6 +275,31 @@ TEST_F(FileOpen, RecordsSavedOrNoneCloseWithoutAQuestion)
     main->mnuFileItem[2]->trigger();
     EXPECT_EQ(data(), nullptr);
     EXPECT_TRUE(messages.entries().empty());
+}
+
+TEST_F(FileOpen, EveryRoadToAnotherDataSetOrNoneClearsThePointSelection)
+{
+    // Record 2 of the old data set must not show as selected in the next one.
+    openFirst();
+    const QString second = write(QStringLiteral("second.txt"), "4 40\r\n5 50\r\n6 60\r\n");
+    const QString first = QDir(folder).filePath(QStringLiteral("first.txt"));
+    const struct { const char* name; std::function<void()> road; } roads[] = {
+        {"Open", [&] { messages.script({Answer::Ok}); openText(second); }},
+        {"a recent file", [&] {
+             messages.script({Answer::Ok});
+             modals.script(freeFormat(QStringLiteral("1"), QStringLiteral("2")));
+             main->mnuFileArray[main->mnuFileArray[1]->text() == first ? 1 : 2]->trigger();
+         }},
+        {"New", [&] { messages.script({Answer::Ok}); main->mnuFileItem[0]->trigger(); }},
+        {"Close", [&] { main->mnuFileItem[2]->trigger(); }},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.name);
+        app->Graph.GraphSelRecord = 2;
+        r.road();
+        EXPECT_EQ(app->Graph.GraphSelRecord, 0);
+    }
+    EXPECT_EQ(data(), nullptr);  // the last road closed the data set
 }
 
 TEST_F(FileOpen, RecentFilesReopenAndAGoneOneStaysListed)

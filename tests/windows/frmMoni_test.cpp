@@ -275,11 +275,14 @@ TEST_F(FileRoads, ASystemFileOpensWithItsModelRefitted)
     ASSERT_TRUE(QFileInfo::exists(lmsPath));
     const QString storedLine = app->Mon.MonLines[1];
 
-    // Saved, so nothing is asked; the data window, the model dialog and a new history.
+    // Saved, so nothing is asked; the data window, the model dialog and a new history,
+    // and no record of the data set before selected.
     handOver.clear();
+    app->Graph.GraphSelRecord = 7;
     fileDialogs.script(lmsPath);
     main->mnuFileItem[1]->trigger();
     EXPECT_TRUE(messages.entries().empty());
+    EXPECT_EQ(app->Graph.GraphSelRecord, 0);
     ASSERT_NE(data(), nullptr);
     frmModel* const model = main->modelDialog();
     ASSERT_NE(model, nullptr);
