@@ -58,9 +58,14 @@ FitOutcome RunSingleFit(AppState& state, const QString& folder, std::int32_t& st
                         Messages& messages);
 
 // The start of an edf loop: the save items off, the loop table sized for the grid of
-// FitLoop?From..FitLoop?To. True when the data had changed since the last fit (the
+// FitLoop?From..FitLoop?To, the number of records its runs are fitted on kept. True when the data had changed since the last fit (the
 // out-of-date marks are to go).
 bool BeginEdfLoop(AppState& state);
+
+// The end of an edf loop that recorded `recorded` runs: whether the deviance chart of
+// its runs is offered (none recorded: no; ran to its end: yes; stopped by the user: as
+// it was before the loop), kept in MonPlotAvailable.
+bool EndEdfLoop(MonState& mon, std::int32_t recorded, bool stopped);
 
 // One run of the edf loop at loopEdf: the smoothing parameters carried over (from the
 // second run on), the fit, the history line, and the run recorded as number

@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -338,6 +339,58 @@ TEST_F(ResultWindows, TheDevianceWindowShowsTheLastLoop)
     QTest::keyClick(dev, Qt::Key_Escape);
     EXPECT_EQ(app->Win.WinDevOpen, 0);
     EXPECT_EQ(set().devianceWindow(), nullptr);
+}
+
+TEST_F(ResultWindows, TheDevianceChartPlotsItsTitlesCriterionAndStaysWithinReach)
+{
+    frmModel& f = fitted();
+    f.chkLoop->click();
+    type(f.txtEdf[L], QStringLiteral("2"));
+    type(f.txtEdf[M], QStringLiteral("4"));
+    type(f.txtEdf[S], QStringLiteral("2"));
+    type(f.txtLoop[L], QStringLiteral("4"));
+    type(f.txtLoop[M], QStringLiteral("4"));
+    type(f.txtLoop[S], QStringLiteral("2"));
+    press(f.cmdFit);
+    ASSERT_EQ(app->Mon.MonPlotAvailable, 1);
+    frmMoni* monitor = main->monitorWindow();
+    ASSERT_NE(monitor, nullptr);
+    // The Monitor button brings the open monitor forward and never closes it.
+    press(f.cmdMoni);
+    EXPECT_EQ(main->monitorWindow(), monitor);
+    EXPECT_EQ(app->Win.WinMonitorOpen, 1);
+    // Closed by its own button and opened again, it still offers the loop's chart.
+    press(monitor->cmdClose);
+    QApplication::processEvents();
+    EXPECT_EQ(app->Win.WinMonitorOpen, 0);
+    press(f.cmdMoni);
+    monitor = main->monitorWindow();
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_TRUE(monitor->cmdPlot->isEnabled());
+
+    // The criterion chosen while the chart is closed is the one plotted when it opens:
+    // SBC = G.Deviance + ln(n) (edf L + edf M + edf S), from the runs' global deviances.
+    QTest::mouseClick(f.lblDev, Qt::LeftButton);
+    ASSERT_EQ(app->Mon.MonCriterion, 1);
+    press(monitor->cmdPlot);
+    frmDev* const dev = set().devianceWindow();
+    ASSERT_NE(dev, nullptr);
+    const chart::ChartModel& chart = dev->dvGraph->model();
+    const FitState& fit = app->Fit;
+    const double n = app->Work.WorkCount;
+    // The L series, L = 2, 3, 4 at M 4 and S 2: runs 1, 2, 3 of the loop.
+    const auto expectSeries = [&](const char* title, const std::function<double(int)>& value) {
+        EXPECT_EQ(chart.leftTitle(), QString::fromLatin1(title));
+        ASSERT_GE(chart.set(1).y.size(), 4u);  // points from 1
+        for (int r = 1; r <= 3; ++r)
+            EXPECT_NEAR(chart.set(1).y[static_cast<std::size_t>(r)], value(r), 1e-6) << title << r;
+    };
+    expectSeries("SBC", [&](int r) { return fit.FitLoopCrit(r, 3) + std::log(n) * (fit.FitLoopEdf(r, 1) + 4 + 2); });
+    // Redrawn as the criterion changes while it is open: back to P.Deviance.
+    for (int click = 0; click < 4; ++click)
+        QTest::mouseClick(f.lblDev, Qt::LeftButton);
+    ASSERT_EQ(app->Mon.MonCriterion, 0);
+    expectSeries("P.Deviance", [&](int r) { return fit.FitLoopCrit(r, 2); });
 }
 
 TEST_F(ResultWindows, Screens)
