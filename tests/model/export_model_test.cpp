@@ -45,6 +45,15 @@ void fitStraightLines(AppState& state)
     state.Data.DataNameAge = QStringLiteral("Age");
 }
 
+// The export grid: count ages from first in steps of step.
+void exportAges(ExpState& exp, double first, double step, std::int16_t count)
+{
+    exp.ExpAgeFirst = first;
+    exp.ExpAgeStep = step;
+    exp.ExpStepFirst = 1;
+    exp.ExpStepLast = count;
+}
+
 QByteArray contents(const QString& path)
 {
     QFile file(path);
@@ -92,10 +101,7 @@ TEST(FittedExportModel, ArithmeticFailureKeepsTheOldFile)
     state->Fit.FitAgeScale = -1;
     state->Fit.FitAgePower = 0;
     state->Fit.FitAgeOffset = -5;
-    state->Exp.ExpAgeFirst = 1;
-    state->Exp.ExpAgeStep = 1;
-    state->Exp.ExpStepFirst = 1;
-    state->Exp.ExpStepLast = 3;
+    exportAges(state->Exp, 1, 1, 3);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.ept"));
@@ -127,10 +133,7 @@ TEST(FittedExportModel, AStandardErrorTheFitCouldNotGiveIsWrittenAsAMark)
     fitStraightLines(*state);
     state->Fit.FitMSe = {0, 0.02, 0.04, std::numeric_limits<double>::quiet_NaN()};
     state->Exp.ExpKind = ExportSE;
-    state->Exp.ExpAgeFirst = 1;
-    state->Exp.ExpAgeStep = 0.5;
-    state->Exp.ExpStepFirst = 1;
-    state->Exp.ExpStepLast = 5;
+    exportAges(state->Exp, 1, 0.5, 5);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("se.ept"));

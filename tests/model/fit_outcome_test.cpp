@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 
 namespace {
@@ -35,17 +36,18 @@ protected:
         simulate(300);
     }
 
-    // n records around a rising median with 8% spread: a model that fits.
-    void simulate(int n)
+    // n records around the median 50 + 2 t, t in [0, 20] rounded to 1 / perYear, each
+    // the median times spread(z) for a standard normal z; the seed fixes them.
+    void simulate(int n, std::uint64_t seed, double perYear, const std::function<double(double)>& spread)
     {
         state = emptyDataSet();
         SetStartupDefaults(*state);
-        std::mt19937_64 rng(20261217);
+        std::mt19937_64 rng(seed);
         std::uniform_real_distribution<double> age(0.0, 20.0);
         std::normal_distribution<double> z(0.0, 1.0);
         for (int i = 0; i < n; ++i) {
-            const double t = std::round(age(rng) * 100.0) / 100.0;
-            addRecord(state->Data, t, (50.0 + 2.0 * t) * (1.0 + 0.08 * z(rng)));
+            const double t = std::round(age(rng) * perYear) / perYear;
+            addRecord(state->Data, t, (50.0 + 2.0 * t) * spread(z(rng)));
         }
         PrepareFitData(*state, 1);
         CalcStartCurves(*state);
@@ -53,21 +55,16 @@ protected:
         state->Fit.FitRestart = 1;
     }
 
-    // n records of a log-normal measurement around the same median, spread sigma.
+    // 8% normal spread: a model that fits.
+    void simulate(int n)
+    {
+        simulate(n, 20261217, 100.0, [](double z) { return 1.0 + 0.08 * z; });
+    }
+
+    // A log-normal measurement, spread sigma on the log scale.
     void simulateLogNormal(int n, double sigma)
     {
-        state = emptyDataSet();
-        SetStartupDefaults(*state);
-        std::mt19937_64 rng(7);
-        std::uniform_real_distribution<double> age(0.0, 20.0);
-        std::normal_distribution<double> z(0.0, 1.0);
-        for (int i = 0; i < n; ++i) {
-            const double t = std::round(age(rng) * 10.0) / 10.0;
-            addRecord(state->Data, t, (50.0 + 2.0 * t) * std::exp(sigma * z(rng)));
-        }
-        PrepareFitData(*state, 1);
-        CalcStartCurves(*state);
-        state->Fit.FitFirst = 1;
+        simulate(n, 7, 10.0, [sigma](double z) { return std::exp(sigma * z); });
     }
 
     void TearDown() override { QDir::setCurrent(start); }

@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -40,6 +41,18 @@ protected:
         press(model->cmdFit);
         EXPECT_TRUE(messages.entries().empty());
         return *model;
+    }
+
+    // The edf loop from the edfs first to the limits last, each L, M, S, run to its end.
+    static void runLoop(frmModel& f, const std::array<const char*, 3>& first,
+                        const std::array<const char*, 3>& last)
+    {
+        f.chkLoop->click();
+        for (const Curve k : {L, M, S}) {
+            type(f.txtEdf[k], QString::fromLatin1(first[k - 1]));
+            type(f.txtLoop[k], QString::fromLatin1(last[k - 1]));
+        }
+        press(f.cmdFit);
     }
 
     ResultWindowSet& set() const { return dynamic_cast<ResultWindowSet&>(main->resultWindows()); }
@@ -306,14 +319,7 @@ TEST_F(ResultWindows, APointHitMarksTheThreeWindowsAndTheDataRow)
 TEST_F(ResultWindows, TheDevianceWindowShowsTheLastLoop)
 {
     frmModel& f = fitted();
-    f.chkLoop->click();
-    type(f.txtEdf[L], QStringLiteral("2"));
-    type(f.txtEdf[M], QStringLiteral("3"));
-    type(f.txtEdf[S], QStringLiteral("2"));
-    type(f.txtLoop[L], QStringLiteral("4"));
-    type(f.txtLoop[M], QStringLiteral("4"));
-    type(f.txtLoop[S], QStringLiteral("2"));
-    press(f.cmdFit);
+    runLoop(f, {"2", "3", "2"}, {"4", "4", "2"});
     frmMoni* const monitor = main->monitorWindow();
     ASSERT_NE(monitor, nullptr);
     ASSERT_TRUE(monitor->cmdPlot->isEnabled());
@@ -344,14 +350,7 @@ TEST_F(ResultWindows, TheDevianceWindowShowsTheLastLoop)
 TEST_F(ResultWindows, TheDevianceChartPlotsItsTitlesCriterionAndStaysWithinReach)
 {
     frmModel& f = fitted();
-    f.chkLoop->click();
-    type(f.txtEdf[L], QStringLiteral("2"));
-    type(f.txtEdf[M], QStringLiteral("4"));
-    type(f.txtEdf[S], QStringLiteral("2"));
-    type(f.txtLoop[L], QStringLiteral("4"));
-    type(f.txtLoop[M], QStringLiteral("4"));
-    type(f.txtLoop[S], QStringLiteral("2"));
-    press(f.cmdFit);
+    runLoop(f, {"2", "4", "2"}, {"4", "4", "2"});
     ASSERT_EQ(app->Mon.MonPlotAvailable, 1);
     frmMoni* monitor = main->monitorWindow();
     ASSERT_NE(monitor, nullptr);
