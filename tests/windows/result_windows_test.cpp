@@ -390,6 +390,13 @@ TEST_F(ResultWindows, TheDevianceChartPlotsItsTitlesCriterionAndStaysWithinReach
         QTest::mouseClick(f.lblDev, Qt::LeftButton);
     ASSERT_EQ(app->Mon.MonCriterion, 0);
     expectSeries("P.Deviance", [&](int r) { return fit.FitLoopCrit(r, 2); });
+
+    // Reset empties the history with the loop's lines: a monitor opened then offers no chart.
+    press(f.cmdReset);
+    QApplication::processEvents();
+    press(f.cmdMoni);
+    ASSERT_NE(main->monitorWindow(), nullptr);
+    EXPECT_FALSE(main->monitorWindow()->cmdPlot->isEnabled());
 }
 
 TEST_F(ResultWindows, Screens)
