@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -397,6 +398,33 @@ TEST_F(ResultWindows, TheDevianceChartPlotsItsTitlesCriterionAndStaysWithinReach
     press(f.cmdMoni);
     ASSERT_NE(main->monitorWindow(), nullptr);
     EXPECT_FALSE(main->monitorWindow()->cmdPlot->isEnabled());
+}
+
+TEST_F(ResultWindows, ANotConvergedRefitDrawsItsCurvesAndNoBandWhereItHasNoErrors)
+{
+    // Three outer cycles stop the refit at the limit with standard errors of L that are
+    // no numbers: the Fit button ends without an error, labels the fit, and the L window
+    // draws the new curve with its band only where there are standard errors.
+    frmModel& f = fitted();
+    app->Graph.GraphSeBand = 1;
+    graphMenu(KindLCurve);
+    ASSERT_NE(window(KindLCurve), nullptr);
+    app->Fit.FitLimits[2] = 3;
+    press(f.cmdFit);
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().front().toStdString();
+    EXPECT_EQ(f.lblWarning->text(), QStringLiteral("Not converged"));
+    EXPECT_EQ(app->Fit.FitDone, 1);
+    const auto isNan = [](double v) { return std::isnan(v); };
+    ASSERT_TRUE(std::any_of(app->Fit.FitLSe.begin() + 1, app->Fit.FitLSe.end(), isNan))
+        << "the fixture no longer gives a fit without standard errors";
+    const chart::ChartModel& chart = chartOf(KindLCurve);
+    ASSERT_GE(chart.setCount(), 3);
+    const std::vector<double>& curve = chart.set(1).y;
+    EXPECT_TRUE(std::none_of(curve.begin() + 1, curve.end(), isNan));
+    bool gap = false;
+    for (int band = 2; band <= chart.setCount(); ++band)
+        gap = gap || std::any_of(chart.set(band).y.begin() + 1, chart.set(band).y.end(), isNan);
+    EXPECT_TRUE(gap);
 }
 
 TEST_F(ResultWindows, Screens)
