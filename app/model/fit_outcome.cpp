@@ -2,7 +2,9 @@
 
 #include "model/age_power.h"
 #include "model/centiles.h"
+#include "model/checked_math.h"
 #include "model/curve_grid.h"
+#include "model/curve_interp.h"
 #include "model/fit_comparison.h"
 #include "model/fit_data.h"
 #include "model/fit_results.h"
@@ -11,8 +13,6 @@
 #include "model/model_inputs.h"
 #include "model/qq_band.h"
 #include "model/velocity.h"
-#include "model/checked_math.h"
-#include "model/curve_interp.h"
 #include "platform/numeric_libraries.h"
 
 #include <algorithm>
@@ -80,8 +80,8 @@ struct FittedResults {
 
 // The fit's results copied out of the library with everything derived from them on the
 // display grids, apart from the standing fit; none when they are not sound: curves, their
-// second derivatives, ages or edfs that are not finite numbers (and z-scores, for a fit
-// whose M and S stayed positive), or a derivation that fails on them. Standard errors
+// second derivatives or ages that are not finite numbers (and z-scores, for a fit whose
+// M and S stayed positive), or a derivation that fails on them. Standard errors
 // that are not finite are kept as missing.
 std::optional<FittedResults> BuildFitResults(const AppState& app, std::int32_t status,
                                              Messages& messages)
@@ -97,8 +97,6 @@ std::optional<FittedResults> BuildFitResults(const AppState& app, std::int32_t s
                               &fit.FitLCurv, &fit.FitMCurv, &fit.FitSCurv})
             if (!AllFinite(ages(*a)))
                 return std::nullopt;
-        if (!AllFinite(std::span(fit.FitEdf).subspan(1)))
-            return std::nullopt;
         if (status != FitStatusNonPositive
             && !AllFinite(std::span(fit.FitZ).subspan(1, static_cast<std::size_t>(fit.FitUsed.WorkCount))))
             return std::nullopt;
