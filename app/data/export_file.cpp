@@ -29,8 +29,13 @@ QString WriteExportLMSRow(const QString& ageText, const ExpState& exp, QChar poi
 
 QString WriteExportSERow(const QString& ageText, const ExpState& exp, QChar point)
 {
-    return TabLine({ageText, FormatPrintSingle(exp.ExpSeAtAge[L], point),
-                    FormatPrintSingle(exp.ExpSeAtAge[M], point), FormatPrintSingle(exp.ExpSeAtAge[S], point)});
+    // A standard error the fit could not give is written as "#", as a centile that
+    // cannot be computed is, never as a number it is not.
+    const auto se = [&](int k) {
+        return std::isfinite(exp.ExpSeAtAge[k]) ? FormatPrintSingle(exp.ExpSeAtAge[k], point)
+                                                : QStringLiteral("#");
+    };
+    return TabLine({ageText, se(L), se(M), se(S)});
 }
 
 QString centileTexts(const ExpState& exp, std::int32_t count)

@@ -1,5 +1,6 @@
 #include "model/deviance_plot.h"
 
+#include "model/model_inputs.h"
 #include "platform/chart_geometry.h"
 
 #include <algorithm>
@@ -57,6 +58,15 @@ void CollectDeviancePoints(const FitState& fit, MonState& mon)
     SortDeviancePoints(mon.MonPlotCritL, mon.MonPlotEdfL);
     SortDeviancePoints(mon.MonPlotCritM, mon.MonPlotEdfM);
     SortDeviancePoints(mon.MonPlotCritS, mon.MonPlotEdfS);
+}
+
+void CollectCriterionPoints(FitState& fit, MonState& mon)
+{
+    if (mon.MonPlotCriterion != mon.MonCriterion) {
+        UpdateLoopDev(fit, mon.MonCriterion, mon.MonPlotCount);
+        mon.MonPlotCriterion = mon.MonCriterion;
+    }
+    CollectDeviancePoints(fit, mon);
 }
 
 void SortDeviancePoints(std::vector<double>& crit, std::vector<std::int16_t>& edf)

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -66,10 +67,16 @@ TEST_F(Monitor, ListsSortsAndRefitsTheModels)
     ASSERT_EQ(app->Mon.MonCount, 5);
     EXPECT_EQ(app->Mon.MonLines[5].left(21), shown);
     EXPECT_EQ(f.txtEdf[M]->text(), shown.mid(7, 6).trimmed().chopped(2));  // "5.0" as "5"
-    // Header rows are no model.
-    monitor.GrdMoni->setSelection(1, 0, 1, 0);
-    monitor.cmdRefit->click();
-    EXPECT_EQ(app->Mon.MonCount, 5);
+    // Both header rows are fixed, no model and never selected: a click on the first row
+    // under them takes the first model, and scrolling to the end leaves them in view.
+    EXPECT_EQ(monitor.GrdMoni->fixedRows(), 2);
+    QTableWidget* const table = monitor.GrdMoni->table();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(0, 0)).center());
+    EXPECT_EQ(monitor.GrdMoni->selStartRow(), 2);
+    table->scrollToBottom();
+    EXPECT_TRUE(table->horizontalHeader()->isVisible());
+    EXPECT_EQ(row(monitor, 1), SetMonitorHeader(0));
 
     // A new criterion refills the list with its header and values.
     QTest::mouseClick(f.lblDev, Qt::LeftButton);
