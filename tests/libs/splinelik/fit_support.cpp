@@ -55,7 +55,8 @@ void FitRun::fit(const LmsData& d)
                 xilast, xi, power, offset, result, itlim, tol, istart, ialpha, ifault, ilink);
 }
 
-void FitRun::fitDirect(const LmsData& d, IterationReport& report, bool halveSteps)
+void FitRun::fitDirect(const LmsData& d, IterationReport& report, bool halveSteps,
+                       bool retryWithStepControl)
 {
     const auto count = static_cast<std::size_t>(n);
     std::int32_t* const iwork = work.WorkIntArea.data() + 1;
@@ -78,7 +79,8 @@ void FitRun::fitDirect(const LmsData& d, IterationReport& report, bool halveStep
         .tol = std::span<const double, 4>(tol.data() + 1, 4),
         .istart = istart, .ialpha = ialpha, .ifault = ifault,
         .ilink = std::span<const std::int32_t, 3>(ilink.data() + 1, 3),
-        .halveSteps = halveSteps, .report = &report,
+        .halveSteps = halveSteps, .retryWithStepControl = retryWithStepControl,
+        .report = &report,
     };
     LOOPP(obs, blocks, args);
 }
