@@ -57,6 +57,16 @@ int outcomeRank(std::int32_t status)
     }
 }
 
+double weightedMean(std::span<const double> v, std::span<const double> w)
+{
+    double sum = 0.0, weight = 0.0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        sum = sum + w[i] * v[i];
+        weight = weight + w[i];
+    }
+    return sum / weight;
+}
+
 // Everything an attempt leaves behind, kept while a retry runs so that a retry that
 // does no better can be undone.
 struct AttemptOutcome {
@@ -148,6 +158,13 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
             a.istart = 0;
             INIT(obs, blocks, a.alpha, startPower, unit, p);
             applyHeld();
+            // Step control judges each step against its start only when the start is
+            // a curve set of the model: a curve to be fitted as a constant starts at
+            // the weighted mean of its starting curve.
+            if (ctl.stepControl)
+                for (std::size_t k = 0; k < 3; ++k)
+                    if (a.edf[k] >= 1.0 && a.edf[k] < 2.0)
+                        std::ranges::fill(curves[k], weightedMean(curves[k], blocks.wg));
         }
         if (a.xi < 0.0 && a.xi != a.xilast) {
             if (!STRCH(blocks.xg, blocks.xt, {}, a.xi, a.power, a.offset)) {

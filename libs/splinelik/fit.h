@@ -64,7 +64,8 @@ inline constexpr double TwoPi = 6.283185005187988;
 // diverges; the retry starts from the caller's target edfs (and, while they are
 // matched, smoothing parameters). Under identity links a fit that then ends with 4
 // or 16 is tried once more with the step control of the log links, from new starting
-// curves on the caller's starting power, and its result replaces the first only when
+// curves on the caller's starting power (a curve to be fitted as a constant starting
+// at their weighted mean), and its result replaces the first only when
 // it is a better outcome (0 before 4 before 16); otherwise the first stands as it was,
 // work array, arguments, "monitor" and "hat.txt" alike. A curve with target edf 0 is
 // held at its start value throughout, also in the retries. Status 999 when the fit

@@ -558,8 +558,7 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
         // below a tenth of its value at the step's start, or below 0, is halved back
         // toward that start, where both were positive.
         bool cut = false;
-        if (ctl.stepControl && !it.logLink && ctl.halveSteps && ITN > 1 && it.startInModel &&
-            !it.curvesKeptUp()) {
+        if (ctl.stepControl && !it.logLink && ctl.halveSteps && ITN > 1 && !it.curvesKeptUp()) {
             for (int h = 0; h < MaxStepHalvings && !it.curvesKeptUp(); ++h) {
                 it.halveStep();
                 cut = true;

@@ -149,3 +149,44 @@ TEST(FitIdentityStepControl, ARetryThatDoesNoBetterLeavesTheFirstResultAsItWas)
         EXPECT_TRUE(kept.work == first.work);
     }
 }
+
+TEST(FitIdentityStepControl, ConstantCurvesWherePlainScoringRunsAwayReachTheirMaximum)
+{
+    // Edfs 1, 1, 1 on data whose median more than doubles with age and whose S is
+    // small: plain scoring from the starting curves sends L, M and S beyond any range.
+    // With step control the fit ends at the constants that maximise the likelihood:
+    // moving any of them lowers it.
+    ScopedTempDir dir;
+    const LmsCurves growth{[](double) { return 0.6; },
+                           [](double a) { return 50.0 + 30.0 * (1.0 - std::exp(-a / 3.0)) + 6.0 * a; },
+                           [](double a) { return 0.04 * (1.0 + 0.02 * a); }};
+    const LmsData d = simulate(728, 0.1, 1, growth);
+    FitRun r;
+    r.prepare(d);
+    r.edf = {0, 1, 1, 1};
+    IterationReport report;
+    r.fitDirect(d, report);
+    ASSERT_EQ(r.ifault, 0);
+    EXPECT_TRUE(report.stepControlled);
+    EXPECT_EQ(report.plainStatus, 16);
+
+    const double l = r.block(work::LG)[0], m = r.block(work::MG)[0], s = r.block(work::SG)[0];
+    for (const auto curve : {work::LG, work::MG, work::SG})
+        for (const double v : r.block(curve))
+            EXPECT_EQ(v, r.block(curve)[0]);
+    const auto logLik = [&](double L, double M, double S) {
+        double ll = 0.0;
+        for (std::size_t i = 1; i < d.y.size(); ++i) {
+            const double q = std::log(d.y[i] / M);
+            const double z = (std::exp(L * q) - 1.0) / (L * S);
+            ll += d.w[i] * (L * q - std::log(S) - z * z / 2.0);
+        }
+        return ll;
+    };
+    const double best = logLik(l, m, s);
+    for (const double sign : {-1.0, 1.0}) {
+        EXPECT_LT(logLik(l + sign * 0.05, m, s), best);
+        EXPECT_LT(logLik(l, m * (1.0 + sign * 0.01), s), best);
+        EXPECT_LT(logLik(l, m, s * (1.0 + sign * 0.01)), best);
+    }
+}
