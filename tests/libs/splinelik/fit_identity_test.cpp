@@ -30,14 +30,7 @@ LmsCurves steepGrowth()
 // n records on ages 0 to 20 in steps of ageStep, so that many records share an age.
 LmsData steepSet(std::int32_t n, double ageStep, unsigned seed)
 {
-    const LmsCurves c = steepGrowth();
-    // The simulator draws ages on [0, 10]; the curves are stretched over [0, 20].
-    const LmsCurves onTen{[&](double t) { return c.l(2.0 * t); }, [&](double t) { return c.m(2.0 * t); },
-                          [&](double t) { return c.s(2.0 * t); }};
-    LmsData d = simulate(n, ageStep / 2.0, seed, onTen);
-    for (std::size_t i = 1; i < d.x.size(); ++i)
-        d.x[i] *= 2.0;
-    return d;
+    return simulateOverTwentyYears(n, ageStep, seed, steepGrowth());
 }
 
 // The state a fit leaves for its caller: the work array, the in-out arguments and
@@ -95,14 +88,7 @@ TEST(FitIdentityStepControl, TwoCyclingAndCollapsingFitsConvergeOnTheirTargetsNe
         const MonitorFields m = parseMonitor(readFile("monitor"));
         EXPECT_LT(m.cycles, r.itlim[2]);
 
-        const auto xg = r.block(work::XG), mg = r.block(work::MG), sg = r.block(work::SG);
-        const auto se = r.block(work::SE, 3);
-        const auto ng = static_cast<std::size_t>(r.ng);
-        for (std::size_t i = 0; i < ng; ++i) {
-            ASSERT_GT(se[ng + i], 0.0);
-            EXPECT_LT(std::abs(mg[i] - truth.m(xg[i])), 4.0 * se[ng + i]) << "M at " << xg[i];
-            EXPECT_LT(std::abs(sg[i] - truth.s(xg[i])), 4.0 * se[2 * ng + i]) << "S at " << xg[i];
-        }
+        expectWithinFourStandardErrors(r, truth);
     }
 }
 

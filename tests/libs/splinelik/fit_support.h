@@ -27,6 +27,10 @@ struct LmsData {
 // continuous), measurements from the Box-Cox normal of the curves, weights 1.
 LmsData simulate(std::int32_t n, double ageStep, unsigned seed, const LmsCurves& curves);
 
+// The same over ages 0 to 20 (in steps of ageStep): the curves are functions of age
+// on that range.
+LmsData simulateOverTwentyYears(std::int32_t n, double ageStep, unsigned seed, const LmsCurves& curves);
+
 // The smooth curves the tests and the benchmark simulate from.
 LmsCurves referenceCurves();
 
@@ -54,6 +58,10 @@ struct FitRun {
     std::span<double> z();
     std::span<const std::int32_t> igrp() const;
 };
+
+// Expects M and S of a fit within four of their standard errors of the true curves
+// at every distinct age.
+void expectWithinFourStandardErrors(FitRun& r, const LmsCurves& truth);
 
 // The fields of a monitor record.
 struct MonitorFields {

@@ -19,18 +19,6 @@ namespace {
 
 constexpr double TwoPiSingle = 6.283185005187988;
 
-// Data over ages 0 to 20 (ages drawn on [0, 10] in steps of 0.1, then doubled).
-LmsData growthOverTwentyYears(std::int32_t n, unsigned seed, const LmsCurves& onTwenty)
-{
-    const LmsCurves onTen{[&](double t) { return onTwenty.l(2.0 * t); },
-                          [&](double t) { return onTwenty.m(2.0 * t); },
-                          [&](double t) { return onTwenty.s(2.0 * t); }};
-    LmsData d = simulate(n, 0.1, seed, onTen);
-    for (std::size_t i = 1; i < d.x.size(); ++i)
-        d.x[i] *= 2.0;
-    return d;
-}
-
 struct UnitFit {
     std::int32_t status = 0;
     int cycles = 0;
@@ -90,7 +78,7 @@ TEST(FitUnit, APowerOfTenScalesMAndShiftsTheDevianceAndChangesNothingElse)
     ScopedTempDir dir;
     for (const auto& set : sets) {
         SCOPED_TRACE(set.name);
-        const LmsData d = growthOverTwentyYears(728, set.link == 0 ? 2 : 3, set.truth);
+        const LmsData d = simulateOverTwentyYears(728, 0.2, set.link == 0 ? 2 : 3, set.truth);
         const UnitFit base = fitInUnit(d, 1.0, set.link);
         ASSERT_EQ(base.status, 0);
         for (int k = -3; k <= 6; ++k) {
