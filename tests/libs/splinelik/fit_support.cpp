@@ -2,6 +2,8 @@
 
 #include "platform/numeric_libraries.h"
 
+#include <gtest/gtest.h>
+
 #include <charconv>
 #include <cmath>
 #include <random>
@@ -33,6 +35,17 @@ LmsData simulate(std::int32_t n, double ageStep, unsigned seed, const LmsCurves&
     return d;
 }
 
+LmsData simulateOverTwentyYears(std::int32_t n, double ageStep, unsigned seed, const LmsCurves& curves)
+{
+    const LmsCurves onTen{[&](double t) { return curves.l(2.0 * t); },
+                          [&](double t) { return curves.m(2.0 * t); },
+                          [&](double t) { return curves.s(2.0 * t); }};
+    LmsData d = simulate(n, ageStep / 2.0, seed, onTen);
+    for (std::size_t i = 1; i < d.x.size(); ++i)
+        d.x[i] *= 2.0;
+    return d;
+}
+
 LmsCurves referenceCurves()
 {
     return {[](double) { return 0.5; },
@@ -55,7 +68,8 @@ void FitRun::fit(const LmsData& d)
                 xilast, xi, power, offset, result, itlim, tol, istart, ialpha, ifault, ilink);
 }
 
-void FitRun::fitDirect(const LmsData& d, IterationReport& report, bool halveSteps)
+void FitRun::fitDirect(const LmsData& d, IterationReport& report, bool halveSteps,
+                       bool retryWithStepControl)
 {
     const auto count = static_cast<std::size_t>(n);
     std::int32_t* const iwork = work.WorkIntArea.data() + 1;
@@ -78,7 +92,8 @@ void FitRun::fitDirect(const LmsData& d, IterationReport& report, bool halveStep
         .tol = std::span<const double, 4>(tol.data() + 1, 4),
         .istart = istart, .ialpha = ialpha, .ifault = ifault,
         .ilink = std::span<const std::int32_t, 3>(ilink.data() + 1, 3),
-        .halveSteps = halveSteps, .report = &report,
+        .halveSteps = halveSteps, .retryWithStepControl = retryWithStepControl,
+        .report = &report,
     };
     LOOPP(obs, blocks, args);
 }
@@ -94,6 +109,18 @@ std::span<double> FitRun::z()
 }
 
 std::span<const std::int32_t> FitRun::igrp() const { return workIgrp(work, n); }
+
+void expectWithinFourStandardErrors(FitRun& r, const LmsCurves& truth)
+{
+    const auto xg = r.block(work::XG), m = r.block(work::MG), s = r.block(work::SG);
+    const auto se = r.block(work::SE, 3);
+    const auto ng = static_cast<std::size_t>(r.ng);
+    for (std::size_t i = 0; i < ng; ++i) {
+        ASSERT_GT(se[ng + i], 0.0);
+        EXPECT_LT(std::abs(m[i] - truth.m(xg[i])), 4.0 * se[ng + i]) << "M at " << xg[i];
+        EXPECT_LT(std::abs(s[i] - truth.s(xg[i])), 4.0 * se[2 * ng + i]) << "S at " << xg[i];
+    }
+}
 
 MonitorFields parseMonitor(const std::string& record)
 {
