@@ -121,6 +121,7 @@ FitOutcome RunSingleFit(AppState& app, const QString& folder, std::int32_t& stat
     FitState& fit = app.Fit;
     FitOutcome outcome;
     StartModelAfresh(app);
+    const std::array<double, 4> targets = fit.FitEdf;
     RunFit(app, folder, status);
     outcome.status = status;
 
@@ -137,8 +138,13 @@ FitOutcome RunSingleFit(AppState& app, const QString& folder, std::int32_t& stat
     // The results are built beside the standing fit, which they replace only when they
     // are sound; a fit whose numbers are not, fails and leaves the standing fit as it was.
     std::optional<FittedResults> results;
-    if (!IsFailedFit(status))
+    if (!IsFailedFit(status)) {
         results = BuildFitResults(app, status, messages);
+        // The edfs of a fit whose numbers ran away say nothing: its history line, and
+        // the next fit, take the edfs it aimed at.
+        if (!results)
+            fit.FitEdf = targets;
+    }
     if (!results) {
         outcome.end = FitEnd::Failed;
         outcome.message = FailedFitText;
@@ -211,6 +217,7 @@ FitOutcome RunLoopFit(AppState& app, const QString& folder, std::int32_t& status
     if (!firstRun)
         updateAlpha(fit, loopEdf);
     StartModelAfresh(app);
+    const std::array<double, 4> targets = fit.FitEdf;
     RunFit(app, folder, status);
     outcome.status = status;
     fit.FitRecheckL = fit.FitRecheckM = fit.FitRecheckS = 1;

@@ -400,10 +400,11 @@ void frmModel::cmdReset_Click()
 
 void frmModel::cmdMoni_Click()
 {
-    // Opens the monitor, or brings the open one forward (also from behind a maximised
-    // window); it closes by its own Close button, so that the button never takes away
-    // the monitor of a loop just run.
-    m_frame.showWindow(CodeMonitor);
+    // Closing the monitor loses nothing: one opened again offers the last loop's chart.
+    if (m_app.Win.WinMonitorOpen == 1)
+        m_frame.closeWindow(CodeMonitor);
+    else
+        m_frame.showWindow(CodeMonitor);
 }
 
 void frmModel::setCriterionCaption()

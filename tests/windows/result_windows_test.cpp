@@ -355,11 +355,15 @@ TEST_F(ResultWindows, TheDevianceChartPlotsItsTitlesCriterionAndStaysWithinReach
     ASSERT_EQ(app->Mon.MonPlotAvailable, 1);
     frmMoni* monitor = main->monitorWindow();
     ASSERT_NE(monitor, nullptr);
-    // The Monitor button brings the open monitor forward and never closes it.
+    // Closed by the Monitor button or by its own button and opened again, it still
+    // offers the loop's chart.
     press(f.cmdMoni);
-    EXPECT_EQ(main->monitorWindow(), monitor);
-    EXPECT_EQ(app->Win.WinMonitorOpen, 1);
-    // Closed by its own button and opened again, it still offers the loop's chart.
+    QApplication::processEvents();
+    EXPECT_EQ(app->Win.WinMonitorOpen, 0);
+    press(f.cmdMoni);
+    monitor = main->monitorWindow();
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_TRUE(monitor->cmdPlot->isEnabled());
     press(monitor->cmdClose);
     QApplication::processEvents();
     EXPECT_EQ(app->Win.WinMonitorOpen, 0);
