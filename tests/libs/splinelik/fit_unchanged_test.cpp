@@ -90,11 +90,15 @@ struct Case {
     std::int32_t link;          // both M and S
     std::int32_t ialpha = 0;
     double xi = 0.0, power = 1.0, offset = 0.0;
+    // Continuous ages: some lie a millionth of the range apart, where the earlier
+    // smoother lost its accuracy (this fit ended at the outer limit with standard errors
+    // that were not numbers), so its results are no reference to agree with.
+    bool closeAges = false;
 };
 
 const Case Cases[] = {
     {"identity_728", 728, 0.1, 1, 0.6, {0, 3, 5, 3}, 0},
-    {"identity_3000_continuous", 3000, 0.0, 2, 0.3, {0, 2, 6, 2.5}, 0},
+    {"identity_3000_continuous", 3000, 0.0, 2, 0.3, {0, 2, 6, 2.5}, 0, 0, 0.0, 1.0, 0.0, true},
     {"identity_held_l", 1500, 0.05, 3, 1.0, {0, 0, 4, 3}, 0},
     {"identity_given_alpha", 2000, 0.1, 4, 0.5, {0, 3, 5, 3}, 0, 1},
     {"identity_power_scale", 2000, 0.1, 5, 0.5, {0, 3, 4, 3}, 0, 0, -1.0, 0.5, 1.0},
@@ -183,12 +187,19 @@ Results readResults(const std::filesystem::path& file)
 
 // The results of the fits of the cases above (status, cycles, deviances, edfs,
 // smoothing parameters, curves, standard errors, second derivatives and z-scores)
-// agree to 1e-9 of each quantity's largest magnitude with those of the library
-// written down in fixtures/agreement/ (README.txt there says which). To write them
-// again: LMS_WRITE_AGREEMENT_FIXTURES=1 build/bin/splinelik_tests --gtest_filter='FitUnchanged.*'
+// agree to 1e-9 of each quantity's largest magnitude with those of the earlier
+// library written down in fixtures/agreement/ (README.txt there says which), where
+// that library was accurate. To write them again:
+//     LMS_WRITE_AGREEMENT_FIXTURES=1 build/bin/splinelik_tests --gtest_filter='FitUnchanged.Results*'
+// The fit of continuous ages, which the earlier library could not bring to an end,
+// now converges on its targets.
 TEST(FitUnchanged, ResultsAgreeWithTheEarlierLibraryToOneInABillion)
 {
     constexpr double Agreement = 1e-9;
+    // The earlier leverages came from 1 - alpha sd^2 h, which cancels: for the stiff S
+    // curve of identity_held_l (alpha 4e5 over 201 ages) they were 7.3e-9 off, against
+    // a quad-precision solution, and a standard error, their square root, half that.
+    constexpr double StandardErrorAgreement = 4e-9;
     const bool write = std::getenv("LMS_WRITE_AGREEMENT_FIXTURES") != nullptr;
     if (write)
         std::filesystem::create_directories(AgreementDir);
@@ -200,6 +211,15 @@ TEST(FitUnchanged, ResultsAgreeWithTheEarlierLibraryToOneInABillion)
         const std::filesystem::path file = AgreementDir / (std::string(c.name) + ".txt");
         if (write) {
             writeResults(file, now);
+            continue;
+        }
+        if (c.closeAges) {
+            EXPECT_EQ(r.ifault, 0);
+            for (std::size_t k = 1; k <= 3; ++k)
+                EXPECT_NEAR(r.edf[k], c.edf[k], r.tol[4]);
+            for (const char* se : {"seL", "seM", "seS"})
+                for (const double v : now.at(se))
+                    ASSERT_TRUE(std::isfinite(v) && v > 0.0) << se;
             continue;
         }
         ASSERT_TRUE(std::filesystem::exists(file));
@@ -215,7 +235,8 @@ TEST(FitUnchanged, ResultsAgreeWithTheEarlierLibraryToOneInABillion)
             double worst = 0.0;
             for (std::size_t i = 0; i < was.size(); ++i)
                 worst = std::max(worst, std::abs(is[i] - was[i]));
-            EXPECT_LE(worst, Agreement * scale) << "largest magnitude " << scale;
+            const double agreement = name.starts_with("se") ? StandardErrorAgreement : Agreement;
+            EXPECT_LE(worst, agreement * scale) << "largest magnitude " << scale;
         }
     }
 }

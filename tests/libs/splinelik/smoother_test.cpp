@@ -183,8 +183,7 @@ TEST(SmoothingSpline, AgreesWithADenseSolutionOfTheSameProblem)
             for (std::size_t i = 0; i < n; ++i) {
                 expectRelative(s.f[i], ref.f[i], 1.0, 1e-9);
                 expectRelative(s.d2[i], ref.gamma[i], 1e-3, 1e-9);
-                // The leverage of the smoother at a knot: 1 - alpha sd^2 diag(Q B^-1 Q').
-                expectRelative(1.0 - alpha * p.sd[i] * p.sd[i] * s.hd[i], ref.leverage[i], 1e-3, 1e-9);
+                expectRelative(s.hd[i], ref.leverage[i], 1e-3, 1e-9);
             }
             // The edf weighs B^-1 with the exact thirds, the spline was built with the
             // single-precision ones, which differ from them by one common factor.
@@ -290,51 +289,8 @@ TEST(SmoothingSpline, OneOrTwoKnotsGiveThePointsThemselves)
         EXPECT_TRUE(s.guardsIntact);
         EXPECT_EQ(s.f, y);
         EXPECT_THAT(s.d2, testing::Each(0.0));
-        EXPECT_THAT(s.hd, testing::Each(0.0));
+        EXPECT_THAT(s.hd, testing::Each(1.0));  // each point its own fit
         EXPECT_EQ(s.tr, static_cast<double>(x.size()));
         EXPECT_EQ(s.pen, 0.0);
-    }
-}
-
-TEST(SmoothingSpline, BandInverseMatchesADenseInverse)
-{
-    // A symmetric positive definite pentadiagonal matrix, factored as L D L'.
-    constexpr std::size_t m = 6;
-    Dense b(m);
-    for (std::size_t i = 0; i < m; ++i) {
-        b(i, i) = 4.0L + 0.3L * i;
-        if (i + 1 < m)
-            b(i, i + 1) = b(i + 1, i) = -1.1L + 0.05L * i;
-        if (i + 2 < m)
-            b(i, i + 2) = b(i + 2, i) = 0.4L;
-    }
-    Dense l(m), work = b;
-    std::vector<long double> d(m);
-    for (std::size_t j = 0; j < m; ++j) {
-        d[j] = work(j, j);
-        for (std::size_t i = j + 1; i < m; ++i)
-            l(i, j) = work(i, j) / d[j];
-        for (std::size_t i = j + 1; i < m; ++i)
-            for (std::size_t k = j + 1; k < m; ++k)
-                work(i, k) -= l(i, j) * d[j] * l(k, j);
-    }
-    std::vector<double> band(3 * m, 0.0), wv(2, NaN);
-    for (std::size_t j = 0; j < m; ++j) {
-        band[j] = static_cast<double>(d[j]);
-        if (j + 1 < m)
-            band[m + j] = static_cast<double>(l(j + 1, j));
-        if (j + 2 < m)
-            band[2 * m + j] = static_cast<double>(l(j + 2, j));
-    }
-    splinelik::HDEH(band, m, m, 3, wv);
-    const Dense inv = splinelik::test::inverse(b);
-    for (std::size_t j = 0; j < m; ++j) {
-        EXPECT_NEAR(band[j], static_cast<double>(inv(j, j)), 1e-15);
-        if (j + 1 < m) {
-            EXPECT_NEAR(band[m + j], static_cast<double>(inv(j + 1, j)), 1e-15);
-        }
-        if (j + 2 < m) {
-            EXPECT_NEAR(band[2 * m + j], static_cast<double>(inv(j + 2, j)), 1e-15);
-        }
     }
 }
