@@ -120,14 +120,14 @@ void carry(Information& s, double d, double q)
     const double t12 = v11 * b + v12 * c;
     const double t21 = v12 * a + v22 * b;
     const double t22 = 1.0 + v12 * b + v22 * c;
-    const double det = t11 * t22 - t12 * t21;
-    const double m12 = (b * t11 - a * t12) / det;
-    const double m21 = (b * t22 - c * t21) / det;
-    s.a = (a * t22 - b * t21) / det;
+    const double inverseDet = 1.0 / (t11 * t22 - t12 * t21);
+    const double m12 = (b * t11 - a * t12) * inverseDet;
+    const double m21 = (b * t22 - c * t21) * inverseDet;
+    s.a = (a * t22 - b * t21) * inverseDet;
     s.b = 0.5 * (m12 + m21);
-    s.c = (c * t11 - b * t12) / det;
-    s.j1 = (t22 * k1 - t21 * k2) / det;
-    s.j2 = (t11 * k2 - t12 * k1) / det;
+    s.c = (c * t11 - b * t12) * inverseDet;
+    s.j1 = (t22 * k1 - t21 * k2) * inverseDet;
+    s.j2 = (t11 * k2 - t12 * k1) * inverseDet;
 }
 
 // The natural cubic spline through the values (no smoothing): R gamma = Q'y, a
@@ -183,15 +183,19 @@ void CSMSPL(std::span<const double> xk, std::span<const double> yk, std::span<co
     } else {
         // Ages as fractions of their range, so that value and slope have like scales.
         const double range = x(n) - x(1);
+        const double perRange = 1.0 / range;
         const double q = range * range * range * RScale / ak;
-        const auto fraction = [&](std::size_t i) { return (x(i + 1) - x(i)) / range; };
+        const double perAlpha = 1.0 / ak;
+        const auto fraction = [&](std::size_t i) { return (x(i + 1) - x(i)) * perRange; };
 
-        // Forward: the information of knots 1 .. i at knot i, into columns 1 .. 5.
+        // Forward: the information of knots 1 .. i at knot i, into columns 1 .. 5 of
+        // wk; the weights into column 4 of c until the third derivatives need it.
         Information s;
         for (std::size_t i = 1; i <= n; ++i) {
             if (i > 1)
                 carry(s, fraction(i - 1), q);
             const double weight = 1.0 / (sd(i) * sd(i));
+            cm(i, 4) = weight;
             s.a = s.a + weight;
             s.j1 = s.j1 + weight * y(i);
             w(i, 1) = s.a;
@@ -212,11 +216,11 @@ void CSMSPL(std::span<const double> xk, std::span<const double> yk, std::span<co
             const double cc = w(i, 3) + t.c;
             const double j1 = w(i, 4) + t.j1;
             const double j2 = w(i, 5) - t.j2;
-            const double det = a * cc - b * b;
-            const double weight = 1.0 / (sd(i) * sd(i));
-            cm(i, 1) = (cc * j1 - b * j2) / det;
-            cm(i, 2) = (a * j2 - b * j1) / det / range;
-            w(i, 6) = weight * (cc / det);
+            const double inverseDet = 1.0 / (a * cc - b * b);
+            const double weight = cm(i, 4);
+            cm(i, 1) = (cc * j1 - b * j2) * inverseDet;
+            cm(i, 2) = (a * j2 - b * j1) * inverseDet * perRange;
+            w(i, 6) = weight * (cc * inverseDet);
             t.a = t.a + weight;
             t.j1 = t.j1 + weight * y(i);
         }
@@ -228,17 +232,17 @@ void CSMSPL(std::span<const double> xk, std::span<const double> yk, std::span<co
         double third = 0.0;
         cm(1, 3) = 0.0;
         for (std::size_t i = 1; i <= n - 1; ++i) {
-            third = third + (y(i) - cm(i, 1)) / (sd(i) * sd(i)) / ak;
+            third = third + (y(i) - cm(i, 1)) * cm(i, 4) * perAlpha;
             cm(i + 1, 3) = cm(i, 3) + (x(i + 1) - x(i)) * third;
         }
         third = 0.0;
         w(n, 7) = 0.0;
         for (std::size_t i = n; i >= 2; --i) {
-            third = third + (y(i) - cm(i, 1)) / (sd(i) * sd(i)) / ak;
+            third = third + (y(i) - cm(i, 1)) * cm(i, 4) * perAlpha;
             w(i - 1, 7) = w(i, 7) + (x(i) - x(i - 1)) * third;
         }
         for (std::size_t i = 2; i <= n - 1; ++i) {
-            const double toRight = (x(i) - x(1)) / range;
+            const double toRight = (x(i) - x(1)) * perRange;
             cm(i, 3) = (1.0 - toRight) * cm(i, 3) + toRight * w(i, 7);
         }
         cm(n, 3) = 0.0;
