@@ -27,29 +27,6 @@ LmsData growth(std::int32_t n, unsigned seed, double lBase, double sBase)
     return simulate(n, 0.1, seed, c);
 }
 
-void expectTargetsMet(const FitRun& r, const std::array<double, 4>& targets)
-{
-    for (std::size_t k = 1; k <= 3; ++k) {
-        if (targets[k] >= 2.0) {
-            EXPECT_LT(std::abs(r.edf[k] - targets[k]), r.tol[4]) << "curve " << k;
-        }
-    }
-}
-
-// M and S of a fit within four of their standard errors of the true curves at every
-// distinct age.
-void expectWithinFourStandardErrors(FitRun& r, const LmsCurves& truth)
-{
-    const auto xg = r.block(work::XG), m = r.block(work::MG), s = r.block(work::SG);
-    const auto se = r.block(work::SE, 3);
-    const auto ng = static_cast<std::size_t>(r.ng);
-    for (std::size_t i = 0; i < ng; ++i) {
-        ASSERT_GT(se[ng + i], 0.0);
-        EXPECT_LT(std::abs(m[i] - truth.m(xg[i])), 4.0 * se[ng + i]) << "M at " << xg[i];
-        EXPECT_LT(std::abs(s[i] - truth.s(xg[i])), 4.0 * se[2 * ng + i]) << "S at " << xg[i];
-    }
-}
-
 }  // namespace
 
 TEST(FitLogLinks, ConvergeWithinFourStandardErrorsOfTheTruth)

@@ -53,6 +53,13 @@ struct FitRun {
     std::span<const std::int32_t> igrp() const;
 };
 
+// Each spline curve's achieved edf within the fit's edf tolerance of its target.
+void expectTargetsMet(const FitRun& r, const std::array<double, 4>& targets);
+
+// M and S of a fit within four of their standard errors of the true curves at every
+// distinct age.
+void expectWithinFourStandardErrors(FitRun& r, const LmsCurves& truth);
+
 // The fields of a monitor record.
 struct MonitorFields {
     std::array<double, 3> edf{};
