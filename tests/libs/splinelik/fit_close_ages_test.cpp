@@ -84,9 +84,9 @@ TEST(FitCloseAges, WholeDaysConvergeOnTheTargetsNearTheTruthUnderBothLinks)
 }
 
 // Growth from birth, steep in the first years: the earlier smoother's noise over
-// 7,305 close ages kept the log-link fit from converging (status 4 at the outer limit) and
-// cost the identity-link fit cycles. Now both converge on their targets in as many
-// cycles (give or take two) as the same records at 201 ages.
+// 7,305 close ages kept the log-link fit from converging (status 4 at the outer
+// limit). Now both links converge on their targets in as many cycles (give or take
+// two) as the same records at 201 ages.
 TEST(FitCloseAges, WholeDaysTakeTheCyclesOfACoarseGridUnderBothLinks)
 {
     const std::array<double, 4> Targets{0, 3, 5, 3};
