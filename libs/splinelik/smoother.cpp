@@ -105,7 +105,7 @@ struct Information {
 // when there is none yet (the first knots) and loses nothing when d is tiny, where
 // the curve barely changes: J' = M (I + V M)^-1 with M the information moved along
 // the line and V the covariance of the bend.
-void carry(Information& s, double d, double q)
+inline void carry(Information& s, double d, double q)
 {
     const double a = s.a;
     const double b = s.b - s.a * d;
@@ -188,41 +188,49 @@ void CSMSPL(std::span<const double> xk, std::span<const double> yk, std::span<co
         const double perAlpha = 1.0 / ak;
         const auto fraction = [&](std::size_t i) { return (x(i + 1) - x(i)) * perRange; };
 
-        // Forward: the information of knots 1 .. i at knot i, into columns 1 .. 5 of
-        // wk; the weights into column 4 of c until the third derivatives need it.
-        Information s;
-        for (std::size_t i = 1; i <= n; ++i) {
+        for (std::size_t i = 1; i <= n; ++i)
+            cm(i, 4) = 1.0 / (sd(i) * sd(i));
+        // The two sweeps run side by side, each knot's step waiting on the one before,
+        // so that each hides the other's latency. Up: the information of knots 1 .. i
+        // at knot i into columns 1 .. 5 of wk. Down: that of knots i+1 .. n at knot i,
+        // its slope pointing down the ages, into columns 6, 7 of wk and 1 .. 3 of c.
+        // Column 4 of c holds the weights until the third derivatives need it.
+        Information up;
+        Information down;
+        for (std::size_t k = 1; k <= n; ++k) {
+            const std::size_t i = k;
+            const std::size_t j = n + 1 - k;
             if (i > 1)
-                carry(s, fraction(i - 1), q);
-            const double weight = 1.0 / (sd(i) * sd(i));
-            cm(i, 4) = weight;
-            s.a = s.a + weight;
-            s.j1 = s.j1 + weight * y(i);
-            w(i, 1) = s.a;
-            w(i, 2) = s.b;
-            w(i, 3) = s.c;
-            w(i, 4) = s.j1;
-            w(i, 5) = s.j2;
+                carry(up, fraction(i - 1), q);
+            if (j < n)
+                carry(down, fraction(j), q);
+            up.a = up.a + cm(i, 4);
+            up.j1 = up.j1 + cm(i, 4) * y(i);
+            w(i, 1) = up.a;
+            w(i, 2) = up.b;
+            w(i, 3) = up.c;
+            w(i, 4) = up.j1;
+            w(i, 5) = up.j2;
+            w(j, 6) = down.a;
+            w(j, 7) = down.b;
+            cm(j, 1) = down.c;
+            cm(j, 2) = down.j1;
+            cm(j, 3) = down.j2;
+            down.a = down.a + cm(j, 4);
+            down.j1 = down.j1 + cm(j, 4) * y(j);
         }
-        // Backward: the information of knots i+1 .. n at knot i (its slope pointing
-        // down the ages), added to the forward one. The sum gives the fitted value and
-        // slope; the leverage is the knot's weight times the variance of its value.
-        Information t;
-        for (std::size_t i = n; i >= 1; --i) {
-            if (i < n)
-                carry(t, fraction(i), q);
-            const double a = w(i, 1) + t.a;
-            const double b = w(i, 2) - t.b;
-            const double cc = w(i, 3) + t.c;
-            const double j1 = w(i, 4) + t.j1;
-            const double j2 = w(i, 5) - t.j2;
+        // Both sides together give the fitted value and slope; the leverage is the
+        // knot's weight times the variance of its value.
+        for (std::size_t i = 1; i <= n; ++i) {
+            const double a = w(i, 1) + w(i, 6);
+            const double b = w(i, 2) - w(i, 7);
+            const double cc = w(i, 3) + cm(i, 1);
+            const double j1 = w(i, 4) + cm(i, 2);
+            const double j2 = w(i, 5) - cm(i, 3);
             const double inverseDet = 1.0 / (a * cc - b * b);
-            const double weight = cm(i, 4);
             cm(i, 1) = (cc * j1 - b * j2) * inverseDet;
             cm(i, 2) = (a * j2 - b * j1) * inverseDet * perRange;
-            w(i, 6) = weight * (cc * inverseDet);
-            t.a = t.a + weight;
-            t.j1 = t.j1 + weight * y(i);
+            w(i, 6) = cm(i, 4) * (cc * inverseDet);
         }
 
         // Second derivatives from the residuals: the third derivative jumps at each knot
@@ -230,16 +238,15 @@ void CSMSPL(std::span<const double> xk, std::span<const double> yk, std::span<co
         // Summed from the left into column 3 and from the right into column 7, then
         // blended so that each end keeps the sum that starts there.
         double third = 0.0;
+        double thirdDown = 0.0;
         cm(1, 3) = 0.0;
+        w(n, 7) = 0.0;
         for (std::size_t i = 1; i <= n - 1; ++i) {
+            const std::size_t j = n + 1 - i;
             third = third + (y(i) - cm(i, 1)) * cm(i, 4) * perAlpha;
             cm(i + 1, 3) = cm(i, 3) + (x(i + 1) - x(i)) * third;
-        }
-        third = 0.0;
-        w(n, 7) = 0.0;
-        for (std::size_t i = n; i >= 2; --i) {
-            third = third + (y(i) - cm(i, 1)) * cm(i, 4) * perAlpha;
-            w(i - 1, 7) = w(i, 7) + (x(i) - x(i - 1)) * third;
+            thirdDown = thirdDown + (y(j) - cm(j, 1)) * cm(j, 4) * perAlpha;
+            w(j - 1, 7) = w(j, 7) + (x(j) - x(j - 1)) * thirdDown;
         }
         for (std::size_t i = 2; i <= n - 1; ++i) {
             const double toRight = (x(i) - x(1)) * perRange;
