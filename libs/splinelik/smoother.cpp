@@ -91,6 +91,11 @@ namespace {
 constexpr double RScale = 1.0 + 0x1p-25;
 static_assert(Third * 3.0 == RScale && Sixth * 6.0 == RScale);
 
+// The largest intensity of the bending noise the sweeps use: a smoothing parameter
+// so small that it asks for more interpolates the values to working precision, and
+// the sweeps' products stay far from overflow.
+constexpr double MaxBendIntensity = 1e100;
+
 // What the data on one side of a knot say about the spline's value and slope there:
 // the information matrix (a, b; b, c) of (value, slope) and the information vector
 // (j1, j2), with the slope per unit of the whole age range. Zero is no information.
@@ -101,10 +106,12 @@ struct Information {
 // Carries information at one knot to the next one, d (as a fraction of the age range)
 // further on, through the smoothing spline's model of the curve: a straight line
 // bent by integrated white noise of intensity q in its second derivative, whose
-// covariance over d is q (d^3/3, d^2/2; d^2/2, d). The information form stays exact
-// when there is none yet (the first knots) and loses nothing when d is tiny, where
-// the curve barely changes: J' = M (I + V M)^-1 with M the information moved along
-// the line and V the covariance of the bend.
+// covariance over d is V = q (d^3/3, d^2/2; d^2/2, d). With M the information moved
+// along the line, the information at the next knot is M (I + V M)^-1, which for 2 x 2
+// matrices is (M + det(M) adj(V)) / (1 + tr(V M) + det(V) det(M)), and the information
+// vector k moves to (k + adj(V) adj(M) k) / the same. Every term of the divisor is
+// positive, so nothing cancels however small d or large q, and no information yet
+// (the first knots) is carried exactly.
 inline void carry(Information& s, double d, double q)
 {
     const double a = s.a;
@@ -115,19 +122,16 @@ inline void carry(Information& s, double d, double q)
     const double v11 = q * d * d * d / 3.0;
     const double v12 = q * d * d / 2.0;
     const double v22 = q * d;
-    // T = I + V M, whose eigenvalues are at least 1.
-    const double t11 = 1.0 + v11 * a + v12 * b;
-    const double t12 = v11 * b + v12 * c;
-    const double t21 = v12 * a + v22 * b;
-    const double t22 = 1.0 + v12 * b + v22 * c;
-    const double inverseDet = 1.0 / (t11 * t22 - t12 * t21);
-    const double m12 = (b * t11 - a * t12) * inverseDet;
-    const double m21 = (b * t22 - c * t21) * inverseDet;
-    s.a = (a * t22 - b * t21) * inverseDet;
-    s.b = 0.5 * (m12 + m21);
-    s.c = (c * t11 - b * t12) * inverseDet;
-    s.j1 = (t22 * k1 - t21 * k2) * inverseDet;
-    s.j2 = (t11 * k2 - t12 * k1) * inverseDet;
+    const double detV = q * q * d * d * d * d / 12.0;
+    const double detM = a * c - b * b;
+    const double perDivisor = 1.0 / ((1.0 + (v11 * a + 2.0 * v12 * b + v22 * c)) + detV * detM);
+    const double u1 = c * k1 - b * k2;
+    const double u2 = a * k2 - b * k1;
+    s.a = (a + detM * v22) * perDivisor;
+    s.b = (b - detM * v12) * perDivisor;
+    s.c = (c + detM * v11) * perDivisor;
+    s.j1 = (k1 + (v22 * u1 - v12 * u2)) * perDivisor;
+    s.j2 = (k2 + (v11 * u2 - v12 * u1)) * perDivisor;
 }
 
 // The natural cubic spline through the values (no smoothing): R gamma = Q'y, a
@@ -184,7 +188,7 @@ void CSMSPL(std::span<const double> xk, std::span<const double> yk, std::span<co
         // Ages as fractions of their range, so that value and slope have like scales.
         const double range = x(n) - x(1);
         const double perRange = 1.0 / range;
-        const double q = range * range * range * RScale / ak;
+        const double q = std::min(range * range * range * RScale / ak, MaxBendIntensity);
         const double perAlpha = 1.0 / ak;
         const auto fraction = [&](std::size_t i) { return (x(i + 1) - x(i)) * perRange; };
 

@@ -241,11 +241,13 @@ TEST(SmoothingSpline, KnownLimits)
         EXPECT_NEAR(stiff.f[i], ybar + sxy / sxx * (p.x[i] - xbar), 1e-8);
     EXPECT_NEAR(stiff.tr, 2.0, 1e-8);
 
-    // A very small one interpolates.
-    const Smooth loose = smooth(p.x, p.y, p.sd, 1e-12);
-    for (std::size_t i = 0; i < n; ++i)
-        EXPECT_NEAR(loose.f[i], p.y[i], 1e-9);
-    EXPECT_NEAR(loose.tr, static_cast<double>(n), 1e-6);
+    // A very small one interpolates, however small.
+    for (const double alpha : {1e-12, 1e-200}) {
+        const Smooth loose = smooth(p.x, p.y, p.sd, alpha);
+        for (std::size_t i = 0; i < n; ++i)
+            EXPECT_NEAR(loose.f[i], p.y[i], 1e-9);
+        EXPECT_NEAR(loose.tr, static_cast<double>(n), 1e-6);
+    }
 
     // Data on a straight line come back unchanged, without roughness, for any alpha.
     std::vector<double> line(n);
