@@ -37,6 +37,19 @@ double curveL(double t) { return 0.8 - 0.04 * t; }
 double curveM(double t) { return 50.0 + 30.0 * (1.0 - std::exp(-t / 4.0)) + 2.0 * t; }
 double curveS(double t) { return 0.10 - 0.002 * t; }
 
+// One record of age a, its measurement from the Box-Cox normal of the curves.
+void addRecord(Data& d, double a, std::mt19937_64& rng, std::normal_distribution<double>& normal)
+{
+    const double l = curveL(a), m = curveM(a), s = curveS(a);
+    double base = 0.0;
+    do
+        base = 1.0 + l * s * normal(rng);
+    while (base <= 0.0);
+    d.x.push_back(a);
+    d.y.push_back(m * std::pow(base, 1.0 / l));
+    d.w.push_back(1.0);
+}
+
 Data simulate(std::int32_t n, bool rounded)
 {
     std::mt19937_64 rng(20240611);
@@ -54,14 +67,7 @@ Data simulate(std::int32_t n, bool rounded)
     for (std::int32_t i = 0; i < n; ++i) {
         const double a = rounded ? std::round(uniform(rng) * 100.0) / 100.0
                                  : ages[static_cast<std::size_t>(i % pool)];
-        const double l = curveL(a), m = curveM(a), s = curveS(a);
-        double base = 0.0;
-        do
-            base = 1.0 + l * s * normal(rng);
-        while (base <= 0.0);
-        d.x.push_back(a);
-        d.y.push_back(m * std::pow(base, 1.0 / l));
-        d.w.push_back(1.0);
+        addRecord(d, a, rng, normal);
     }
     return d;
 }
@@ -109,14 +115,7 @@ Data simulateOnGrid(std::int32_t n, std::int32_t points, double step)
     d.n = n;
     for (std::int32_t i = 1; i <= n; ++i) {
         const double a = work.WorkAge[i];
-        const double l = curveL(a), m = curveM(a), s = curveS(a);
-        double base = 0.0;
-        do
-            base = 1.0 + l * s * normal(rng);
-        while (base <= 0.0);
-        d.x.push_back(a);
-        d.y.push_back(m * std::pow(base, 1.0 / l));
-        d.w.push_back(1.0);
+        addRecord(d, a, rng, normal);
     }
     return d;
 }

@@ -34,17 +34,8 @@ LmsData wholeDays(std::int32_t n, unsigned seed, const LmsCurves& curves, bool t
             ages.WorkAge[i] = std::round(ages.WorkAge[i] * 10.0) / 10.0;
     LmsData d;
     d.n = n;
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const double a = ages.WorkAge[i];
-        const double l = curves.l(a), m = curves.m(a), s = curves.s(a);
-        double base = 0.0;
-        do
-            base = 1.0 + l * s * normal(rng);
-        while (base <= 0.0);
-        d.x.push_back(a);
-        d.y.push_back(m * std::pow(base, 1.0 / l));
-        d.w.push_back(1.0);
-    }
+    for (std::int32_t i = 1; i <= n; ++i)
+        addRecord(d, ages.WorkAge[i], curves, rng, normal);
     return d;
 }
 

@@ -21,18 +21,24 @@ LmsData simulate(std::int32_t n, double ageStep, unsigned seed, const LmsCurves&
         double a = age(rng);
         if (ageStep > 0.0)
             a = std::round(a / ageStep) * ageStep;
-        const double l = curves.l(a), m = curves.m(a), s = curves.s(a);
-        double y = 0.0;
-        do {
-            const double z = normal(rng);
-            const double base = 1.0 + l * s * z;
-            y = l == 0.0 ? m * std::exp(s * z) : (base > 0.0 ? m * std::pow(base, 1.0 / l) : -1.0);
-        } while (!(y > 0.0));
-        d.x.push_back(a);
-        d.y.push_back(y);
-        d.w.push_back(1.0);
+        addRecord(d, a, curves, rng, normal);
     }
     return d;
+}
+
+void addRecord(LmsData& d, double age, const LmsCurves& curves, std::mt19937_64& rng,
+               std::normal_distribution<double>& normal)
+{
+    const double l = curves.l(age), m = curves.m(age), s = curves.s(age);
+    double y = 0.0;
+    do {
+        const double z = normal(rng);
+        const double base = 1.0 + l * s * z;
+        y = l == 0.0 ? m * std::exp(s * z) : (base > 0.0 ? m * std::pow(base, 1.0 / l) : -1.0);
+    } while (!(y > 0.0));
+    d.x.push_back(age);
+    d.y.push_back(y);
+    d.w.push_back(1.0);
 }
 
 LmsCurves referenceCurves()

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct LmsData {
 // n records with ages uniform on [0, 10] rounded to ageStep (0 keeps them
 // continuous), measurements from the Box-Cox normal of the curves, weights 1.
 LmsData simulate(std::int32_t n, double ageStep, unsigned seed, const LmsCurves& curves);
+
+// Adds one record of the given age, its measurement from the Box-Cox normal of the
+// curves (log-normal where L is 0), drawn with normal from rng.
+void addRecord(LmsData& d, double age, const LmsCurves& curves, std::mt19937_64& rng,
+               std::normal_distribution<double>& normal);
 
 // The smooth curves the tests and the benchmark simulate from.
 LmsCurves referenceCurves();
