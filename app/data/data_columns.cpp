@@ -42,6 +42,23 @@ void keepWithin(WorkState& work, const std::vector<double>& values, double low, 
     keepWorkRecords(work, [&](std::int32_t i) { return !(values[i] < low || values[i] > high); });
 }
 
+// Why record i stays out of the working set, whatever the limits: the first rule that
+// applies; Usable when none does.
+enum class RecordUse { Usable, Missing, NonPositive, BadWeight };
+
+RecordUse recordUse(const DataStore& data, const WorkState& work, std::int32_t i)
+{
+    if (isMissing(data.DataAge[i]) || isMissing(data.DataMeasure[i]))
+        return RecordUse::Missing;
+    if (data.DataMeasure[i] <= 0.0)
+        return RecordUse::NonPositive;
+    // A missing weight (-999) is refused here too; with the weights ignored it is
+    // copied as it stands.
+    if (work.WorkWeightMode > 0 && data.DataWeight[i] <= 0.0)
+        return RecordUse::BadWeight;
+    return RecordUse::Usable;
+}
+
 // Number of characters of v written as a whole number with a leading blank when it is
 // not negative and a "-" when it is: 7 gives 2, 150 gives 4, -5 gives 2.
 int signedDigitCount(double v)
@@ -68,21 +85,18 @@ void ExtractFitData(DataStore& data, WorkState& work)
     std::int32_t j = 1;
     for (std::int32_t i = 1; i <= data.DataRowCount; ++i) {
         data.DataRowNo[i] = i;
-        if (isMissing(data.DataAge[i]) || isMissing(data.DataMeasure[i])) {
-            ++data.DataMissingCount;
-        } else if (data.DataMeasure[i] <= 0.0) {
-            ++data.DataNonPositiveCount;
-        } else if (work.WorkWeightMode > 0 && data.DataWeight[i] <= 0.0) {
-            // A missing weight (-999) is refused here too; with the weights ignored
-            // it is copied as it stands.
-            ++data.DataBadWeightCount;
-        } else {
+        switch (recordUse(data, work, i)) {
+        case RecordUse::Missing: ++data.DataMissingCount; break;
+        case RecordUse::NonPositive: ++data.DataNonPositiveCount; break;
+        case RecordUse::BadWeight: ++data.DataBadWeightCount; break;
+        case RecordUse::Usable:
             work.WorkAge[j] = data.DataAge[i];
             work.WorkMeasure[j] = data.DataMeasure[i];
             work.WorkRowNo[j] = data.DataRowNo[i];
             work.WorkRawWeight[j] = data.DataWeight[i];
             work.WorkSelector[j] = data.DataSelector[i];
             ++j;
+            break;
         }
     }
     work.WorkCount = j - 1;
@@ -134,17 +148,20 @@ void BuildGroupList(DataStore& data, const WorkState& work)
     if (filtered)
         std::copy_n(data.DataGroups.begin() + 1, oldCount, data.DataGroupsOld.begin() + 1);
 
+    // The labels of every usable record, not only of those within the limits: a group
+    // that the limits leave out now is still there to choose once they widen.
     // Sorting all labels and dropping repeats gives the same ascending list of distinct
     // labels as a search per record, in n log n rather than n times the group count:
     // 100000 distinct labels are a normal selector column.
     std::vector<QString> labels;
-    labels.reserve(static_cast<std::size_t>(work.WorkCount));
-    for (std::int32_t i = 1; i <= work.WorkCount; ++i)
-        labels.push_back(TrimBlanks(work.WorkSelector[i]));
+    labels.reserve(static_cast<std::size_t>(data.DataRowCount));
+    for (std::int32_t i = 1; i <= data.DataRowCount; ++i)
+        if (recordUse(data, work, i) == RecordUse::Usable)
+            labels.push_back(TrimBlanks(data.DataSelector[i]));
     std::sort(labels.begin(), labels.end());  // by UTF-16 code, case-sensitive
     labels.erase(std::unique(labels.begin(), labels.end()), labels.end());
 
-    // An empty working set has no group, not one group with an empty label.
+    // No usable record: no group, not one group with an empty label.
     data.DataGroupCount = static_cast<std::int32_t>(labels.size());
     std::move(labels.begin(), labels.end(), data.DataGroups.begin() + 1);
 

@@ -24,10 +24,11 @@ void RestoreMeasureLimits(const DataStore& data, WorkState& work);
 void ApplyAgeLimits(WorkState& work);
 void ApplyMeasureLimits(WorkState& work);
 
-// The distinct blank-trimmed labels of the working set, ascending by character code,
-// into DataGroups. The choice of groups survives only while the group filter is on
-// and the list came out unchanged; otherwise every group is chosen and the filter
-// goes off. An empty working set has no group.
+// The distinct blank-trimmed labels of the usable records (those ExtractFitData takes
+// before the limits), ascending by character code, into DataGroups: the age and
+// measurement limits never drop a group from the list. The choice of groups survives
+// only while the group filter is on and the list came out unchanged; otherwise every
+// group is chosen and the filter goes off. No usable record, no group.
 void BuildGroupList(DataStore& data, const WorkState& work);
 
 // DataChosenGroups: the chosen labels, in list order.

@@ -60,6 +60,12 @@ struct DataStore {
     std::int32_t DataNonPositiveCount = 0;
     std::int32_t DataBadWeightCount = 0;
 
+    // The last text data file read: numeric fields holding a digit that the user's
+    // locale could not read as a number (a file written with another decimal point),
+    // and non-empty lines passed over as having neither age nor measurement.
+    std::int32_t DataUnreadNumberCount = 0;
+    std::int32_t DataSkippedLineCount = 0;
+
     // Layout of the text data file: 0 none, 1 free format, 2 fixed format.
     std::int32_t DataFormat = 0;
     // SeparatorCode of free-format lines: 0 none found, 1 blank, 2 TAB, 3 comma, 4 semicolon.

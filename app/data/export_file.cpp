@@ -29,8 +29,13 @@ QString WriteExportLMSRow(const QString& ageText, const ExpState& exp, QChar poi
 
 QString WriteExportSERow(const QString& ageText, const ExpState& exp, QChar point)
 {
-    return TabLine({ageText, FormatPrintSingle(exp.ExpSeAtAge[L], point),
-                    FormatPrintSingle(exp.ExpSeAtAge[M], point), FormatPrintSingle(exp.ExpSeAtAge[S], point)});
+    // A standard error the fit could not give is written as "#", as a centile that
+    // cannot be computed is, never as a number it is not.
+    const auto se = [&](int k) {
+        return std::isfinite(exp.ExpSeAtAge[k]) ? FormatPrintSingle(exp.ExpSeAtAge[k], point)
+                                                : QStringLiteral("#");
+    };
+    return TabLine({ageText, se(L), se(M), se(S)});
 }
 
 QString centileTexts(const ExpState& exp, std::int32_t count)
@@ -115,6 +120,8 @@ bool WriteExportFile(const QString& path, AppState& state, ExportModel& model, M
         return false;
     }
     ExpState& exp = state.Exp;
+    if (exp.ExpKind < ExportLMS || exp.ExpKind > ExportSE)
+        return failed();  // no table of that kind: the file is not touched
     const CentState& cent = state.Cent;
     const FitSnapshot& used = state.Fit.FitUsed;  // the age range the grid was made for
     const QChar point = UserDecimalPoint();
@@ -131,8 +138,6 @@ bool WriteExportFile(const QString& path, AppState& state, ExportModel& model, M
                                ? static_cast<float>(exp.ExpEvery) / static_cast<float>(exp.ExpRecords)
                                : 0.0f;
     const std::int16_t kind = exp.ExpKind;
-    if (kind < ExportLMS || kind > ExportSE)
-        return WriteFileReplacing(path, QString()) || failed();
 
     text += headerLine(kind, exp.ExpAgeUnitName, cent, point);
     const auto row = [&](const QString& ageText) {

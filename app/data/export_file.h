@@ -60,7 +60,7 @@ float ExportUnitFactor(std::int16_t dataUnit, std::int16_t exportUnit);
 // rows are at the ends of the fit's age range (FitUsed). The old file is replaced
 // only once the new one is complete; any failure, an arithmetic one of the model
 // included, shows "Error occurred in closing file.", keeps the old file and returns
-// false. A table kind outside 1..4 writes an empty file.
+// false. A table kind outside 1..4 is refused the same way, before anything is written.
 bool WriteExportFile(const QString& path, AppState& state, ExportModel& model, Messages& messages);
 
 // The logic of the export dialog frmExport, without its window: what its controls show

@@ -52,14 +52,23 @@ QString TabLine(std::initializer_list<QString> fields)
 
 bool WriteFileReplacing(const QString& path, const QString& text)
 {
+    return WriteBytesReplacing(path, EncodeFileText(text));
+}
+
+bool WriteBytesReplacing(const QString& path, const QByteArray& bytes)
+{
     const QFileInfo existing(path);
     if (existing.exists() && (existing.isDir() || !existing.isWritable()))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = EncodeFileText(text);
-    if (file.write(bytes) != bytes.size()) {
+    // A text smaller than the device's buffer reaches the disk only when it is flushed,
+    // and commit() renames the new file over the old one even when its own flush
+    // failed (a full disk). So the flush is done and checked here, before the commit.
+    const bool written = file.write(bytes) == bytes.size() && file.flush()
+                         && file.error() == QFileDevice::NoError;
+    if (!written) {
         file.cancelWriting();
         file.commit();  // removes the unfinished new file; the old one stays
         return false;
@@ -94,6 +103,30 @@ bool FileLines::fill()
     }
     m_buffer.append(more);
     return true;
+}
+
+bool FileLines::skipLine()
+{
+    for (;;) {
+        qsizetype i = m_pos;
+        while (i < m_buffer.size() && m_buffer[i] != '\r' && m_buffer[i] != '\n')
+            ++i;
+        m_pos = i;
+        if (i < m_buffer.size()) {
+            // A CR at the end of the buffer waits for the LF that may follow it.
+            if (m_buffer[i] == '\n' || i + 1 < m_buffer.size() || m_atEnd) {
+                ++m_pos;
+                if (m_buffer[i] == '\r' && m_pos < m_buffer.size() && m_buffer[m_pos] == '\n')
+                    ++m_pos;
+                return true;
+            }
+        }
+        if (!fill()) {
+            // The end of the file ends the line (and a CR that waited there).
+            m_pos = m_buffer.size();
+            return !m_failed;
+        }
+    }
 }
 
 FileLines::Result FileLines::next(QString& line)

@@ -45,9 +45,13 @@ QString TabLine(std::initializer_list<QString> fields);
 
 // Writes text to path as a whole: the bytes go to a new file beside it, which replaces
 // the old one only once it is complete, so a failure at any point leaves the old file
-// as it was. An existing file that this user may not write is not replaced. Returns
-// false on any failure.
+// as it was (a full disk included: nothing replaces the old file before every byte of
+// the new one was written out). An existing file that this user may not write is not
+// replaced. Returns false on any failure.
 bool WriteFileReplacing(const QString& path, const QString& text);
+
+// The same for bytes written as they are (the recent-file list keeps each path's bytes).
+bool WriteBytesReplacing(const QString& path, const QByteArray& bytes);
 
 // Reads a file line by line. A line ends at CR LF, a bare CR or a bare LF (files moved
 // from other systems end their lines with LF); the last line needs no line end. A line
@@ -70,6 +74,13 @@ public:
     // The next line's bytes without its line end. A line longer than maxLength fails
     // the read as soon as that many bytes of it were read.
     Result nextBytes(QByteArray& line, qsizetype maxLength = MaxLineLength);
+
+    // After nextBytes failed on a line longer than its limit: passes over the rest of
+    // that line and its line end. False when the file cannot be read further.
+    bool skipLine();
+
+    // Whether reading the file failed (rather than a line being too long).
+    bool readFailed() const { return m_failed; }
 
 private:
     bool fill();

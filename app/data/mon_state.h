@@ -46,4 +46,13 @@ struct MonState {
     std::vector<double> MonPlotCritM = std::vector<double>(1);
     std::vector<double> MonPlotCritS = std::vector<double>(1);
     std::int16_t MonPlotNotConv = 0;  // not-converged runs among the plotted points
+    // 1 while the last edf loop's recorded runs stand for the deviance chart: set by a
+    // loop that ran to its end with at least one recorded run, cleared by a loop that
+    // recorded none, by a single fit, by turning the loop off and with the history. A monitor that opens
+    // offers its Plot button by it.
+    std::int16_t MonPlotAvailable = 0;
+    // The number of working records the loop's runs were fitted on (the n of their SBC),
+    // and the criterion the loop's criterion column holds.
+    std::int32_t MonPlotCount = 0;
+    std::int16_t MonPlotCriterion = 0;
 };

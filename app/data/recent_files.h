@@ -11,16 +11,22 @@
 inline const QString FileListName = QStringLiteral("filelist");
 
 // Longest path the list keeps, in bytes of the file (the longest path the file
-// systems take); a longer line is no path and ends the list.
+// systems take); a longer line is no path and is passed over.
 inline constexpr qsizetype MaxRecentPathBytes = 4096;
 
 // Reads the list from programFolder: one full path per line (LF, CR or CR LF), newest
-// first, empty lines skipped, the first nine kept; nothing after them is read. The
-// paths before a line longer than a path, or before a failed read, are kept. A missing
-// file leaves the list empty; nothing is shown.
+// first, empty lines skipped, the first nine kept; nothing after them is read. Each
+// path keeps its bytes for the next write. A line that names no file (longer than a
+// path, or holding a NUL) is passed over and costs only itself; the paths before a
+// failed read are kept. A missing file leaves the list empty; nothing is shown.
 void ReadFileList(SetState& set, const QString& programFolder);
 
-// Writes the list, one path per line ended by CR LF. The new file replaces the old one
+// The text of a path's bytes as the menu shows it and the item opens it: the file
+// system's own name when the bytes are UTF-8, else the bytes read as Latin-1.
+QString RecentPathText(const QByteArray& bytes);
+
+// Writes the list, one path per line ended by CR LF, each path's bytes as they were
+// read (a path that one line cannot hold is left out). The new file replaces the old one
 // only once it is complete, so a failure keeps the old list; false then, and nothing
 // is shown.
 bool WriteFileList(SetState& set, const QString& programFolder);

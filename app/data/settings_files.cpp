@@ -2,6 +2,7 @@
 
 #include "data/app_state.h"
 #include "data/data_paths.h"
+#include "data/export_file.h"
 #include "data/number_format.h"
 #include "data/file_text.h"
 
@@ -179,10 +180,19 @@ void ReadLimitsFile(const QString& folder, AppState& state)
             if (FitToleranceAccepted(*value))
                 fit.FitTolerances[n - 1] = *value;
         } else if (n == 6 || exp.ExpSetDefault == 1) {
-            // Line 6 says whether lines 7 and 8 restore the export table and header.
-            std::int16_t* const options[] = {&exp.ExpSetDefault, &exp.ExpKind, &exp.ExpHeader};
-            if (const auto option = FileWhole16(line, comma))
-                *options[n - 6] = *option;
+            // Line 6 says whether lines 7 and 8 restore the export table and header. A
+            // value the export dialog cannot show (a table kind outside 1..4, a flag
+            // other than 0 or 1) keeps the setting's default.
+            struct Option {
+                std::int16_t* value;
+                std::int16_t low, high;
+            };
+            const Option options[] = {{&exp.ExpSetDefault, 0, 1},
+                                      {&exp.ExpKind, ExportLMS, ExportSE},
+                                      {&exp.ExpHeader, 0, 1}};
+            const Option& o = options[n - 6];
+            if (const auto option = FileWhole16(line, comma); option && *option >= o.low && *option <= o.high)
+                *o.value = *option;
         }
     }
 }

@@ -51,8 +51,9 @@ inline const QString PrefsdsFileName = QStringLiteral("prefsds");
 inline const QString WinuseFileName = QStringLiteral("winuse");
 
 // Inner and outer cycles (whole numbers 2..9999), the three tolerances (strictly
-// between 0.0001 and 0.1) and, when its line 6 says so, the export table kind and
-// header option. A line that is not a number or out of range is passed over. A comma
+// between 0.0001 and 0.1) and, when its line 6 (0 or 1) says so, the export table kind
+// (1..4) and header option (0 or 1). A line that is not a number or out of range is
+// passed over. A comma
 // in line 3 marks the file's numbers, and DataDecimalComma, as using a decimal comma.
 void ReadLimitsFile(const QString& folder, AppState& state);
 bool WriteLimitsFile(const QString& folder, const AppState& state);

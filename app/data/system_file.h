@@ -29,6 +29,13 @@ inline constexpr std::int16_t DescriptionExport = 2;
 // 3 and 4 (0 without group filtering), and those field numbers stay set.
 QString BuildDescription(AppState& state, std::int16_t mode);
 
+// A selector label stands as the last field of its line, where "*" means "no label"
+// and blanks at the end of the line are no part of a field. A label that would read
+// back otherwise ("*" itself, or one ending in a blank) is followed by this mark in one
+// more field: the field before it is the label exactly as written. Files without the
+// mark read as they always did.
+inline const QString SysLiteralLabelMark = QStringLiteral("*");
+
 // Writes the current data set, model and fit to path. The old file is replaced only
 // once the new one is complete; on any failure "Error occurred in closing file." is
 // shown, the old file stays and the result is false, so the caller does not count

@@ -350,10 +350,18 @@ public:
         }
         if (s.weightsRead)
             s.DataWeight[i] = numberOr(fields.next(), MissingValue);
-        if (s.selectorsRead) {
-            const QString selector = fields.next();
-            s.DataSelector[i] = selector == QStringLiteral("*") ? QString() : selector;
-        }
+        if (s.selectorsRead)
+            s.DataSelector[i] = labelField(fields);
+    }
+
+    // The label of a data or group line: "*" is no label, unless the next field holds
+    // the mark that the label is the field as written.
+    static QString labelField(TabFields& fields)
+    {
+        const QString label = fields.next();
+        if (fields.next() == SysLiteralLabelMark)
+            return label;
+        return label == QStringLiteral("*") ? QString() : label;
     }
 
     void ParseSysGroup(const QString& line, std::int32_t g)
@@ -361,8 +369,7 @@ public:
         TabFields fields(line);
         const QString chosen = fields.next();
         s.DataGroupChosen[g] = FileNumber(chosen, s.decimalComma) ? whole32(chosen) : 0;
-        const QString label = fields.next();
-        s.DataGroups[g] = label == QStringLiteral("*") ? QString() : label;
+        s.DataGroups[g] = labelField(fields);
     }
 
     void notSystemFile()

@@ -33,6 +33,12 @@ QString recordValue(double value, QChar point)
     return isMissing(value) ? QStringLiteral("*") : FormatExact(value, 2, point);
 }
 
+// Whether a label, as the last field of its line, would read back as another one.
+bool needsLiteralMark(const QString& label)
+{
+    return label == QStringLiteral("*") || (!label.isEmpty() && label.back() == u' ');
+}
+
 }  // namespace
 
 bool FitArraysHoldCounts(const AppState& state)
@@ -164,17 +170,23 @@ bool WriteSystemFile(const QString& path, AppState& state, Messages& messages)
     for (std::int32_t i = 1; i <= data.DataRowCount; ++i) {
         const std::int32_t j = working[i];
         const QString& selector = data.DataSelector[i];
-        text += TabLine({recordValue(data.DataAge[i], point), recordValue(data.DataMeasure[i], point),
-                      j > 0 ? mask(fit.FitZ[j], "##0.00#") : QStringLiteral("*"),
-                      weightColumn ? recordValue(data.DataWeight[i], point) : QStringLiteral("1"),
-                      selector.isEmpty() ? QStringLiteral("*") : FieldText(selector)});
+        const QString age = recordValue(data.DataAge[i], point);
+        const QString measure = recordValue(data.DataMeasure[i], point);
+        const QString z = j > 0 ? mask(fit.FitZ[j], "##0.00#") : QStringLiteral("*");
+        const QString weight = weightColumn ? recordValue(data.DataWeight[i], point) : QStringLiteral("1");
+        if (selector.isEmpty())
+            text += TabLine({age, measure, z, weight, QStringLiteral("*")});
+        else if (const QString label = FieldText(selector); needsLiteralMark(label))
+            text += TabLine({age, measure, z, weight, label, SysLiteralLabelMark});
+        else
+            text += TabLine({age, measure, z, weight, label});
     }
 
     if (data.DataGroupFilter == 1) {
         for (std::int32_t g = 1; g <= data.DataGroupCount; ++g) {
-            const QString& label = data.DataGroups[g];
-            text += TabLine({QString::number(data.DataGroupChosen[g]),
-                          label == QStringLiteral("*") ? QString() : FieldText(label)});
+            const QString chosen = QString::number(data.DataGroupChosen[g]);
+            const QString label = FieldText(data.DataGroups[g]);
+            text += needsLiteralMark(label) ? TabLine({chosen, label, SysLiteralLabelMark}) : TabLine({chosen, label});
         }
     }
 

@@ -2,10 +2,12 @@
 
 #include "data/file_text.h"
 #include "data/locale_numbers.h"
+#include "data/number_format.h"
 #include "data/text_scan.h"
 
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -70,12 +72,28 @@ double numberOrMissing(QStringView field)
     return parseUserNumber(field.toString()).value_or(MissingValue);
 }
 
+bool holdsDigit(QStringView field)
+{
+    return std::any_of(field.begin(), field.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// As numberOrMissing, counting a field that holds a digit and still is no number in the
+// user's locale: such a field was meant as a number, most often with another decimal
+// point. Names, "NA" and other codes without a digit are not counted.
+double readNumber(DataStore& data, QStringView field)
+{
+    const double value = numberOrMissing(field);
+    if (isMissing(value) && holdsDigit(field))
+        ++data.DataUnreadNumberCount;
+    return value;
+}
+
 // A fixed-format number: a field with "." stands as written, any other is scaled by
 // the variable's implied decimals. Decimals outside their range, or a value that the
 // scaling takes out of the doubles, give the missing value.
-double fixedNumberOrMissing(QStringView field, std::int32_t decimals)
+double fixedNumberOrMissing(DataStore& data, QStringView field, std::int32_t decimals)
 {
-    const double value = numberOrMissing(field);
+    const double value = readNumber(data, field);
     if (isMissing(value) || field.contains(u'.'))
         return value;
     if (!ImpliedDecimalsAccepted(decimals))
@@ -101,6 +119,7 @@ void keepOrDrop(DataStore& data, std::int32_t& i)
     if (isMissing(data.DataAge[i]) && isMissing(data.DataMeasure[i])) {
         data.DataWeight[i] = 1.0;
         data.DataSelector[i].clear();
+        ++data.DataSkippedLineCount;
         --i;
     } else {
         data.DataRowNo[i] = i;
@@ -110,10 +129,10 @@ void keepOrDrop(DataStore& data, std::int32_t& i)
 template <class GetField>
 void readRecordFree(DataStore& data, const QString& line, std::int32_t& i, GetField getField)
 {
-    data.DataAge[i] = numberOrMissing(getField(line, data.DataFieldAge));
-    data.DataMeasure[i] = numberOrMissing(getField(line, data.DataFieldMeasure));
+    data.DataAge[i] = readNumber(data, getField(line, data.DataFieldAge));
+    data.DataMeasure[i] = readNumber(data, getField(line, data.DataFieldMeasure));
     if (data.DataFieldWeight > 0)
-        data.DataWeight[i] = numberOrMissing(getField(line, data.DataFieldWeight));
+        data.DataWeight[i] = readNumber(data, getField(line, data.DataFieldWeight));
     if (data.DataFieldSelector > 0)
         data.DataSelector[i] = getField(line, data.DataFieldSelector);
     keepOrDrop(data, i);
@@ -218,6 +237,8 @@ void ReadTextDataFile(DataStore& data, const QString& path, Messages& messages)
             return reportOpenError(data, messages, ProgramTitle);
         clearRecords(data, count);
         count = 0;
+        data.DataUnreadNumberCount = 0;
+        data.DataSkippedLineCount = 0;
         if (!read)
             break;
         bool firstLine = true;
@@ -255,6 +276,26 @@ void ReadTextDataFile(DataStore& data, const QString& path, Messages& messages)
     data.DataPath = data.DataOpenPath;
 }
 
+QString UnreadNumbersQuestion(const DataStore& data)
+{
+    if (data.DataUnreadNumberCount == 0)
+        return {};
+    const bool weights = data.DataFormat == 2 ? data.DataFixWeightStart > 0 && data.DataFixWeightEnd > 0
+                                              : data.DataFieldWeight > 0;
+    std::int32_t missing = 0;
+    for (std::int32_t i = 1; i <= data.DataRowCount; ++i)
+        missing += (isMissing(data.DataAge[i]) ? 1 : 0) + (isMissing(data.DataMeasure[i]) ? 1 : 0)
+                   + (weights && isMissing(data.DataWeight[i]) ? 1 : 0);
+    return QStringLiteral("Some numbers in this file could not be read with the decimal separator "
+                          "\"%1\" that your settings expect.\n\n"
+                          "%2 of %3 lines were passed over, and %4 values of the records read are "
+                          "missing.\n\nOK uses the data as read; Cancel keeps the data shown.")
+        .arg(UserDecimalPoint())
+        .arg(data.DataSkippedLineCount)
+        .arg(data.DataSkippedLineCount + data.DataRowCount)
+        .arg(missing);
+}
+
 void ReadRecordSpace(DataStore& data, const QString& line, std::int32_t& i)
 {
     readRecordFree(data, line, i, GetFieldSpace);
@@ -278,13 +319,13 @@ void ReadRecordSemicolon(DataStore& data, const QString& line, std::int32_t& i)
 void ReadRecordFixed(DataStore& data, const QString& line, std::int32_t& i)
 {
     data.DataAge[i] = fixedNumberOrMissing(
-        columns(line, data.DataFixAgeStart, data.DataFixAgeEnd), data.DataFixAgeDecimals);
+        data, columns(line, data.DataFixAgeStart, data.DataFixAgeEnd), data.DataFixAgeDecimals);
     data.DataMeasure[i] = fixedNumberOrMissing(
-        columns(line, data.DataFixMeasureStart, data.DataFixMeasureEnd),
+        data, columns(line, data.DataFixMeasureStart, data.DataFixMeasureEnd),
         data.DataFixMeasureDecimals);
     if (data.DataFixWeightStart > 0 && data.DataFixWeightEnd > 0)
         data.DataWeight[i] = fixedNumberOrMissing(
-            columns(line, data.DataFixWeightStart, data.DataFixWeightEnd),
+            data, columns(line, data.DataFixWeightStart, data.DataFixWeightEnd),
             data.DataFixWeightDecimals);
     if (data.DataFixSelectorStart > 0 && data.DataFixSelectorEnd > 0)
         data.DataSelector[i] =

@@ -41,6 +41,13 @@ void DetectSeparator(DataStore& data, const QString& line, std::int16_t& separat
 // included), or that yields no record, is reported and sets DataLoadError.
 void ReadTextDataFile(DataStore& data, const QString& path, Messages& messages);
 
+// After ReadTextDataFile: the question to ask before the records read replace the
+// data shown, when fields holding digits could not be read as numbers in the user's
+// locale. It says how many lines were passed over, how many values of the records
+// read are missing and which decimal separator was expected; OK takes the records,
+// Cancel keeps the data shown. Empty for a file whose numbers all read.
+QString UnreadNumbersQuestion(const DataStore& data);
+
 // Parse one line into record i; a line without age and measurement is no record and
 // takes i back by one. Numbers are read in the user's locale.
 void ReadRecordSpace(DataStore& data, const QString& line, std::int32_t& i);

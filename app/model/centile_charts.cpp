@@ -91,6 +91,7 @@ void BuildEmptyGraph(chart::ChartModel& chart, GraphState& graph, const ChartRan
     for (int s = 1; s <= 2; ++s) {
         chart.setCurrentSet(s);
         chart.setSetColour(s, chart::Black);
+        chart.setSetScaleOnly(s, true);
         for (int i = 1; i <= 2; ++i) {
             chart.setCurrentPoint(i);
             chart.setPointValue(graph.GraphAxisCorners[1][s]);

@@ -30,6 +30,15 @@ void startSet(chart::ChartModel& chart, int set, int colour)
 {
     chart.setCurrentSet(set);
     chart.setSetColour(set, colour);
+    chart.setSetScaleOnly(set, false);
+}
+
+// A set of coincident points on a corner: it widens the automatic axes and is not drawn,
+// even when it holds a single point.
+void startCornerSet(chart::ChartModel& chart, int set, int colour)
+{
+    startSet(chart, set, colour);
+    chart.setSetScaleOnly(set, true);
 }
 
 // Repeats the last written point up to total; nothing when no point was written.
@@ -159,10 +168,12 @@ void FillGraphCornerSets(chart::ChartModel& chart, int firstSet, int lastSet, in
     const int setCount = chart.setCount();
     const int n = chart.pointCount();
     for (int j = firstSet; j <= lastSet; ++j) {
-        startSet(chart, j, colour);
         const int c = j - setCount + 2;
-        if (c < 1 || c > 2)
+        if (c < 1 || c > 2) {
+            startSet(chart, j, colour);
             continue;  // only the last two sets have a corner
+        }
+        startCornerSet(chart, j, colour);
         for (int i = 1; i <= n; ++i)
             putPoint(chart, i, graph.GraphAxisCorners[1][c], graph.GraphAxisCorners[0][c]);
     }
@@ -217,7 +228,7 @@ void FillGraphCornersOnly(chart::ChartModel& chart, const GraphState& graph)
     if (chart.pointCount() < 2)
         chart.setPointCount(2);  // room for the two points of each corner
     for (int s = 1; s <= sets; ++s) {
-        startSet(chart, s, chart::Black);
+        startCornerSet(chart, s, chart::Black);
         for (int i = 1; i <= 2; ++i)
             putPoint(chart, i, graph.GraphAxisCorners[1][s], graph.GraphAxisCorners[0][s]);
     }

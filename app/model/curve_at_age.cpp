@@ -113,7 +113,7 @@ void CalcSEAtAge(const FitState& fit, ExpState& exp, double x, std::int32_t& k)
     const auto ages = DistinctAges(fit);
     std::int16_t flag = 0;
     const std::int32_t r = FindBracket(ages, x, k, flag);
-    exp.ExpSeAtAge[L] = InterpBracketed(ages, fit.FitLSe, x, r, k);
-    exp.ExpSeAtAge[M] = InterpBracketed(ages, fit.FitMSe, x, r, k);
-    exp.ExpSeAtAge[S] = InterpBracketed(ages, fit.FitSSe, x, r, k);
+    exp.ExpSeAtAge[L] = InterpBracketedOrMissing(ages, fit.FitLSe, x, r, k);
+    exp.ExpSeAtAge[M] = InterpBracketedOrMissing(ages, fit.FitMSe, x, r, k);
+    exp.ExpSeAtAge[S] = InterpBracketedOrMissing(ages, fit.FitSSe, x, r, k);
 }

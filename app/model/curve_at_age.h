@@ -25,5 +25,6 @@ void CalcCentilesAtAge(const FitState& fit, const CentState& cent, ExpState& exp
                        std::int32_t& k);  // ExpCentilesAtAge, "#" where a centile fails
 void CalcLMSCentilesAtAge(const FitState& fit, const CentState& cent, ExpState& exp, double x,
                           std::int32_t& k);  // both of the above
-// The standard errors, interpolated on the age itself like the display grid.
+// The standard errors, interpolated on the age itself like the display grid; NaN where
+// one the interpolation uses is missing.
 void CalcSEAtAge(const FitState& fit, ExpState& exp, double x, std::int32_t& k);  // ExpSeAtAge

@@ -5,6 +5,8 @@
 #include "model/fit_results.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <array>
 #include <vector>
 
@@ -13,6 +15,15 @@ namespace {
 void clearCurve(std::vector<float>& a)
 {
     a.assign(CurvePoints + 1, 0.0f);
+}
+
+// The standard errors come after the three curves in the lists below; they may be
+// missing where the fit could not give them, the curves never are.
+constexpr std::size_t FirstStandardError = 3;
+
+float singleOrMissing(double value)
+{
+    return std::isnan(value) ? std::numeric_limits<float>::quiet_NaN() : toSingle(value);
 }
 
 }  // namespace
@@ -39,14 +50,15 @@ void CalcCurvesOnGrid(const FitState& fit, CurveState& curve)
         curve.CurveAge[i] = toSingle(x);
         const std::int32_t r = FindBracket(ages, x, k, flag);
         for (std::size_t c = 0; c < source.size(); ++c)
-            (*target[c])[i] = InterpBracketed(ages, *source[c], x, r, k);
+            (*target[c])[i] = c < FirstStandardError ? InterpBracketed(ages, *source[c], x, r, k)
+                                                     : InterpBracketedOrMissing(ages, *source[c], x, r, k);
     }
     // The ends are the first and last distinct ages with their fitted values.
     curve.CurveAge[1] = toSingle(ages[1]);
     curve.CurveAge[CurvePoints] = toSingle(ages[ng]);
     for (std::size_t c = 0; c < source.size(); ++c) {
-        (*target[c])[1] = toSingle((*source[c])[1]);
-        (*target[c])[CurvePoints] = toSingle((*source[c])[ng]);
+        (*target[c])[1] = singleOrMissing((*source[c])[1]);
+        (*target[c])[CurvePoints] = singleOrMissing((*source[c])[ng]);
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "model/checked_math.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 std::int32_t lastIndex(std::span<const double> a)
@@ -112,6 +115,17 @@ float InterpBracketed(std::span<const double> age, std::span<const double> v, do
         return InterpLinear(x, v[k], v[k + 1], age[k], age[k + 1]);
     return InterpLagrange4(x, age[k - 1], age[k], age[k + 1], age[k + 2], v[k - 1], v[k],
                            v[k + 1], v[k + 2]);
+}
+
+float InterpBracketedOrMissing(std::span<const double> age, std::span<const double> v,
+                               double x, std::int32_t r, std::int32_t k)
+{
+    const std::int32_t first = r == k ? k : k - 1;
+    const std::int32_t last = r == k ? k + 1 : k + 2;
+    for (std::int32_t i = std::max(first, 0); i <= last && static_cast<std::size_t>(i) < v.size(); ++i)
+        if (!std::isfinite(v[static_cast<std::size_t>(i)]))
+            return std::numeric_limits<float>::quiet_NaN();
+    return InterpBracketed(age, v, x, r, k);
 }
 
 double SplineValue(double x, double x1, double x2, double y1, double y2, double c1,

@@ -6,7 +6,12 @@
 #include "data/fit_state.h"
 
 #include <cstdint>
+#include <limits>
 #include <span>
+
+// A value the fit could not give, as the arrays hold it: a standard error that came out
+// of the fitting library as no finite number. Nothing is drawn or written for it.
+inline constexpr double NoStandardError = std::numeric_limits<double>::quiet_NaN();
 
 // Where an age lies against the distinct ages.
 enum BracketFlag : std::int16_t {
@@ -42,6 +47,11 @@ float InterpLagrange4(double x, double x1, double x2, double x3, double x4, doub
 // through the four distinct ages k - 1 .. k + 2 inside (r = k + 1).
 float InterpBracketed(std::span<const double> age, std::span<const double> v, double x,
                       std::int32_t r, std::int32_t k);
+
+// InterpBracketed for values some of which may be missing: missing (NaN) where any value
+// the interpolation would use is.
+float InterpBracketedOrMissing(std::span<const double> age, std::span<const double> v,
+                               double x, std::int32_t r, std::int32_t k);
 
 // A fitted curve at x between knots x1 < x2 with values y1, y2 and second derivatives
 // c1, c2, by the flag of FindBracket. With edf above 2 the cubic spline, continued

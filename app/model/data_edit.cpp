@@ -89,7 +89,10 @@ bool DeleteDataSelection(AppState& app, DataGrid& grid, Messages& messages, Data
                          std::int16_t& selRow, std::int16_t& selCol)
 {
     DataStore& data = app.Data;
+    // The select-all mark counts only while the grid shows its selection, and the refit
+    // warning takes the focus from the grid: the mark is read before the warning.
     applySelectAllRule(data, grid, selRow, selCol);
+    WarnRefitAfterEdit(app.Fit, messages);
     const int r1 = grid.selStartRow();
     const int r2 = grid.selEndRow();
     const int c1 = grid.selStartCol();
@@ -134,7 +137,6 @@ bool DeleteDataSelection(AppState& app, DataGrid& grid, Messages& messages, Data
                     setValueMissing(data, k, j);
         }
     }
-    WarnRefitAfterEdit(app.Fit, messages);
     host.DisableSaveItems();
     PrepareFitData(app, c2 == ColumnSelector ? 1 : 0);
     host.RefreshAfterDataChange();

@@ -12,6 +12,7 @@ namespace {
 
 constexpr QChar Cr = u'\r';
 constexpr QChar Lf = u'\n';
+constexpr QChar Blank = u' ';
 
 QChar separatorChar(std::int16_t separator)
 {
@@ -51,7 +52,7 @@ struct RowTarget {
     int fields = 0;
 };
 
-RowTarget rowTarget(int column, std::int16_t fieldCount)
+RowTarget rowTarget(int column, std::int32_t fieldCount)
 {
     switch (column) {
     case ColumnAge: return {ColumnAge, std::min<int>(fieldCount, 4)};
@@ -96,17 +97,26 @@ PasteLayout DetectPasteLayout(DataStore& data, const QString& text)
     qsizetype end = 0;
     while (end < text.size() && text[end] != Cr && text[end] != Lf)
         ++end;
-    QString line = TrimBlanks(text.left(end));
-    if (line.isEmpty())
+    const QString content = TrimBlanks(text.left(end));
+    if (content.isEmpty())
         return layout;
+    // The line keeps a line end after its content (a text without one gets it too), so
+    // a separator that ends the content is followed by something and counts: a row
+    // whose last cell is empty has as many fields as the rows below it.
+    const QString line = content + Cr;
     DetectSeparator(data, line, layout.separator);
     const QChar separator = separatorChar(layout.separator);
+    // One pass: after each separator the blanks that follow it belong to it (a run of
+    // blanks is one separator), and the search goes on from there.
+    qsizetype from = 0;
     for (;;) {
         ++layout.fieldCount;
-        const qsizetype found = line.indexOf(separator);
+        const qsizetype found = line.indexOf(separator, from);
         if (found < 0)
             break;
-        line = TrimBlanks(line.mid(found + 1));
+        from = found + 1;
+        while (from < line.size() && line[from] == Blank)
+            ++from;
     }
     return layout;
 }

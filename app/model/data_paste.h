@@ -18,14 +18,16 @@ inline const QString NoClipboardText = QStringLiteral("There is no text on the C
 inline const QString PasteIncomplete = QStringLiteral("Data not copied completely.");
 
 struct PasteLayout {
-    std::int16_t fieldCount = 0;  // fields of the first line; 0 = no layout found
+    std::int32_t fieldCount = 0;  // fields of the first line; 0 = no layout found
     std::int16_t separator = 0;   // SeparatorCode
 };
 
 // The layout of the first line: the text up to its first line end (CR, CR LF or LF),
 // or the whole text when it has none, without blanks around it. Runs of blanks are one
-// separator; two TABs, commas or semicolons side by side enclose an empty field. Also
-// sets DataDecimalComma from the line, as the separator detection of a text file does.
+// separator; two TABs, commas or semicolons side by side enclose an empty field, and a
+// separator at the end of the line is followed by an empty one. Also sets
+// DataDecimalComma from the line, as the separator detection of a text file does. Time
+// linear in the line's length, whatever its number of fields.
 PasteLayout DetectPasteLayout(DataStore& data, const QString& text);
 
 // The whole paste: records overwritten in place from the current cell's record on,

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <initializer_list>
 
 ProjectPath SplitDataPath(const QString& path)
@@ -16,6 +17,11 @@ ProjectPath SplitDataPath(const QString& path)
     parts.project = dot < 0 ? name : name.left(dot);
     parts.extension = dot < 0 ? QString() : name.mid(dot);
     return parts;
+}
+
+int RenameBoxLength(const QString& loaded)
+{
+    return std::max(RenameMaxLength, static_cast<int>(loaded.size()));
 }
 
 RenameNames LoadRename(const DataStore& data)
@@ -50,16 +56,20 @@ void RenameMeasureInTitles(GraphState& graph, const QString& oldName, const QStr
     renameIn(graph.GraphYTitle, {KindDataPlot, KindMCurve, KindCentiles}, oldName, newName);
 }
 
-void ApplyRename(AppState& app, const RenameNames& names, DataChangeHost& host)
+QString ApplyRename(AppState& app, const RenameNames& names, DataChangeHost& host)
 {
+    if (names.project.contains(u'/') || names.project.contains(u'\\'))
+        return ProjectNameRefused;
     DataStore& data = app.Data;
     const QString oldAge = data.DataNameAge;
     const QString oldMeasure = data.DataNameMeasure;
     const ProjectPath parts = SplitDataPath(data.DataPath);
-    data.DataNameAge = names.age.left(RenameMaxLength);
-    data.DataNameMeasure = names.measure.left(RenameMaxLength);
-    data.DataNameWeight = names.weight.left(RenameMaxLength);
-    data.DataNameSelector = names.selector.left(RenameMaxLength);
+    // The boxes hold new text to its length; what they hand over is kept whole, so
+    // that a long name or project that was not edited stays as it was.
+    data.DataNameAge = names.age;
+    data.DataNameMeasure = names.measure;
+    data.DataNameWeight = names.weight;
+    data.DataNameSelector = names.selector;
     const bool ageRenamed = data.DataNameAge != oldAge;
     const bool measureRenamed = data.DataNameMeasure != oldMeasure;
     if (ageRenamed)
@@ -68,5 +78,6 @@ void ApplyRename(AppState& app, const RenameNames& names, DataChangeHost& host)
         RenameMeasureInTitles(app.Graph, oldMeasure, data.DataNameMeasure);
     if (ageRenamed || measureRenamed)
         host.TitlesRenamed(ageRenamed);
-    data.DataPath = parts.folder + names.project.left(RenameMaxLength) + parts.extension;
+    data.DataPath = parts.folder + names.project + parts.extension;
+    return {};
 }

@@ -8,8 +8,16 @@
 
 #include <QString>
 
-// Longest name or project the boxes take.
+// Longest name or project typed into a box.
 inline constexpr int RenameMaxLength = 20;
+
+// The characters of a box that shows `loaded`: a longer name or project read from a
+// file or a path is shown and kept whole, only a new one is held to RenameMaxLength.
+int RenameBoxLength(const QString& loaded);
+
+// A project name that would take the data path into another folder.
+inline const QString ProjectNameRefused =
+    QStringLiteral("The project name cannot contain \"/\" or \"\\\".");
 
 // The data path in three parts: its folder (with the last separator), the file's name
 // without its extension, and the extension (from the file name's last "." on). Cut by
@@ -38,5 +46,7 @@ void RenameAgeInTitles(GraphState& graph, const QString& oldName, const QString&
 void RenameMeasureInTitles(GraphState& graph, const QString& oldName, const QString& newName);
 
 // OK: the names as typed, the titles that held an old name, and the data path with
-// the new project; the main window redraws the charts whose titles changed.
-void ApplyRename(AppState& app, const RenameNames& names, DataChangeHost& host);
+// the new project; the main window redraws the charts whose titles changed. Returns
+// the message of a refusal (a project name holding "/" or "\"), which changes nothing;
+// empty when the names were applied.
+QString ApplyRename(AppState& app, const RenameNames& names, DataChangeHost& host);

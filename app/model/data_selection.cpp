@@ -178,7 +178,9 @@ SelectionResult ApplyDataSelection(AppState& app, const SelectionLimits& limits,
         }
         data.DataChosenGroupCount = k;
         data.DataGroupFilter = k > 0 && k < data.DataGroupCount ? 1 : 0;
-        ApplyGroupSelection(data, work);
+        // With every group chosen the records are not filtered at all.
+        if (data.DataGroupFilter == 1)
+            ApplyGroupSelection(data, work);
     }
     numlib::ARRAYRANGE(work.WorkCount, work.WorkAge, work.WorkAgeMin, work.WorkAgeMax);
     numlib::ARRAYRANGE(work.WorkCount, work.WorkMeasure, work.WorkMeasureMin, work.WorkMeasureMax);

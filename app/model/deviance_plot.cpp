@@ -1,5 +1,8 @@
 #include "model/deviance_plot.h"
 
+#include "model/model_inputs.h"
+#include "platform/chart_geometry.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -9,6 +12,9 @@ namespace {
 constexpr std::int16_t PaletteBlue = 1;
 constexpr std::int16_t PaletteGreen = 2;
 constexpr std::int16_t PaletteCyan = 3;
+
+// The room kept above the largest and below the smallest criterion.
+constexpr float DeviancePadding = 20.0f;
 
 // Collects one series: the runs whose other two edfs equal the picked ones, in run
 // order, with their edf of the varied curve.
@@ -52,6 +58,15 @@ void CollectDeviancePoints(const FitState& fit, MonState& mon)
     SortDeviancePoints(mon.MonPlotCritL, mon.MonPlotEdfL);
     SortDeviancePoints(mon.MonPlotCritM, mon.MonPlotEdfM);
     SortDeviancePoints(mon.MonPlotCritS, mon.MonPlotEdfS);
+}
+
+void CollectCriterionPoints(FitState& fit, MonState& mon)
+{
+    if (mon.MonPlotCriterion != mon.MonCriterion) {
+        UpdateLoopDev(fit, mon.MonCriterion, mon.MonPlotCount);
+        mon.MonPlotCriterion = mon.MonCriterion;
+    }
+    CollectDeviancePoints(fit, mon);
 }
 
 void SortDeviancePoints(std::vector<double>& crit, std::vector<std::int16_t>& edf)
@@ -125,9 +140,13 @@ DevianceChart BuildDevianceGraph(const MonState& mon, const GraphState& graph)
                 if (yMin > v)
                     yMin = v;
             }
-        chart.yMin = yMin - 20.0f;
-        chart.yMax = yMax + 20.0f;
-        chart.yIntervals = 5;
+        // The padded range, widened to readable ticks as the other charts' axes are
+        // (a step of 1, 2, 2.5 or 5 times a power of ten), so that the values between
+        // the criteria can be read off the axis.
+        const chart::AxisScale axis = chart::automaticAxis(yMin - DeviancePadding, yMax + DeviancePadding);
+        chart.yMin = static_cast<float>(axis.min);
+        chart.yMax = static_cast<float>(axis.max);
+        chart.yIntervals = static_cast<std::int16_t>(axis.intervals);
         chart.pointCount = 0;
         for (const Series& s : series)
             chart.pointCount = std::max(chart.pointCount, s.count);

@@ -17,6 +17,13 @@
 // every series it is in).
 void CollectDeviancePoints(const FitState& fit, MonState& mon);
 
+// The points of the chart for the criterion it is titled with: the loop's criterion
+// column first recomputed from the runs' deviances (over the loop's MonPlotCount
+// records) when MonCriterion is not the criterion it holds, then collected as above. The deviance window calls it
+// whenever it opens or redraws, so that a criterion chosen while it was closed is the
+// one plotted.
+void CollectCriterionPoints(FitState& fit, MonState& mon);
+
 // Sorts one series (elements 1..last) ascending by edf, moving the criterion values along.
 void SortDeviancePoints(std::vector<double>& crit, std::vector<std::int16_t>& edf);
 

@@ -2,7 +2,9 @@
 
 #include "model/age_power.h"
 #include "model/centiles.h"
+#include "model/checked_math.h"
 #include "model/curve_grid.h"
+#include "model/curve_interp.h"
 #include "model/fit_comparison.h"
 #include "model/fit_data.h"
 #include "model/fit_results.h"
@@ -13,7 +15,17 @@
 #include "model/velocity.h"
 #include "platform/numeric_libraries.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <span>
+
 namespace {
+
+bool AllFinite(std::span<const double> values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
 
 const QString FailedFitText = QStringLiteral("Model failed to fit. It may be inappropriate.");
 const QString NonPositiveText =
@@ -60,6 +72,47 @@ void prepareHandOver(AppState& app, FitOutcome& outcome)
     outcome.handOver = ResultHandOver::Refit;
 }
 
+// The results of a fit that returned 0, 4 or 16, built beside the standing fit.
+struct FittedResults {
+    FitState fit;
+    CurveState curve;
+};
+
+// The fit's results copied out of the library with everything derived from them on the
+// display grids, apart from the standing fit; none when they are not sound: curves, their
+// second derivatives or ages that are not finite numbers (and z-scores, for a fit whose
+// M and S stayed positive), or a derivation that fails on them. Standard errors
+// that are not finite are kept as missing.
+std::optional<FittedResults> BuildFitResults(const AppState& app, std::int32_t status,
+                                             Messages& messages)
+{
+    FittedResults next{app.Fit, app.Curve};
+    FitState& fit = next.fit;
+    try {
+        CopyFitResults(app.Work, fit);
+        const auto ages = [&](const std::vector<double>& a) {
+            return std::span(a).subspan(1, static_cast<std::size_t>(fit.FitUsed.WorkAgeCount));
+        };
+        for (const auto* a : {&fit.FitAge, &fit.FitAgeT, &fit.FitL, &fit.FitM, &fit.FitS,
+                              &fit.FitLCurv, &fit.FitMCurv, &fit.FitSCurv})
+            if (!AllFinite(ages(*a)))
+                return std::nullopt;
+        if (status != FitStatusNonPositive
+            && !AllFinite(std::span(fit.FitZ).subspan(1, static_cast<std::size_t>(fit.FitUsed.WorkCount))))
+            return std::nullopt;
+        for (auto* a : {&fit.FitLSe, &fit.FitMSe, &fit.FitSSe})
+            for (double& se : *a)
+                if (!std::isfinite(se))
+                    se = NoStandardError;
+        CalcVelocityAtAges(fit, messages);
+        CalcCurvesOnGrid(fit, next.curve);
+        CalcVelocityOnGrid(fit, next.curve);
+    } catch (const CalcError&) {
+        return std::nullopt;
+    }
+    return next;
+}
+
 }  // namespace
 
 FitOutcome RunSingleFit(AppState& app, const QString& folder, std::int32_t& status,
@@ -75,11 +128,18 @@ FitOutcome RunSingleFit(AppState& app, const QString& folder, std::int32_t& stat
     fit.FitOutOfDate = 0;
     fit.FitRecheckL = fit.FitRecheckM = fit.FitRecheckS = 1;
     outcome.firstFit = fit.FitFirst == 1;
+    // A single fit leaves no loop results for the deviance chart.
+    app.Mon.MonPlotAvailable = 0;
     // FitFailed still describes the fit before: only a good one is kept.
     if (fit.FitFailed == 0 && fit.FitFirst == 0)
         KeepPreviousFit(app.Curve, app.Cent);
 
-    if (IsFailedFit(status)) {
+    // The results are built beside the standing fit, which they replace only when they
+    // are sound; a fit whose numbers are not, fails and leaves the standing fit as it was.
+    std::optional<FittedResults> results;
+    if (!IsFailedFit(status))
+        results = BuildFitResults(app, status, messages);
+    if (!results) {
         outcome.end = FitEnd::Failed;
         outcome.message = FailedFitText;
         fit.FitFailed = 1;
@@ -90,10 +150,8 @@ FitOutcome RunSingleFit(AppState& app, const QString& folder, std::int32_t& stat
         fit.FitFailed = 1;
         CalcStartCurves(app);
     } else {
-        CopyFitResults(app.Work, fit);
-        CalcVelocityAtAges(fit, messages);
-        CalcCurvesOnGrid(fit, app.Curve);
-        CalcVelocityOnGrid(fit, app.Curve);
+        fit = std::move(results->fit);
+        app.Curve = std::move(results->curve);
         fit.FitDone = 1;
         addHistoryLine(app, folder, outcome);
         outcome.curves = true;
@@ -130,7 +188,18 @@ bool BeginEdfLoop(AppState& app)
                               * (fit.FitLoopMTo - fit.FitLoopMFrom + 1)
                               * (fit.FitLoopLTo - fit.FitLoopLFrom + 1);
     SizeLoopTable(fit, runs);
+    app.Mon.MonPlotCount = app.Work.WorkCount;
+    app.Mon.MonPlotCriterion = app.Mon.MonCriterion;
     return captionsReset;
+}
+
+bool EndEdfLoop(MonState& mon, std::int32_t recorded, bool stopped)
+{
+    if (recorded < 1)
+        mon.MonPlotAvailable = 0;
+    else if (!stopped)
+        mon.MonPlotAvailable = 1;
+    return mon.MonPlotAvailable == 1;
 }
 
 FitOutcome RunLoopFit(AppState& app, const QString& folder, std::int32_t& status,

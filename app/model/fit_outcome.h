@@ -16,7 +16,8 @@
 #include <cstdint>
 
 enum class FitEnd {
-    Failed,      // status 99 or 999: no model; the starting curves were rebuilt
+    Failed,      // status 99 or 999, or curves that are no finite numbers: no model, the
+                 // standing fit stays; the starting curves were rebuilt
     NoCentiles,  // the library reported M or S not positive: curves, but no centiles
     Fitted,      // a model with its curves (centiles as `centiles` says)
 };
@@ -52,15 +53,22 @@ struct FitOutcome {
 };
 
 // One fit from the Fit button, after the checks; status comes in with its preset
-// (FitLimits(3)) and goes out as the library left it. Messages is used only by the
+// (FitLimits(3)) and goes out as the library left it. The fit's results are built apart
+// and replace the standing fit only when they are sound; a single fit also ends the
+// offer of the last loop's deviance chart (MonPlotAvailable). Messages is used only by the
 // velocity step for its own warnings; the outcome's message is the caller's to show.
 FitOutcome RunSingleFit(AppState& state, const QString& folder, std::int32_t& status,
                         Messages& messages);
 
 // The start of an edf loop: the save items off, the loop table sized for the grid of
-// FitLoop?From..FitLoop?To. True when the data had changed since the last fit (the
+// FitLoop?From..FitLoop?To, the number of records its runs are fitted on kept. True when the data had changed since the last fit (the
 // out-of-date marks are to go).
 bool BeginEdfLoop(AppState& state);
+
+// The end of an edf loop that recorded `recorded` runs: whether the deviance chart of
+// its runs is offered (none recorded: no; ran to its end: yes; stopped by the user: as
+// it was before the loop), kept in MonPlotAvailable.
+bool EndEdfLoop(MonState& mon, std::int32_t recorded, bool stopped);
 
 // One run of the edf loop at loopEdf: the smoothing parameters carried over (from the
 // second run on), the fit, the history line, and the run recorded as number

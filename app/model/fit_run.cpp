@@ -2,6 +2,7 @@
 
 #include "model/age_power.h"
 #include "model/model_history.h"
+#include "model/model_inputs.h"
 #include "platform/numeric_libraries.h"
 
 #include <algorithm>
@@ -21,19 +22,35 @@ void RunFit(AppState& state, const QString& folder, std::int32_t& status)
     WorkState& work = state.Work;
     FitState& fit = state.Fit;
     RemoveMonitorRecord(folder);
+    // The library's retry from the log-normal start sets the starting L, START(1), to 0
+    // and hands it back. FitFixed stays as the dialog set it: the library works on a
+    // copy, so that no retry of one fit changes where the next one starts or the value
+    // at which a held L is fixed.
+    std::array<double, 4> start = fit.FitFixed;
+    const std::array<double, 4> targets = fit.FitEdf;
     numlib::FIT(work.WorkCount, work.WorkAgeCount, work.WorkAge, work.WorkMeasure,
                 work.WorkWeight, work.WorkIntArea, work.WorkRealArea, fit.FitEdf, fit.FitAlpha,
-                fit.FitFixed, fit.FitAgeScaleLast, fit.FitAgeScale, fit.FitAgePower,
+                start, fit.FitAgeScaleLast, fit.FitAgeScale, fit.FitAgePower,
                 fit.FitAgeOffset, fit.FitResult, fit.FitLimits, fit.FitTolerances,
                 fit.FitRestart, fit.FitAlphaGiven, status, fit.FitLink);
+    // A fit that ran away hands back edfs that are no numbers; the history line and the
+    // next fit then read the edfs it aimed at.
+    if (!std::all_of(fit.FitEdf.begin() + 1, fit.FitEdf.end(), [](double e) { return std::isfinite(e); }))
+        fit.FitEdf = targets;
+}
+
+void StartModelAfresh(FitState& fit, const WorkState& work)
+{
+    if (fit.FitAlphaGiven != 1) {
+        InitAlpha(fit, work);
+        MoveOntoLines(fit);
+    }
+    fit.FitRestart = 1;
 }
 
 void StartModelAfresh(AppState& state)
 {
-    FitState& fit = state.Fit;
-    if (fit.FitAlphaGiven != 1)
-        InitAlpha(fit, state.Work);
-    fit.FitRestart = 1;
+    StartModelAfresh(state.Fit, state.Work);
 }
 
 void CalcQTests(AppState& state)

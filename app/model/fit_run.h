@@ -14,13 +14,17 @@
 // Statuses of a fit that produced no model: the preset left in place, or divergence.
 inline constexpr std::int32_t FitStatusUntouched = 99;
 inline constexpr std::int32_t FitStatusDiverged = 999;
+// The status of a fit whose M or S curve went to 0 or below at some age.
+inline constexpr std::int32_t FitStatusNonPositive = 16;
 constexpr bool IsFailedFit(std::int32_t status)
 {
     return status == FitStatusUntouched || status == FitStatusDiverged;
 }
 
 // FIT over the working data set with FitEdf, FitAlpha, FitFixed, the age scale, limits,
-// tolerances, restart and links; status in and out. The record an earlier fit left in
+// tolerances, restart and links; status in and out. FitFixed is handed over as a copy, so
+// that the library's retry (which sets the starting L to 0) never changes it; edfs that
+// come back as no numbers are replaced by the targets. The record an earlier fit left in
 // folder's "monitor" is removed first, so that a fit that writes none never passes for
 // that one. The library writes into the current folder, which is the program's folder.
 void RunFit(AppState& state, const QString& folder, std::int32_t& status);
@@ -31,8 +35,10 @@ void RunFit(AppState& state, const QString& folder, std::int32_t& status);
 // to its tolerances, so a fit continued from another model's curves ends elsewhere, by
 // several units of deviance at 100,000 records; started afresh, the same model on the
 // same data always gives the same deviance: at once, after other models, in an edf
-// loop, from the monitor's refit or from a reopened System File.
+// loop, from the monitor's refit or from a reopened System File. A curve aimed at the
+// straight line (edf exactly 2) starts from its fresh parameter moved onto the line.
 void StartModelAfresh(AppState& state);
+void StartModelAfresh(FitState& fit, const WorkState& work);
 
 // After a good fit: FitQGroups := Int(N^0.4); when that is at least 3, the Q tests into
 // FitQTable, and FitQMinGroups := Int(N^0.25), raised to the rounded largest achieved

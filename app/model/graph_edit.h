@@ -7,6 +7,7 @@
 #include "data/messages.h"
 #include "data/shared_types.h"
 #include "model/result_window_access.h"
+#include "platform/chart_geometry.h"
 
 #include <QString>
 
@@ -17,10 +18,10 @@ struct AppState;
 // From this many working records on, point identification is not offered: the point
 // overlay of so many symbols is too slow to hit-test.
 inline constexpr std::int32_t IdentifyWithdrawnFrom = 32000;
-// Interval counts an axis may be given; the chart cannot draw fewer than one, and
-// more than a hundred leaves no readable tick.
+// Interval counts an axis may be given: one limit with the chart, which draws every
+// count from one up to its most as asked.
 inline constexpr int MinAxisIntervals = 1;
-inline constexpr int MaxAxisIntervals = 100;
+inline constexpr int MaxAxisIntervals = chart::MaxIntervals;
 
 // Axis groups: the kinds with age on the X axis, and those with the measurement on Y.
 bool SharesXAxis(int kind);

@@ -321,6 +321,8 @@ void ResetModelResults(MonState& mon)
 {
     ClearMonitorHistory(mon);
     ClearModelHistory(mon);
+    // The loop's runs went with the history: no chart of them is offered any more.
+    mon.MonPlotAvailable = 0;
 }
 
 void SetFirstFitFlags(FitState& fit)

@@ -72,7 +72,8 @@ void SortMonitorRows(MonState& mon);
 void ClearModelHistory(MonState& mon);
 // Empties the history; the comparison table keeps its two lines.
 void ClearMonitorHistory(MonState& mon);
-// Both of the above; the caller closes the result windows.
+// Both of the above, and the last loop's deviance chart no longer offered; the caller
+// closes the result windows.
 void ResetModelResults(MonState& mon);
 
 // The next fit builds new starting curves and counts as the first of the model.

@@ -1,5 +1,6 @@
 #include "model/point_overlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -26,6 +27,14 @@ double viewScale(float extent, float axisMax, float axisMin)
     return static_cast<double>(extent) / span;
 }
 
+// Whether observation i passes the working user ranges (an automatic axis filters nothing).
+template <typename Y, typename X>
+bool passesUserRanges(const GraphState& graph, Y yOf, X xOf, std::int32_t i)
+{
+    return (graph.GraphCurXManual != 1 || inside(xOf(i), graph.GraphCurXMin, graph.GraphCurXMax))
+        && (graph.GraphCurYManual != 1 || inside(yOf(i), graph.GraphCurYMin, graph.GraphCurYMax));
+}
+
 // The common procedure: yOf(i) and xOf(i) give the y and x of observation i.
 template <typename Y, typename X>
 std::optional<QPoint> drawOverlay(bool labelVisible, chart::ChartModel& chart, Y yOf, X xOf,
@@ -39,10 +48,7 @@ std::optional<QPoint> drawOverlay(bool labelVisible, chart::ChartModel& chart, Y
     const bool yManual = graph.GraphCurYManual == 1;
     // Never read past what the caller holds.
     n = std::max<std::int32_t>(0, std::min<std::int32_t>(n, static_cast<std::int32_t>(rowNo.size()) - 1));
-    const auto passes = [&](std::int32_t i) {
-        return (!xManual || inside(xOf(i), graph.GraphCurXMin, graph.GraphCurXMax))
-            && (!yManual || inside(yOf(i), graph.GraphCurYMin, graph.GraphCurYMax));
-    };
+    const auto passes = [&](std::int32_t i) { return passesUserRanges(graph, yOf, xOf, i); };
     std::int32_t count = n;
     if (xManual || yManual) {
         count = 0;
@@ -165,6 +171,7 @@ std::optional<QPoint> DrawDataPlotOverlay(bool labelVisible, chart::ChartModel& 
                             graph.GraphDataPointRow, graph.GraphDataPointIndex, work.WorkCount, graph);
 }
 
+
 namespace {
 
 // The fit's own records, or none when its arrays do not hold the N it was made with.
@@ -179,6 +186,28 @@ std::int32_t fitRecords(const FitState& fit)
 }
 
 }  // namespace
+
+OverlayExtent DetrendedQQPointRange(const FitState& fit, const GraphState& graph)
+{
+    OverlayExtent extent;
+    const std::int32_t n = fitRecords(fit);
+    const auto yOf = [&fit](std::int32_t i) {
+        return fit.FitZ[static_cast<std::size_t>(i)] - fit.FitZQuantile[static_cast<std::size_t>(i)];
+    };
+    const auto xOf = [&fit](std::int32_t i) { return fit.FitZQuantile[static_cast<std::size_t>(i)]; };
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const double x = xOf(i);
+        const double y = yOf(i);
+        if (!std::isfinite(x) || !std::isfinite(y) || !passesUserRanges(graph, yOf, xOf, i))
+            continue;  // not drawn
+        extent.xMin = extent.any ? std::min(extent.xMin, x) : x;
+        extent.xMax = extent.any ? std::max(extent.xMax, x) : x;
+        extent.yMin = extent.any ? std::min(extent.yMin, y) : y;
+        extent.yMax = extent.any ? std::max(extent.yMax, y) : y;
+        extent.any = true;
+    }
+    return extent;
+}
 
 std::optional<QPoint> DrawZScoreOverlay(bool labelVisible, chart::ChartModel& chart,
                                         const FitState& fit, GraphState& graph)

@@ -37,14 +37,26 @@ std::optional<QPoint> DrawPointOverlay(bool labelVisible, chart::ChartModel& cha
                                        GraphState& graph);
 
 // The same for the Detrended Q-Q Plot: observation i is drawn at x = quantile(i),
-// y = z(i) - quantile(i) (in Double). Points beyond the chart's -3..3 stay in the lookups;
-// the chart clips them to its plot area.
+// y = z(i) - quantile(i) (in Double). The chart's automatic axes cover every point that
+// passes the user ranges (DetrendedQQPointRange).
 std::optional<QPoint> DrawQQPointOverlay(bool labelVisible, chart::ChartModel& chart,
                                          std::span<const double> z, std::span<const double> quantile,
                                          std::span<const std::int32_t> rowNo,
                                          std::vector<std::int32_t>& rowLookup,
                                          std::vector<std::int32_t>& indexLookup, std::int32_t n,
                                          GraphState& graph);
+
+// The extent of the detrended Q-Q points of the fit that the overlay draws under the
+// working user ranges of `graph`: what the chart's automatic axes must cover. `any` is
+// false when no point passes.
+struct OverlayExtent {
+    bool any = false;
+    double xMin = 0.0;
+    double xMax = 0.0;
+    double yMin = 0.0;
+    double yMax = 0.0;
+};
+OverlayExtent DetrendedQQPointRange(const FitState& fit, const GraphState& graph);
 
 // The label place for the symbol at plot position `selPoint` of the chart's last scatter:
 // 18 right of and 15 below the symbol, in the chart control's pixels. Nothing when the

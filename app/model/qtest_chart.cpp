@@ -72,6 +72,7 @@ void buildEmpty(chart::ChartModel& chart, GraphState& graph)
     for (int s = 1; s <= 2; ++s) {
         chart.setCurrentSet(s);
         chart.setSetColour(s, chart::Black);
+        chart.setSetScaleOnly(s, true);
         for (int i = 1; i <= 2; ++i) {
             chart.setCurrentPoint(i);
             chart.setPointValue(corners[1][s]);

@@ -2,6 +2,7 @@
 
 #include "data/curve_state.h"
 #include "data/graph_settings.h"
+#include "model/point_overlay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,7 @@ void BuildZScoreGraph(chart::ChartModel& chart, GraphState& graph, double& yMin,
         const int s = k + c;
         chart.setCurrentSet(s);
         chart.setSetColour(s, chart::Black);
+        chart.setSetScaleOnly(s, true);
         putPoint(chart, 1, corners[1][c], corners[0][c]);
         putPoint(chart, 2, corners[1][c], corners[0][c]);
     }
@@ -82,6 +84,9 @@ void BuildQQGraph(chart::ChartModel& chart, GraphState& graph, std::span<const f
     for (std::size_t i = 1; i < halfWidths.size(); ++i)
         lower[i] = -halfWidths[i];
 
+    // The points the overlay will draw: the observations that show a misfit lie outside
+    // the band and beyond -3..3, so automatic axes cover them too.
+    const OverlayExtent points = DetrendedQQPointRange(fit, graph);
     if (HasUserXRange(graph)) {
         FillGraphSetInRange(chart, 1, chart::Grey, halfWidths, zGrid, graph);
         int n = FillGraphSetInRange(chart, 2, chart::Grey, lower, zGrid, graph);
@@ -92,13 +97,33 @@ void BuildQQGraph(chart::ChartModel& chart, GraphState& graph, std::span<const f
         chart.setPointCount(n);
     } else {
         if (chart.xScaleMode() == chart::ScaleMode::Automatic) {
+            // -3..3 in steps of 2, or out to the next whole number beyond the farthest
+            // expected quantile with a tick at every whole number.
+            const double farthest = points.any ? std::max(std::abs(points.xMin), std::abs(points.xMax)) : 0.0;
+            const float limit = std::max(QQAxisLimit, static_cast<float>(std::ceil(farthest)));
             chart.setXScaleMode(chart::ScaleMode::User);
-            chart.setXMin(-QQAxisLimit);
-            chart.setXMax(QQAxisLimit);
-            chart.setXIntervals(QQAxisIntervals);
+            chart.setXMin(-limit);
+            chart.setXMax(limit);
+            chart.setXIntervals(limit == QQAxisLimit ? QQAxisIntervals : 2 * static_cast<int>(limit));
         }
         FillGraphSet(chart, 1, chart::Grey, halfWidths, zGrid);
         FillGraphSet(chart, 2, chart::Grey, lower, zGrid);
+    }
+    if (chart.yScaleMode() == chart::ScaleMode::Automatic && points.any) {
+        // Two sets that only widen the Y axis to the lowest and the highest point; their
+        // x is any inside the X axis.
+        const int bandSets = chart.setCount();
+        chart.setSetCount(bandSets + 2);
+        const double x = chart.xMin();
+        const double ys[] = {points.yMin, points.yMax};
+        for (int c = 0; c < 2; ++c) {
+            const int s = bandSets + 1 + c;
+            chart.setCurrentSet(s);
+            chart.setSetColour(s, chart::Black);
+            chart.setSetScaleOnly(s, true);
+            for (int i = 1; i <= chart.pointCount(); ++i)
+                putPoint(chart, i, ys[c], x);
+        }
     }
     PutChartTitles(chart, graph);
     chart.setRenderAction(chart::RenderAction::Draw);

@@ -25,8 +25,10 @@ void BuildZScoreGraph(chart::ChartModel& chart, GraphState& graph, double& yMin,
                       double xMin, double xMax, const CentState& cent);
 
 // Two grey lines at +- the half width over the z grid (points 1..61). Without a user X
-// range the X axis runs from -3 to 3 in 3 intervals; with one, only the grid points
-// inside it are kept. An automatic Y axis has its corners at -0.6 and 0.6; the X
-// corners are the fit's z range.
+// range the X axis runs from -3 to 3 in 3 intervals, or, when an expected quantile of the
+// fit lies beyond, from -L to L with a tick at every whole number (L the next whole
+// number beyond the farthest); with one, only the grid points inside it are kept. An automatic Y axis
+// covers the band and every point the overlay draws (two sets that are not painted);
+// its corners are -0.6 and 0.6. The X corners are the fit's z range.
 void BuildQQGraph(chart::ChartModel& chart, GraphState& graph, std::span<const float> halfWidths,
                   std::span<const float> zGrid, const FitState& fit);

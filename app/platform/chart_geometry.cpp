@@ -241,6 +241,20 @@ int labelStride(double tickSpacing, double labelExtent)
     return 1000000;
 }
 
+bool labelledTick(const AxisScale& axis, int k, int stride)
+{
+    if (stride <= 1)
+        return true;
+    int anchor = 0;
+    for (int j = 0; j <= axis.intervals; ++j)
+        if (axis.tick(j) == 0.0) {
+            anchor = j;
+            break;
+        }
+    const int offset = (k - anchor) % stride;
+    return offset == 0;
+}
+
 std::vector<QString> bottomTitleLines(const QString& title)
 {
     std::vector<QString> lines;

@@ -36,10 +36,11 @@ struct AxisScale {
     double tick(int k) const;
 };
 
-// The interval count an automatic axis aims at, and the most an axis ever draws (a user
-// count above it would only make the labels overlap).
+// The interval count an automatic axis aims at, and the most an axis draws: the most the
+// graph-edit dialog lets the user ask for, so that a count it takes is drawn as asked
+// (labels that would overlap are thinned, every tick is still marked).
 inline constexpr int AutomaticIntervals = 5;
-inline constexpr int MaxIntervals = 50;
+inline constexpr int MaxIntervals = 100;
 // What a user range with no usable interval count gets.
 inline constexpr int DefaultUserIntervals = 5;
 
@@ -124,6 +125,11 @@ ChartLayout layoutChart(const ChartModel& model, double width, double height,
 // x axis, height on the y axis) stand clear of each other at `tickSpacing`: 1, 2, 5, 10,
 // 20, 50 ...
 int labelStride(double tickSpacing, double labelExtent);
+
+// Whether tick k of the axis carries a label when labels are written every `stride`
+// ticks: counted from the tick at 0 when 0 is a tick (so that 0 is always labelled),
+// else from the first tick.
+bool labelledTick(const AxisScale& axis, int k, int stride);
 
 // The bottom title split at its line feed (a carriage return before it is dropped).
 std::vector<QString> bottomTitleLines(const QString& title);

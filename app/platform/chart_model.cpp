@@ -103,6 +103,12 @@ int ChartModel::setColour(int set) const
     return (set >= 1 && set <= setCount()) ? m_sets[static_cast<std::size_t>(set)].colour : Black;
 }
 
+void ChartModel::setSetScaleOnly(int set, bool scaleOnly)
+{
+    if (set >= 1 && set <= setCount())
+        m_sets[static_cast<std::size_t>(set)].scaleOnly = scaleOnly;
+}
+
 const ChartSet& ChartModel::set(int set) const
 {
     if (set < 1 || set > setCount())

@@ -52,6 +52,9 @@ inline constexpr int PaletteSize = 16;
 // ([0] unused). A point never written holds NaN and is a gap, never a phantom (0, 0).
 struct ChartSet {
     int colour = Black;
+    // A set that only widens the automatic axes (the corner sets of the builders): it
+    // counts for the scaling and is never painted.
+    bool scaleOnly = false;
     std::vector<double> x;
     std::vector<double> y;
     std::vector<QString> labels;
@@ -116,6 +119,7 @@ public:
 
     void setSetColour(int set, int paletteIndex);
     int setColour(int set) const;
+    void setSetScaleOnly(int set, bool scaleOnly);
     const ChartSet& set(int set) const;  // 1-based
 
     // A text beside the current point, shown while point labels are on.

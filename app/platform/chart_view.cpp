@@ -24,6 +24,9 @@ const QString NumberCharacters = QStringLiteral("0123456789-+.,eE");
 
 constexpr double LineWidth = 1.5;  // curves, in nominal pixels
 constexpr double AxisWidth = 1.0;
+constexpr int MinimumWidth = 160;
+constexpr int MinimumHeight = 120;
+constexpr double LoneMarkRadius = 2.5;  // a point with no neighbour, in nominal pixels
 
 // Premultiplied source-over of one 32-bit pixel.
 inline std::uint32_t over(std::uint32_t src, std::uint32_t dst)
@@ -78,9 +81,15 @@ double layerScale(const QPainter& painter)
     return scale;
 }
 
-// The symbols are stamped into one image of the plot area, the others first and the
-// selected one last so that it always shows, each integer position of a kind once: a
-// hundred thousand symbols cost one pass and one image draw.
+// The most a symbol reaches beyond its centre, in nominal pixels (the selected square with
+// its pen and antialiasing): the room around the plot that symbols on its edge draw into.
+constexpr double SymbolReach = SelectedSymbolRadius + 2.0;
+
+// The symbols are stamped into one image of the plot area and a margin around it, the
+// others first and the selected one last so that it always shows, each integer position
+// of a kind once: a hundred thousand symbols cost one pass and one image draw. Every
+// symbol whose centre lies in the plot is drawn whole, also on the frame; a symbol whose
+// centre lies outside is not drawn (it stands for a value off the axes).
 void paintScatter(QPainter& painter, const ChartLayout& layout, const ChartScatter& scatter, double unit,
                   std::uint64_t revision, ScatterLayerCache* cache)
 {
@@ -89,15 +98,17 @@ void paintScatter(QPainter& painter, const ChartLayout& layout, const ChartScatt
     constexpr int MaxLayerSide = 4096;
     double scale = layerScale(painter);
     const QRectF plot = layout.plot;
-    scale = std::min({scale, MaxLayerSide / std::max(plot.width(), 1.0), MaxLayerSide / std::max(plot.height(), 1.0)});
+    const double reach = SymbolReach * unit;
+    const QRectF area = plot.adjusted(-reach, -reach, reach, reach);
+    scale = std::min({scale, MaxLayerSide / std::max(area.width(), 1.0), MaxLayerSide / std::max(area.height(), 1.0)});
     const std::array<double, 6> key{layout.x.min, layout.x.max, layout.y.min, layout.y.max, scale, unit};
     if (cache != nullptr && !cache->layer.isNull() && cache->revision == revision && cache->plot == plot
         && cache->key == key) {
-        painter.drawImage(plot, cache->layer);
+        painter.drawImage(QRectF(area.topLeft(), QSizeF(cache->layer.size()) / scale), cache->layer);
         return;
     }
-    const int width = std::max(1, static_cast<int>(std::ceil(plot.width() * scale)));
-    const int height = std::max(1, static_cast<int>(std::ceil(plot.height() * scale)));
+    const int width = std::max(1, static_cast<int>(std::ceil(area.width() * scale)));
+    const int height = std::max(1, static_cast<int>(std::ceil(area.height() * scale)));
     QImage layer(width, height, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     auto* const pixels = reinterpret_cast<std::uint32_t*>(layer.bits());
@@ -107,6 +118,13 @@ void paintScatter(QPainter& painter, const ChartLayout& layout, const ChartScatt
     const std::size_t n = std::min({scatter.x.size(), scatter.y.size()});
     const double sx = plot.width() / layout.x.span() * scale;
     const double sy = plot.height() / layout.y.span() * scale;
+    // The plot in layer pixels; a centre within half a pixel of it counts as inside, so
+    // that a value on an axis limit is drawn however the limit rounds.
+    const double left = reach * scale;
+    const double bottom = left + plot.height() * scale;
+    const double right = left + plot.width() * scale;
+    const double top = left;
+    constexpr double Tolerance = 0.5;
     for (const bool selectedPass : {false, true}) {
         const QImage sprite = symbolSprite(selectedPass, unit * scale);
         const int half = sprite.width() / 2;
@@ -117,10 +135,11 @@ void paintScatter(QPainter& painter, const ChartLayout& layout, const ChartScatt
             const bool selected = i < scatter.symbols.size() && scatter.symbols[i] == SymbolSelected;
             if (selected != selectedPass)
                 continue;
-            const double lx = (scatter.dataX(i) - layout.x.min) * sx;
-            const double ly = height - (scatter.dataY(i) - layout.y.min) * sy;
-            if (!(lx > -half - 1 && lx < width + half + 1 && ly > -half - 1 && ly < height + half + 1))
-                continue;  // outside the plot (or not a number): clipped
+            const double lx = left + (scatter.dataX(i) - layout.x.min) * sx;
+            const double ly = bottom - (scatter.dataY(i) - layout.y.min) * sy;
+            if (!(lx >= left - Tolerance && lx <= right + Tolerance && ly >= top - Tolerance
+                  && ly <= bottom + Tolerance))
+                continue;  // off the axes (or not a number)
             const int cx = static_cast<int>(std::lround(lx));
             const int cy = static_cast<int>(std::lround(ly));
             if (cx >= 0 && cx < width && cy >= 0 && cy < height) {
@@ -142,7 +161,7 @@ void paintScatter(QPainter& painter, const ChartLayout& layout, const ChartScatt
             }
         }
     }
-    painter.drawImage(plot, layer);
+    painter.drawImage(QRectF(area.topLeft(), QSizeF(width, height) / scale), layer);
     if (cache != nullptr) {
         cache->layer = std::move(layer);
         cache->revision = revision;
@@ -181,71 +200,127 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
 }
 
 // A set is drawn as lines between consecutive points that are both finite: a point that
-// is not a number breaks the line, a lone point between gaps and a line of no length
-// draw nothing. Lines are cut at the plot area.
+// is not a number breaks the line. A point with no finite neighbour (a set of one point, a
+// point between two gaps) is drawn as a small mark; a line of no length draws nothing, so
+// that coincident points stay invisible. Lines and marks are cut at the plot area. Sets
+// that only widen the axes are not drawn.
 void paintSets(QPainter& painter, const ChartModel& model, const ChartLayout& layout, double unit)
 {
     const QRectF clip = layout.plot;
     std::vector<QLineF> lines;
+    std::vector<QPointF> marks;
+    const auto finiteAt = [&model](const ChartSet& set, int p) {
+        const auto i = static_cast<std::size_t>(p);
+        return p >= 1 && p <= model.pointCount() && i < set.x.size() && std::isfinite(set.x[i])
+            && std::isfinite(set.y[i]);
+    };
     for (int s = 1; s <= model.setCount(); ++s) {
         const ChartSet& set = model.set(s);
+        if (set.scaleOnly)
+            continue;
         lines.clear();
+        marks.clear();
         bool havePrevious = false;
         QPointF previous;
         for (int p = 1; p <= model.pointCount(); ++p) {
-            const auto i = static_cast<std::size_t>(p);
-            if (i >= set.x.size() || !std::isfinite(set.x[i]) || !std::isfinite(set.y[i])) {
+            if (!finiteAt(set, p)) {
                 havePrevious = false;
                 continue;
             }
+            const auto i = static_cast<std::size_t>(p);
             const QPointF here = layout.device(set.x[i], set.y[i]);
             if (havePrevious) {
                 QPointF a = previous;
                 QPointF b = here;
                 if (clipSegment(a, b, clip) && (a != b))
                     lines.emplace_back(a, b);
+            } else if (!finiteAt(set, p + 1) && clip.contains(here)) {
+                marks.push_back(here);
             }
             previous = here;
             havePrevious = true;
         }
-        if (lines.empty())
+        if (lines.empty() && marks.empty())
             continue;
         QPen pen(paletteColour(set.colour), LineWidth * unit);
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
         painter.setPen(pen);
-        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        painter.setBrush(Qt::NoBrush);
+        if (!lines.empty())
+            painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        if (!marks.empty()) {
+            painter.setBrush(paletteColour(set.colour));
+            for (const QPointF& at : marks)
+                painter.drawEllipse(at, LoneMarkRadius * unit, LoneMarkRadius * unit);
+            painter.setBrush(Qt::NoBrush);
+        }
     }
 }
 
+// Each label beside its own point, inside the plot: above and to the right of it, or
+// where that would cover a label already written, below it, or to its left. A label never
+// strays further than that from its line; where every place is taken it takes the one it
+// overlaps least.
 void paintPointLabels(QPainter& painter, const ChartModel& model, const ChartLayout& layout, const QFontMetricsF& fm)
 {
     if (!model.pointLabelsOn())
         return;
+    const double h = fm.height();
+    const QRectF bounds = layout.plot.adjusted(0.15 * h, 0.1 * h, -0.15 * h, -0.1 * h);
+    const auto inside = [&bounds](QRectF box) {
+        if (box.right() > bounds.right())
+            box.moveRight(bounds.right());
+        if (box.left() < bounds.left())
+            box.moveLeft(bounds.left());
+        if (box.bottom() > bounds.bottom())
+            box.moveBottom(bounds.bottom());
+        if (box.top() < bounds.top())
+            box.moveTop(bounds.top());
+        return box;
+    };
     std::vector<QRectF> placed;
+    const auto overlap = [&placed](const QRectF& box) {
+        double area = 0.0;
+        for (const QRectF& r : placed) {
+            const QRectF common = r.intersected(box);
+            area += common.width() * common.height();
+        }
+        return area;
+    };
     for (int s = 1; s <= model.setCount(); ++s) {
         const ChartSet& set = model.set(s);
         painter.setPen(paletteColour(set.colour));
         for (int p = 1; p <= model.pointCount(); ++p) {
             const auto i = static_cast<std::size_t>(p);
-            if (i >= set.labels.size() || set.labels[i].isEmpty() || !std::isfinite(set.x[i]) || !std::isfinite(set.y[i]))
+            if (set.scaleOnly || i >= set.labels.size() || set.labels[i].isEmpty() || !std::isfinite(set.x[i])
+                || !std::isfinite(set.y[i]))
                 continue;
             const QPointF at = layout.device(set.x[i], set.y[i]);
             if (!layout.plot.contains(at))
                 continue;
-            // Beside the point, up and to the right, clear of the line; a label that would
-            // cover one already written (two lines ending at one point) moves up past it.
-            QRectF box = fm.boundingRect(set.labels[i]);
-            box.moveBottomLeft(at + QPointF(0.3 * fm.height(), -0.3 * fm.height() + fm.descent()));
-            for (int tries = 0; tries < 8; ++tries) {
-                const auto hit = std::find_if(placed.begin(), placed.end(),
-                                              [&box](const QRectF& r) { return r.intersects(box); });
-                if (hit == placed.end())
+            const QSizeF size(fm.horizontalAdvance(set.labels[i]) + 2.0, h);
+            const double dx = 0.3 * h;
+            const double dy = 0.15 * h;
+            const QRectF candidates[] = {
+                inside(QRectF(QPointF(at.x() + dx, at.y() - dy - size.height()), size)),  // right, above
+                inside(QRectF(QPointF(at.x() + dx, at.y() + dy), size)),                  // right, below
+                inside(QRectF(QPointF(at.x() - dx - size.width(), at.y() - dy - size.height()), size)),
+                inside(QRectF(QPointF(at.x() - dx - size.width(), at.y() + dy), size)),
+            };
+            QRectF box = candidates[0];
+            double least = overlap(box);
+            for (const QRectF& c : candidates) {
+                if (least <= 0.0)
                     break;
-                box.moveBottom(hit->top() - 1.0);
+                const double o = overlap(c);
+                if (o < least) {
+                    least = o;
+                    box = c;
+                }
             }
             placed.push_back(box);
-            painter.drawText(box, Qt::AlignLeft | Qt::AlignBottom, set.labels[i]);
+            painter.drawText(box, Qt::AlignCenter, set.labels[i]);
         }
     }
 }
@@ -269,7 +344,7 @@ void paintAxes(QPainter& painter, const ChartLayout& layout, const QFontMetricsF
     for (int k = 0; k <= layout.x.intervals; ++k) {
         const double x = layout.deviceX(layout.x.tick(k));
         painter.drawLine(QPointF(x, layout.plot.bottom()), QPointF(x, layout.plot.bottom() + layout.tickLength));
-        if (k % xStride != 0)
+        if (!labelledTick(layout.x, k, xStride))
             continue;
         const QString text = tickLabel(layout.x.tick(k), layout.x, locale);
         const double w = fm.horizontalAdvance(text);
@@ -278,7 +353,7 @@ void paintAxes(QPainter& painter, const ChartLayout& layout, const QFontMetricsF
     for (int k = 0; k <= layout.y.intervals; ++k) {
         const double y = layout.deviceY(layout.y.tick(k));
         painter.drawLine(QPointF(layout.plot.left() - layout.tickLength, y), QPointF(layout.plot.left(), y));
-        if (k % yStride != 0)
+        if (!labelledTick(layout.y, k, yStride))
             continue;
         const QString text = tickLabel(layout.y.tick(k), layout.y, locale);
         const double w = fm.horizontalAdvance(text);
@@ -359,14 +434,16 @@ void paintChart(QPainter& painter, const QRectF& target, const ChartModel& model
     const QFontMetricsF fm(font, painter.device());
     const ChartLayout layout = layoutChart(model, target.width(), target.height(), metrics);
 
+    // Back to front: the frame and its ticks, the symbols (whole, also on the frame), the
+    // curves over the symbols so that a dense scatter never hides them, the point labels.
     paintTitles(painter, model, layout, font);
+    paintAxes(painter, layout, fm, metrics.unit);
+    paintScatter(painter, layout, model.scatter(), metrics.unit, model.scatterRevision(), cache);
     painter.save();
     painter.setClipRect(layout.plot, Qt::IntersectClip);
     paintSets(painter, model, layout, metrics.unit);
-    paintScatter(painter, layout, model.scatter(), metrics.unit, model.scatterRevision(), cache);
     painter.restore();
     paintPointLabels(painter, model, layout, fm);
-    paintAxes(painter, layout, fm, metrics.unit);
     painter.restore();
 }
 
@@ -391,6 +468,7 @@ void ChartView::takeRenderAction(RenderAction action)
     case RenderAction::Suspend:
         break;
     case RenderAction::Draw:
+        updateGeometry();  // the titles may need another least size
         update();
         break;
     case RenderAction::CopyToClipboard:
@@ -402,6 +480,23 @@ void ChartView::takeRenderAction(RenderAction action)
 void ChartView::renderChart(QPainter& painter, const QRectF& target) const
 {
     paintChart(painter, target, m_model, font());
+}
+
+void ChartView::renderAsShown(QPainter& painter, const QRectF& target) const
+{
+    if (width() <= 0 || height() <= 0 || target.isEmpty())
+        return;
+    // The font at the size it has on screen in the control's units: a point size is
+    // resolved at the target's resolution, so it is rescaled by the screen's over it.
+    QFont shown = font();
+    const QPaintDevice* const device = painter.device();
+    if (device != nullptr && shown.pointSizeF() > 0 && device->logicalDpiY() > 0)
+        shown.setPointSizeF(shown.pointSizeF() * logicalDpiY() / device->logicalDpiY());
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / width(), target.height() / height());
+    paintChart(painter, QRectF(0.0, 0.0, width(), height()), m_model, shown);
+    painter.restore();
 }
 
 QImage ChartView::picture() const { return picture(size()); }
@@ -442,7 +537,17 @@ int ChartView::hitTest(QPointF pos) const
 }
 
 QSize ChartView::sizeHint() const { return {480, 360}; }
-QSize ChartView::minimumSizeHint() const { return {160, 120}; }
+// Never so narrow that a line of the bottom title (the Q-test chart's colour legend) is cut.
+QSize ChartView::minimumSizeHint() const
+{
+    const QFontMetricsF fm(font());
+    double widest = 0.0;
+    for (const QString& line : bottomTitleLines(m_model.bottomTitle()))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    // The layout keeps half a line height free at either side.
+    const int needed = static_cast<int>(std::ceil(widest + fm.height() + 2.0));
+    return QSize(std::max(MinimumWidth, needed), MinimumHeight);
+}
 
 void ChartView::updateModelGeometry()
 {

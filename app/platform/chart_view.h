@@ -58,6 +58,10 @@ public:
 
     // The picture of the chart into any painter and rectangle (printing, copying).
     void renderChart(QPainter& painter, const QRectF& target) const;
+    // The chart exactly as the control shows it (laid out at the control's size with the
+    // screen's text sizes), scaled into `target`: on a printer its lines and text are
+    // drawn at the printer's resolution.
+    void renderAsShown(QPainter& painter, const QRectF& target) const;
     // The picture at the control's size (or the given one) as an image.
     QImage picture() const;
     QImage picture(const QSize& size) const;

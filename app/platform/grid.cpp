@@ -16,6 +16,13 @@
 
 namespace platform {
 
+namespace {
+
+// The fixed rows are lines of the header: one, or two for a title over a column header.
+constexpr int MaxFixedRows = 2;
+
+}  // namespace
+
 // The table under the grid: it hands keys, presses and focus changes to the grid's
 // notifications before (keys) or after (mouse) its own handling.
 class GridTable : public QTableWidget {
@@ -134,9 +141,14 @@ void Grid::setColCount(int cols)
 void Grid::setFixedRows(int fixed)
 {
     const int rows = rowCount();
-    m_fixedRows = fixed > 0 ? 1 : 0;
-    m_table->horizontalHeader()->setVisible(m_fixedRows == 1);
+    m_fixedRows = std::clamp(fixed, 0, MaxFixedRows);
+    m_table->horizontalHeader()->setVisible(m_fixedRows > 0);
     setRowCount(rows);
+}
+
+void Grid::setFixedRowAlignment(Qt::Alignment alignment)
+{
+    m_table->horizontalHeader()->setDefaultAlignment(alignment);
 }
 
 void Grid::setFixedCols(int fixed)
@@ -162,9 +174,11 @@ QString Grid::text(int row, int col) const
     const QTableWidgetItem* item = nullptr;
     if (row < m_fixedRows && col < m_fixedCols)
         return m_cornerText;
-    if (row < m_fixedRows)
+    if (row < m_fixedRows) {
         item = m_table->horizontalHeaderItem(col - m_fixedCols);
-    else if (col < m_fixedCols)
+        return item != nullptr ? item->text().split(u'\n').value(row) : QString();
+    }
+    if (col < m_fixedCols)
         item = m_table->verticalHeaderItem(row - m_fixedRows);
     else
         item = m_table->item(row - m_fixedRows, col - m_fixedCols);
@@ -184,7 +198,12 @@ void Grid::setText(int row, int col, const QString& text)
         auto* item = m_table->horizontalHeaderItem(col - m_fixedCols);
         if (item == nullptr)
             m_table->setHorizontalHeaderItem(col - m_fixedCols, item = new QTableWidgetItem);
-        item->setText(text);
+        // The fixed rows are the lines of the one header cell of their column.
+        QStringList lines = item->text().split(u'\n');
+        while (lines.size() < m_fixedRows)
+            lines.append(QString());
+        lines[row] = text;
+        item->setText(lines.mid(0, m_fixedRows).join(u'\n'));
     } else if (col < m_fixedCols) {
         auto* item = m_table->verticalHeaderItem(row - m_fixedRows);
         if (item == nullptr)
@@ -219,14 +238,14 @@ void Grid::setColWidth(int col, int width)
 int Grid::rowHeight(int row) const
 {
     if (row < m_fixedRows)
-        return m_table->horizontalHeader()->height();
+        return m_table->horizontalHeader()->height() / m_fixedRows;
     return m_table->rowHeight(row - m_fixedRows);
 }
 
 void Grid::setRowHeight(int row, int height)
 {
     if (row < m_fixedRows)
-        m_table->horizontalHeader()->setFixedHeight(height);
+        m_table->horizontalHeader()->setFixedHeight(height * m_fixedRows);
     else
         m_table->setRowHeight(row - m_fixedRows, height);
 }
@@ -251,9 +270,9 @@ int Grid::colPos(int col) const
 int Grid::rowPos(int row) const
 {
     const int frame = m_table->frameWidth();
-    const int header = m_fixedRows == 1 ? m_table->horizontalHeader()->height() : 0;
+    const int header = m_fixedRows > 0 ? m_table->horizontalHeader()->height() : 0;
     if (row < m_fixedRows)
-        return frame;
+        return frame + row * header / m_fixedRows;
     return frame + header + m_table->rowViewportPosition(row - m_fixedRows);
 }
 

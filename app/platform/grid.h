@@ -1,6 +1,7 @@
 #pragma once
-// The grid control: rows and columns of text cells, at most one fixed header row
-// (row 0) and one fixed header column (column 0) that never scroll, a current cell,
+// The grid control: rows and columns of text cells, up to two fixed header rows
+// (rows 0 and 1, shown as the lines of one header) and at most one fixed header column
+// (column 0) that never scroll, a current cell,
 // a rectangular selection and its text, column widths and row heights in pixels, and
 // the key, mouse and focus notifications of a grid window. Cells are addressed by
 // their row and column counted with the header, as the windows number them.
@@ -35,7 +36,9 @@ public:
     int colCount() const;
     void setColCount(int cols);
     int fixedRows() const { return m_fixedRows; }
-    void setFixedRows(int fixed);  // 0 or 1
+    void setFixedRows(int fixed);  // 0, 1 or 2
+    // Where the texts of the fixed rows stand in their cells (centred unless set).
+    void setFixedRowAlignment(Qt::Alignment alignment);
     int fixedCols() const { return m_fixedCols; }
     void setFixedCols(int fixed);  // 0 or 1
 

@@ -1,10 +1,14 @@
 #include "platform/window_print.h"
 
+#include "platform/chart_view.h"
+
 #include <QFontMetrics>
 #include <QMdiSubWindow>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
+#include <QRegion>
 #include <QWidget>
 
 #include <cmath>
@@ -35,13 +39,45 @@ WindowPicture pictureOf(const QWidget& window, QImage image)
     return picture;
 }
 
+// The chart controls inside `root` as parts of its picture, `origin` being where root's
+// top-left corner lies in the picture.
+std::vector<DrawnPart> drawnPartsOf(QWidget& root, QPoint origin)
+{
+    std::vector<DrawnPart> parts;
+    QList<chart::ChartView*> views = root.findChildren<chart::ChartView*>();
+    if (auto* const self = qobject_cast<chart::ChartView*>(&root))
+        views.prepend(self);
+    for (chart::ChartView* const view : views) {
+        if (!view->isVisibleTo(&root) || view->width() <= 0 || view->height() <= 0)
+            continue;
+        DrawnPart part;
+        const QPoint at = view->mapTo(&root, QPoint(0, 0)) + origin;
+        part.rect = QRectF(at, QSizeF(view->size()));
+        for (QObject* const object : view->children()) {
+            auto* const child = qobject_cast<QWidget*>(object);
+            if (child != nullptr && !child->isWindow() && child->isVisibleTo(view))
+                part.covers.emplace_back(QRectF(child->mapTo(&root, QPoint(0, 0)) + origin, QSizeF(child->size())));
+        }
+        part.paint = [guard = QPointer<chart::ChartView>(view)](QPainter& painter, const QRectF& target) {
+            if (guard)
+                guard->renderAsShown(painter, target);
+        };
+        parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
+constexpr int DrawnBorder = 4;
+
+int drawnCaptionHeight(const QWidget& window) { return QFontMetrics(window.font()).height() + 8; }
+
 // The frame a top-level window shows, drawn around its client picture: a border and a
 // caption bar with the window's title.
 QImage withDrawnFrame(const QWidget& window, const QImage& client)
 {
-    constexpr int Border = 4;
+    constexpr int Border = DrawnBorder;
     const QFontMetrics fm(window.font());
-    const int caption = fm.height() + 8;
+    const int caption = drawnCaptionHeight(window);
     const qreal dpr = client.devicePixelRatio();
     const QSize logicalClient = client.deviceIndependentSize().toSize();
     const QSize outer(logicalClient.width() + 2 * Border, logicalClient.height() + caption + 2 * Border);
@@ -70,16 +106,23 @@ WindowPicture GrabFormClientImage(QWidget& window)
         client = sub->widget();
     if (client->width() <= 0 || client->height() <= 0)
         return {};
-    return pictureOf(window, client->grab().toImage());
+    WindowPicture picture = pictureOf(window, client->grab().toImage());
+    picture.parts = drawnPartsOf(*client, QPoint(0, 0));
+    return picture;
 }
 
 WindowPicture GrabFormImage(QWidget& window)
 {
     if (hasNoArea(window))
         return {};
-    if (qobject_cast<QMdiSubWindow*>(&window) != nullptr || !window.isWindow())
-        return pictureOf(window, window.grab().toImage());
-    return pictureOf(window, withDrawnFrame(window, window.grab().toImage()));
+    if (qobject_cast<QMdiSubWindow*>(&window) != nullptr || !window.isWindow()) {
+        WindowPicture picture = pictureOf(window, window.grab().toImage());
+        picture.parts = drawnPartsOf(window, QPoint(0, 0));
+        return picture;
+    }
+    WindowPicture picture = pictureOf(window, withDrawnFrame(window, window.grab().toImage()));
+    picture.parts = drawnPartsOf(window, QPoint(DrawnBorder, DrawnBorder + drawnCaptionHeight(window)));
+    return picture;
 }
 
 PagePlacement FitPictureToPage(const QSizeF& picture, const QSizeF& printable)
@@ -118,7 +161,41 @@ void DrawPictureAtPlacement(QPainter& painter, const WindowPicture& picture, con
     const double toDevice = dotsPerInch / HimetricPerInch;
     const QRectF target(0.0, 0.0, placement.size.width() * toDevice, placement.size.height() * toDevice);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, placement.scaled);
-    painter.drawImage(target, picture.image);
+    const QSizeF logical = picture.image.deviceIndependentSize();
+    if (picture.parts.empty() || logical.isEmpty()) {
+        painter.drawImage(target, picture.image);
+        return;
+    }
+    const double sx = target.width() / logical.width();
+    const double sy = target.height() / logical.height();
+    const auto onPage = [&](const QRectF& r) {
+        return QRectF(target.left() + r.left() * sx, target.top() + r.top() * sy, r.width() * sx, r.height() * sy);
+    };
+    const double dpr = picture.image.devicePixelRatio();
+    const auto inImage = [dpr](const QRectF& r) { return QRectF(r.topLeft() * dpr, r.size() * dpr); };
+
+    // The pixels of what does not paint itself; none at all when the parts fill the
+    // picture (a chart window printed without its frame).
+    QRegion rest(QRect(QPoint(0, 0), logical.toSize()));
+    for (const DrawnPart& part : picture.parts)
+        rest -= part.rect.toAlignedRect();
+    if (!rest.isEmpty()) {
+        QImage base = picture.image.copy();
+        base.setDevicePixelRatio(1.0);
+        QPainter blank(&base);
+        for (const DrawnPart& part : picture.parts)
+            blank.fillRect(inImage(part.rect), Qt::white);
+        blank.end();
+        painter.drawImage(target, base);
+    }
+    for (const DrawnPart& part : picture.parts) {
+        painter.save();
+        painter.setClipRect(onPage(part.rect), Qt::IntersectClip);
+        part.paint(painter, onPage(part.rect));
+        painter.restore();
+        for (const QRectF& cover : part.covers)
+            painter.drawImage(onPage(cover), picture.image, inImage(cover));
+    }
 }
 
 bool PrintPictureToPage(QPrinter& printer, const WindowPicture& picture)

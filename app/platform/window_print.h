@@ -7,6 +7,9 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <functional>
+#include <vector>
+
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -16,10 +19,21 @@ namespace platform {
 // HIMETRIC: the unit picture and page sizes are compared in, 0.01 mm.
 inline constexpr double HimetricPerInch = 2540.0;
 
+// A part of a captured window that paints itself (a chart control): printed by its own
+// drawing at the printer's resolution in place of its pixels, so that its lines and text
+// stay sharp. `paint` draws the part as shown on screen, scaled into the target rectangle
+// of the painter; it draws nothing once the control is gone.
+struct DrawnPart {
+    QRectF rect;                 // where the part lies in the picture, logical pixels
+    std::vector<QRectF> covers;  // the part's own child widgets (a record label): printed as pixels over it
+    std::function<void(QPainter&, const QRectF&)> paint;
+};
+
 // A captured picture: its pixels and the resolution of the screen they were taken from,
-// which gives its printed size.
+// which gives its printed size, and the parts that paint themselves.
 struct WindowPicture {
     QImage image;
+    std::vector<DrawnPart> parts;
     double dpiX = 96.0;
     double dpiY = 96.0;
     bool isNull() const { return image.isNull() || image.width() <= 0 || image.height() <= 0; }
@@ -66,7 +80,9 @@ QSizeF PrintableHimetric(const QPrinter& printer);
 bool PrintPictureToPage(QPrinter& printer, const WindowPicture& picture);
 
 // Draws the picture at its placement on a painter whose origin is the top-left corner of
-// the printable area, `dotsPerInch` device units to the inch.
+// the printable area, `dotsPerInch` device units to the inch: the pixels of what does
+// not paint itself (the frame and caption, other controls), then each part by its own
+// drawing, then the pixels of the controls over it.
 void DrawPictureAtPlacement(QPainter& painter, const WindowPicture& picture,
                             const PagePlacement& placement, double dotsPerInch);
 

@@ -38,7 +38,10 @@ std::optional<QString> DesktopClipboard::text() const
     return data->text();
 }
 
-void DesktopClipboard::setText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+void DesktopClipboard::setText(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(WithPlatformLineEnds(text));
+}
 void DesktopClipboard::clear() { QGuiApplication::clipboard()->clear(); }
 
 void MainDataHost::DisableSaveItems()

@@ -226,6 +226,16 @@ void frmData::writeHeaderRow()
 void frmData::FillDataPage()
 {
     ::FillDataPage(m_app.Data, *m_grid);
+    followCurrentCell();
+}
+
+void frmData::followCurrentCell()
+{
+    LastRow = static_cast<std::int16_t>(GrdData->row());
+    LastCol = static_cast<std::int16_t>(GrdData->col());
+    Updating = true;
+    txtValue->setText(GrdData->currentText());
+    Updating = false;
 }
 
 void frmData::layOut()
@@ -326,6 +336,7 @@ void frmData::showRecord(std::int32_t n, int lastColumn)
     GrdData->setCurrentCell(r, 1);
     GrdData->setSelection(r, 1, r, lastColumn);
     NoteGridSelection(data, *m_grid);
+    followCurrentCell();
 }
 
 void frmData::GotoDataRow(std::int32_t n) { showRecord(n, 2); }
@@ -345,11 +356,7 @@ void frmData::moveCursorByKey(int key)
     SelectCurrentCell(*GrdData);
     NoteGridSelection(m_app.Data, *m_grid);
     GrdData->setFocus();  // an editor box that loses the focus commits its edit
-    LastRow = static_cast<std::int16_t>(GrdData->row());
-    LastCol = static_cast<std::int16_t>(GrdData->col());
-    Updating = true;
-    txtValue->setText(GrdData->currentText());
-    Updating = false;
+    followCurrentCell();
 }
 
 void frmData::GrdData_KeyDown(platform::GridKey& key)
@@ -397,16 +404,10 @@ void frmData::GrdData_MouseDown(bool inHeaderRow, bool inHeaderCol)
                 NoteGridSelection(m_app.Data, *m_grid, inHeaderRow, inHeaderCol);
             },
             Qt::QueuedConnection);
-    LastRow = static_cast<std::int16_t>(GrdData->row());
-    LastCol = static_cast<std::int16_t>(GrdData->col());
+    followCurrentCell();
 }
 
-void frmData::GrdData_Click()
-{
-    Updating = true;
-    txtValue->setText(GrdData->currentText());
-    Updating = false;
-}
+void frmData::GrdData_Click() { followCurrentCell(); }
 
 // ---- Typing -------------------------------------------------------------------------
 
@@ -426,10 +427,11 @@ void frmData::txtValue_Change()
     if (Updating)
         return;
     DataStore& data = m_app.Data;
+    // The cell shown as current is the one edited, however the cursor got there.
     data.DataEditRow = LastRow;
     data.DataEditCol = LastCol;
     Text1->setText(txtValue->text());
-    GrdData->setText(GrdData->row(), GrdData->col(), txtValue->text());
+    GrdData->setText(LastRow, LastCol, txtValue->text());
     data.DataState = 2;
     DisableGraphItems(m_app.Win);
     m_frame.menuStatesChanged();
@@ -446,7 +448,11 @@ bool frmData::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         } else if (event->type() == QEvent::FocusOut && m_app.Data.DataState == 2) {
-            CommitDataCellEdit();
+            // A menu that opens takes the focus for a while only; the Edit, Graph and
+            // Model menus commit the value themselves, the others leave it pending.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
+                CommitDataCellEdit();
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -479,10 +485,10 @@ void frmData::EndDataCellEdit(std::int16_t row, std::int16_t col)
     const QString text = Text1->text();
     std::vector<double>* column = nullptr;
     switch (col) {
-    case 1: column = &data.DataAge; break;
-    case 2: column = &data.DataMeasure; break;
-    case 3: column = &data.DataWeight; break;
-    case 4:
+    case ColumnAge: column = &data.DataAge; break;
+    case ColumnMeasure: column = &data.DataMeasure; break;
+    case ColumnWeight: column = &data.DataWeight; break;
+    case ColumnSelector:
         data.DataSelector[k] = text;
         data.DataRowCount = std::max(data.DataRowCount, k);
         return;
@@ -494,6 +500,11 @@ void frmData::EndDataCellEdit(std::int16_t row, std::int16_t col)
     } else {
         (*column)[k] = MissingValue;
     }
+    // The cell shows what was stored, as the page will when it is drawn again: typed
+    // text that is no number shows as the missing value it became.
+    GrdData->setText(row, col, DataFieldText(data, k, col));
+    if (row == GrdData->row() && col == GrdData->col())
+        followCurrentCell();
 }
 
 // ---- Dialogs of the data set ------------------------------------------------------
@@ -506,7 +517,7 @@ void frmData::cmdSelect_Click()
 
 void frmData::cmdRename_Click()
 {
-    frmRename dialog(m_app, *m_host, this);
+    frmRename dialog(m_app, *m_host, m_desktop.messages, this);
     if (platform::showModal(dialog) == QDialog::Accepted)
         writeHeaderRow();
 }
@@ -521,10 +532,11 @@ void frmData::cmdSum_Click()
 
 void frmData::EditCut()
 {
-    WarnRefitAfterEdit(m_app.Fit, m_desktop.messages);
+    // The refit warning comes from the deletion, once the selection it acts on is known.
     DesktopClipboard clipboard;
     EditCutData(m_app, *m_grid, clipboard, m_desktop.messages, *m_host, m_app.Data.DataSelRow,
                 m_app.Data.DataSelCol);
+    followCurrentCell();
 }
 
 void frmData::EditCopy()
@@ -538,14 +550,15 @@ void frmData::EditPaste()
     WarnRefitAfterEdit(m_app.Fit, m_desktop.messages);
     const platform::WaitCursor wait;
     EditPasteData(m_app, *m_grid, DesktopClipboard(), m_desktop.messages, *m_host);
+    followCurrentCell();
 }
 
 void frmData::EditClear()
 {
-    WarnRefitAfterEdit(m_app.Fit, m_desktop.messages);
     const platform::WaitCursor wait;
     EditClearData(m_app, *m_grid, m_desktop.messages, *m_host, m_app.Data.DataSelRow,
                   m_app.Data.DataSelCol);
+    followCurrentCell();
 }
 
 void frmData::EditSelectAll() { SelectAllData(m_app.Data, *m_grid); }

@@ -99,6 +99,9 @@ private:
     // Enter and the arrows in the grid or either editor box: move, select, back to
     // the grid, show the new cell's text.
     void moveCursorByKey(int key);
+    // The value box and the cell it edits follow the grid's current cell after every
+    // move of it: cursor keys, presses, paging, Go to, a chart's point, the Edit commands.
+    void followCurrentCell();
     void showRecord(std::int32_t n, int lastColumn);
     void layOut();
     void writeHeaderRow();

@@ -136,7 +136,7 @@ void frmDev::InitCob()
 
 void frmDev::PlotDev()
 {
-    CollectDeviancePoints(m_app.Fit, m_app.Mon);
+    CollectCriterionPoints(m_app.Fit, m_app.Mon);
     lblWarning->setVisible(m_app.Mon.MonPlotNotConv > 0);
     SetDevianceTitles(m_app.Mon.MonCriterion, m_app.Graph);
     ResetAxisScale(m_app.Graph);

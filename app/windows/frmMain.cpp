@@ -54,14 +54,6 @@ const QString ExitQuestion = QStringLiteral("Exit without saving the data?");
 const QString OpenFilter =
     QStringLiteral("Text Files (*.txt)|*.txt|System Files (*.lms)|*.lms|All Files (*.*)|*.*");
 
-// A path whose last three characters are exactly "lms" or "LMS" is a System File,
-// with or without a dot before them; a mixed-case ending is text data.
-bool isSystemFilePath(const QString& path)
-{
-    const QString last = path.right(3);
-    return last == QStringLiteral("lms") || last == QStringLiteral("LMS");
-}
-
 QAction* separator(QMenu* menu)
 {
     QAction* const action = menu->addSeparator();
@@ -79,11 +71,16 @@ frmMain::frmMain(Desktop& desktop, QWidget* parent)
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);
+    // The Edit items' shortcuts act without the menu ever being opened: their states
+    // follow the active window and the clipboard as they change (and the data through
+    // menuStatesChanged).
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, &frmMain::menuStatesChanged);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &frmMain::menuStatesChanged);
     choosePrinter = [this](QPrinter& printer) { return ShowPrintDialog(printer, this); };
     buildMenus();
     // Every item as the clean state has it: only New, Open, Print, Exit and the
     // Preferences but Weighting.
-    applyMenuStates(true);
+    applyMenuStates();
     // The result windows of the ten chart kinds; they go with the frame.
     setResultWindows(std::make_unique<ResultWindowSet>(*this, *mdiArea, desktop));
 }
@@ -93,6 +90,8 @@ frmMain::~frmMain()
     // The children go with the frame; none of their unloading may reach back into a
     // frame that is half destroyed.
     m_ending = true;
+    disconnect(mdiArea, nullptr, this, nullptr);
+    disconnect(QApplication::clipboard(), nullptr, this, nullptr);
     for (auto& child : m_children)
         if (child)
             child->removeEventFilter(this);
@@ -153,6 +152,9 @@ void frmMain::buildMenus()
         mnuGraphItem[i] = mnuGraph->addAction(QString::fromLatin1(graphCaptions[i]));
         connect(mnuGraphItem[i], &QAction::triggered, this, [this, i] { mnuGraphItem_Click(i); });
     }
+    // A value still being typed counts before a chart is chosen, as before the Edit
+    // commands and the Model dialog; the File, Help and Window menus leave it pending.
+    connect(mnuGraph, &QMenu::aboutToShow, this, &frmMain::commitPendingCellEdit);
 
     mnuHelp = bar->addMenu(QStringLiteral("&Help"));
     HContents = mnuHelp->addAction(QStringLiteral("&Contents and Index"));
@@ -197,7 +199,9 @@ void frmMain::RefreshRecentFileItems()
     const int count = m_app.Set.SetRecentCount;
     for (int i = 1; i <= MaxRecentFiles; ++i) {
         mnuFileArray[i]->setVisible(i <= count);
-        mnuFileArray[i]->setText(i <= count ? m_app.Set.SetRecentFiles[i] : QString());
+        // The path as it is: an "&" in it is no accelerator.
+        mnuFileArray[i]->setText(i <= count ? QString(m_app.Set.SetRecentFiles[i]).replace(u'&', QStringLiteral("&&"))
+                                            : QString());
     }
     mnuFileArray[0]->setVisible(count > 0);
 }
@@ -209,6 +213,10 @@ void frmMain::mnuFileItem_Click(int index)
     // Every road runs under one trap: an error that a step does not handle itself ends
     // the road where it stands, without a message, as a cancelled dialog does.
     try {
+        // The roads that write the data set take a value still being typed with it;
+        // opening the menu alone leaves it pending.
+        if (index == FileSaveItem || index == FileSaveAsItem || index == FileExportItem)
+            commitPendingCellEdit();
         switch (index) {
         case 0: FileNew(); break;
         case 1: FileOpen(); break;
@@ -246,6 +254,9 @@ bool frmMain::confirmOverwrite()
 
 void frmMain::closeDataWindow()
 {
+    // Every road that replaces or closes the data set comes here: a record selected in
+    // the old one is no record of the next.
+    m_app.Graph.GraphSelRecord = 0;
     if (QMdiSubWindow* const window = child(CodeDataWindow)) {
         // The road asked its question already.
         if (frmData* const form = dataWindow())
@@ -329,7 +340,9 @@ void frmMain::mnuFileArray_Click(int index)
         if (!confirmOverwrite())
             return endRoad();
         // A stored model reopened from the list can be saved again whatever its refit did.
-        if (openChosenPath(mnuFileArray[index]->text()))
+        // A copy: the road puts the file first in the list.
+        const QString path = m_app.Set.SetRecentFiles[index];
+        if (openChosenPath(path))
             EnableSaveItems(m_app.Win);
     } catch (const std::exception&) {
         // The road ends where it stands, as every File road does on an error.
@@ -348,7 +361,7 @@ bool frmMain::openChosenPath(const QString& path)
                                 ProgramTitle);
         return false;
     }
-    if (isSystemFilePath(path))
+    if (IsSystemFilePath(path))
         return SystemFileRoad(path);
     TextDataRoad(path);
     return false;
@@ -374,10 +387,19 @@ void frmMain::TextDataRoad(const QString& path)
     QCoreApplication::processEvents();
     if (data.DataImportCancelled == 1)
         return;
-    const platform::WaitCursor wait;
-    ReadTextDataFile(data, path, m_desktop.messages);
+    {
+        const platform::WaitCursor wait;
+        ReadTextDataFile(data, path, m_desktop.messages);
+    }
     if (data.DataLoadError == 1)
         return;
+    // Numbers written with another decimal point read as missing: the user sees what
+    // was lost before the records read replace the data shown.
+    if (const QString question = UnreadNumbersQuestion(data);
+        !question.isEmpty()
+        && m_desktop.messages.ask(question, Messages::Buttons::OkCancel, ProgramTitle) != Messages::Answer::Ok)
+        return;
+    const platform::WaitCursor wait;
 
     closeDataWindow();
     m_app.Data = std::move(staged->Data);
@@ -463,7 +485,8 @@ bool frmMain::SystemFileRoad(const QString& path)
     }
 }
 
-std::optional<QString> frmMain::chooseSavePath(const QString& filter, int filterIndex, const QString& title)
+std::optional<QString> frmMain::chooseSavePath(const QString& filter, int filterIndex, const QString& title,
+                                              const ChosenName& finish)
 {
     CMDialog1.DialogFilter = filter;
     CMDialog1.DialogFilterIndex = filterIndex;
@@ -471,10 +494,11 @@ std::optional<QString> frmMain::chooseSavePath(const QString& filter, int filter
     CMDialog1.DialogFileName = DefName(m_app);
     // A name typed without a suffix gets the chosen type's, so that the file reopens
     // by the road of its type.
-    CMDialog1.DialogAddSuffix = true;
+    CMDialog1.DialogAddSuffix = !finish;
     if (!CMDialog1.DialogShowSave())
         return std::nullopt;
-    const QString path = CMDialog1.DialogFileName;
+    const QString path = finish ? finish(CMDialog1.DialogFileName, CMDialog1.DialogFilterIndex)
+                                : CMDialog1.DialogFileName;
     m_app.Data.DataOpenPath = path;
     // The fitting library writes into the current folder, which must stay the program's.
     QDir::setCurrent(m_desktop.programFolder);
@@ -511,19 +535,25 @@ void frmMain::FileSave()
 
 void frmMain::FileSaveAs()
 {
-    const std::optional<QString> path = chooseSavePath(
-        QStringLiteral("System Files (*.lms)|*.lms|Z Scores Files (*.txt)|*.txt"));
+    const QString filter = QStringLiteral("System Files (*.lms)|*.lms|Z Scores Files (*.txt)|*.txt");
+    SaveAsTarget target;
+    const std::optional<QString> path =
+        chooseSavePath(filter, 1, QStringLiteral("Save As"), [&](const QString& chosen, int entry) {
+            target = SaveAsTargetOf(chosen, platform::filterSuffix(filter, entry - 1));
+            return target.path;
+        });
     if (!path)
         return endRoad();
     {
         const platform::WaitCursor wait;
-        // The type chosen in the dialog decides, whatever the name ends in.
-        constexpr int SystemFilesEntry = 1;
-        const bool written = CMDialog1.DialogFilterIndex == SystemFilesEntry
-                                 ? WriteSystemFile(*path, m_app, m_desktop.messages)
-                                 : WriteZScoreFile(*path, m_app, m_desktop.messages);
-        if (written)
-            m_app.Data.DataSaved = 1;
+        // Only a System File holds the whole data set; a z-score file keeps age,
+        // measurement and z, so the data count as saved only after the former.
+        if (target.kind == SaveAsKind::SystemFile) {
+            if (WriteSystemFile(*path, m_app, m_desktop.messages))
+                m_app.Data.DataSaved = 1;
+        } else {
+            WriteZScoreFile(*path, m_app, m_desktop.messages);
+        }
     }
     endRoad();
 }
@@ -581,8 +611,12 @@ void frmMain::commitPendingCellEdit()
     // grid that takes the focus while no value is pending changes nothing.
     if (m_app.Data.DataState != 2)
         return;
-    if (frmData* const data = dataWindow())
+    if (frmData* const data = dataWindow()) {
         data->GrdData->setFocus();
+        // While a menu is open the focus does not move: the value is committed at once.
+        if (m_app.Data.DataState == 2)
+            data->CommitDataCellEdit();
+    }
 }
 
 // The model dialog and the monitor are one window each: open while their flag says
@@ -866,22 +900,23 @@ void frmMain::mnuEdit_Click()
 {
     if (activeWinCode() == CodeDataWindow)
         commitPendingCellEdit();  // a value still being typed is committed first
-    applyMenuStates(true);
+    applyMenuStates();
 }
 
 void frmMain::menuStatesChanged()
 {
-    applyMenuStates(false);
+    applyMenuStates();
 }
 
-void frmMain::applyMenuStates(bool editItems)
+void frmMain::applyMenuStates()
 {
+    // The frame's own destruction clears the clipboard's and the area's notifications.
+    if (m_ending)
+        return;
     MenuContext context;
     context.activeWinCode = activeWinCode();
-    if (editItems) {
-        const QMimeData* const clip = QApplication::clipboard()->mimeData();
-        context.clipboardHasText = clip != nullptr && clip->hasText();
-    }
+    const QMimeData* const clip = QApplication::clipboard()->mimeData();
+    context.clipboardHasText = clip != nullptr && clip->hasText();
     const MenuStates menus = DeriveMenuStates(m_app, context);
     for (int i = 0; i < FileItemCount; ++i)
         mnuFileItem[i]->setEnabled(menus.fileItem[i]);
@@ -889,10 +924,7 @@ void frmMain::applyMenuStates(bool editItems)
     mnuGraph->menuAction()->setEnabled(menus.graphMenu);
     for (int kind = KindDataPlot; kind <= KindMAcceleration; ++kind)
         mnuGraphItem[kind - 1]->setEnabled(menus.graphItem[kind]);
-    // The Edit items follow the active window as the Edit menu opens: a shortcut of an
-    // item acts only while the item is enabled.
-    if (!editItems)
-        return;
+    // A shortcut of an Edit item acts only while the item is enabled.
     for (int i = 0; i < EditItemCount; ++i)
         mnuEditItem[i]->setEnabled(menus.editItem[i]);
     mnuEditPItem[4]->setEnabled(menus.weighting);

@@ -17,6 +17,7 @@
 #include <QRect>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <memory>
 
@@ -140,8 +141,12 @@ private:
     // The save dialog's answer with the program's folder made current again; none when
     // cancelled, empty or an existing file is not to be overwritten. The filter entry
     // preselected counts from 1.
+    // finish, when given, makes the path to write of the name chosen and the filter
+    // entry (from 1) in place of the entry's suffix added to a name without one.
+    using ChosenName = std::function<QString(const QString& chosen, int entry)>;
     std::optional<QString> chooseSavePath(const QString& filter, int filterIndex = 1,
-                                          const QString& title = QStringLiteral("Save As"));
+                                          const QString& title = QStringLiteral("Save As"),
+                                          const ChosenName& finish = {});
     // The road of a chosen file by its kind; true when a System File was read and its
     // stored model refitted.
     bool openChosenPath(const QString& path);
@@ -167,8 +172,8 @@ private:
     void prepareDetrendedQQ() override;
     QRectF currentRect(int code) const override;
     int activeWinCode() const;
-    // The menu items from the program state (the Edit items only as the Edit menu opens).
-    void applyMenuStates(bool editItems);
+    // The menu items from the program state, the active window and the clipboard.
+    void applyMenuStates();
     // The model dialog's signals to the monitor, when both are open.
     void connectModelToMonitor();
 

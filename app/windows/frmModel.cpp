@@ -400,10 +400,10 @@ void frmModel::cmdReset_Click()
 
 void frmModel::cmdMoni_Click()
 {
-    if (m_app.Win.WinMonitorOpen == 1)
-        m_frame.closeWindow(CodeMonitor);
-    else
-        m_frame.showWindow(CodeMonitor);
+    // Opens the monitor, or brings the open one forward (also from behind a maximised
+    // window); it closes by its own Close button, so that the button never takes away
+    // the monitor of a loop just run.
+    m_frame.showWindow(CodeMonitor);
 }
 
 void frmModel::setCriterionCaption()
@@ -433,10 +433,9 @@ void frmModel::lblDev_Click()
     double crit = 0.0, pDev = 0.0, gDev = 0.0;
     lblLH->setText(GetSLH12(mon, m_app.Fit, 0, crit, pDev, gDev));
     emit criterionChanged();
-    if (m_app.Win.WinDevOpen == 1 && m_app.Fit.FitLoopCrit.last1() > 1) {
-        UpdateLoopDev(m_app.Fit, mon.MonCriterion, m_app.Work.WorkCount);
+    // An open deviance chart follows the criterion; a closed one takes it when it opens.
+    if (m_app.Win.WinDevOpen == 1)
         m_frame.resultWindows().RefreshDevianceWindow();
-    }
 }
 
 bool frmModel::eventFilter(QObject* watched, QEvent* event)
@@ -626,6 +625,7 @@ void frmModel::chkLoop_Click()
     } else {
         if (optPower->isChecked())
             chkDefault->show();
+        m_app.Mon.MonPlotAvailable = 0;
         if (m_frame.window(CodeMonitor) != nullptr) {
             emit devianceChartAvailable(false);
             if (m_app.Win.WinDevOpen == 1)
@@ -808,12 +808,7 @@ void frmModel::Doloop()
             }
         }
     }
-    // The deviance chart needs at least one recorded run; a stopped loop enables nothing
-    // and leaves the Plot button as it was.
-    if (recorded < 1)
-        emit devianceChartAvailable(false);
-    else if (!stopped)
-        emit devianceChartAvailable(true);
+    emit devianceChartAvailable(EndEdfLoop(app.Mon, recorded, stopped));
 }
 
 void frmModel::loadListedModel(const ListedModel& listed)

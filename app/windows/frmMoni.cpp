@@ -120,13 +120,17 @@ void frmMoni::Form_Load()
                     + fontMetrics().height();
     InitGrd();
     refill();
+    // The chart of the last loop stays within reach when the monitor is opened again.
+    cmdPlot->setEnabled(m_app.Mon.MonPlotAvailable == 1);
     resizeEvent(nullptr);
 }
 
 void frmMoni::InitGrd()
 {
     GrdMoni->setFixedCols(0);
-    GrdMoni->setFixedRows(1);
+    // The title and the criterion header stay in place and cannot be selected.
+    GrdMoni->setFixedRows(2);
+    GrdMoni->setFixedRowAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     GrdMoni->setColCount(1);
     GrdMoni->setRowCount(GridRows);
     GrdMoni->setColWidth(0, QFontMetrics(GrdMoni->font()).horizontalAdvance(

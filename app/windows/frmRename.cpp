@@ -2,6 +2,7 @@
 
 #include "model/data_rename.h"
 #include "windows/dialog_buttons.h"
+#include "windows/dialog_controls.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,8 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-frmRename::frmRename(AppState& app, DataChangeHost& host, QWidget* parent)
-    : QDialog(parent), m_app(app), m_host(host)
+frmRename::frmRename(AppState& app, DataChangeHost& host, Messages& messages, QWidget* parent)
+    : QDialog(parent), m_app(app), m_host(host), m_messages(messages)
 {
     setObjectName(QStringLiteral("frmRename"));
     setWindowTitle(QStringLiteral("Rename "));
@@ -18,9 +19,13 @@ frmRename::frmRename(AppState& app, DataChangeHost& host, QWidget* parent)
     const auto row = [&](const char* caption, QLabel*& label, QLineEdit*& box, const QString& text) {
         label = new QLabel(QString::fromLatin1(caption), this);
         box = new QLineEdit(this);
-        box->setMaxLength(RenameMaxLength);
-        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(RenameMaxLength, u'n')));
+        box->setMaxLength(RenameBoxLength(text));
+        // Room for a new name, and for a longer one read from the data up to twice that.
+        const QString room = text.size() > RenameMaxLength ? text.left(2 * RenameMaxLength)
+                                                           : QString(RenameMaxLength, u'n');
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(room + QStringLiteral("nn")));
         box->setText(text);
+        selectAllOnFocus(box);
         const int r = grid->rowCount();
         grid->addWidget(label, r, 0);
         grid->addWidget(box, r, 1);
@@ -40,6 +45,12 @@ frmRename::frmRename(AppState& app, DataChangeHost& host, QWidget* parent)
 
 void frmRename::cmdOK_Click()
 {
-    ApplyRename(m_app, {txtT->text(), txtY->text(), txtW->text(), txtS->text(), txtP->text()}, m_host);
+    const QString refusal =
+        ApplyRename(m_app, {txtT->text(), txtY->text(), txtW->text(), txtS->text(), txtP->text()}, m_host);
+    if (!refusal.isEmpty()) {
+        m_messages.show(refusal, ProgramTitle);
+        txtP->setFocus();
+        return;
+    }
     accept();
 }

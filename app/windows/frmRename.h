@@ -4,6 +4,7 @@
 // model/data_rename.h.
 
 #include "data/app_state.h"
+#include "data/messages.h"
 #include "model/data_edit.h"
 
 #include <QDialog>
@@ -15,7 +16,7 @@ class QPushButton;
 class frmRename : public QDialog {
     Q_OBJECT
 public:
-    frmRename(AppState& app, DataChangeHost& host, QWidget* parent = nullptr);
+    frmRename(AppState& app, DataChangeHost& host, Messages& messages, QWidget* parent = nullptr);
 
     void cmdOK_Click();
 
@@ -35,4 +36,5 @@ public:
 private:
     AppState& m_app;
     DataChangeHost& m_host;
+    Messages& m_messages;
 };

@@ -11,6 +11,11 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <new>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace splinelik {
 
@@ -31,8 +36,51 @@ WorkBlocks carveWork(std::span<double> work, std::size_t n, std::size_t ng)
         .c = block(work::C, 4), .wk = block(work::WK, 7),
         .wg = block(work::WG),
         .d2 = block(work::D2, 3), .se = block(work::SE, 3),
+        .all = work.first(n + static_cast<std::size_t>(work::BlockCount) * ng),
     };
 }
+
+namespace {
+
+// Outcomes from best to worst: converged, not converged, M or S non-positive, failed.
+int outcomeRank(std::int32_t status)
+{
+    switch (status) {
+    case 0:
+        return 0;
+    case 4:
+        return 1;
+    case 16:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+double weightedMean(std::span<const double> v, std::span<const double> w)
+{
+    double sum = 0.0, weight = 0.0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        sum = sum + w[i] * v[i];
+        weight = weight + w[i];
+    }
+    return sum / weight;
+}
+
+// Everything an attempt leaves behind, kept while a retry runs so that a retry that
+// does no better can be undone.
+struct AttemptOutcome {
+    std::vector<double> work;
+    std::array<double, 3> edf{}, alpha{};
+    std::array<double, 6> result{};
+    double startPower = 0.0;
+    std::int32_t istart = 0, ifault = 0;
+    MonitorRecord record;
+    std::string hat;
+    IterationReport report;
+};
+
+}  // namespace
 
 void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments& a)
 {
@@ -47,7 +95,9 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
         return;
     }
     // "hat.txt" is diagnostics only; a folder that refuses it does not fail the fit.
+    // Its records are gathered apart and written for the attempt whose result stands.
     std::ofstream hat("hat.txt", std::ios::binary | std::ios::trunc);
+    std::ostringstream hatText;
 
     a.result[5] = a.xi;
     a.ifault = a.itlim[2];
@@ -68,8 +118,15 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
 
     const auto n = obs.y.size();
     double logLikConst = -(static_cast<double>(n) / 2.0) * std::log(TwoPi);
-    for (const double y : obs.y)
-        logLikConst = logLikConst - std::log(y);
+    double sumLog = 0.0;
+    for (const double y : obs.y) {
+        const double logY = std::log(y);
+        logLikConst = logLikConst - logY;
+        sumLog = sumLog + logY;
+    }
+    // The starting curves weigh the measurements in their decimal unit, so that a
+    // change of unit by a power of ten changes nothing in the fit but the scale of M.
+    const double unit = decimalUnit(sumLog / static_cast<double>(n));
 
     IterationControls ctl{
         .innerLimit = a.itlim[0], .outerLimit = a.itlim[1],
@@ -84,28 +141,50 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
     // they are matched, from the caller's smoothing parameters.
     const std::array<double, 3> targets{a.edf[0], a.edf[1], a.edf[2]};
     const std::array<double, 3> alphaGiven{a.alpha[0], a.alpha[1], a.alpha[2]};
+    const auto restartFromTheModelAskedFor = [&] {
+        a.istart = 1;
+        std::ranges::copy(targets, a.edf.begin());
+        if (a.ialpha == 0)
+            std::ranges::copy(alphaGiven, a.alpha.begin());
+    };
     const bool logLink = a.ilink[1] == 1 || a.ilink[2] == 1;
     ctl.halveSteps = a.halveSteps;
     int attempts = 0;
     std::array<double, 3> firstEdf{};
-    for (;;) {
+    // One attempt: new starting curves when asked, the power scale of age when it is
+    // not built yet, the iteration. False when the age scale cannot be built.
+    const auto attempt = [&](std::ostream& hatOut) {
         if (a.istart == 1) {
             a.istart = 0;
-            INIT(obs, blocks, a.alpha, startPower, p);
+            INIT(obs, blocks, a.alpha, startPower, unit, p);
             applyHeld();
+            // Step control judges each step against its start only when the start is
+            // a curve set of the model: a curve to be fitted as a constant starts at
+            // the weighted mean of its starting curve.
+            if (ctl.stepControl)
+                for (std::size_t k = 0; k < 3; ++k)
+                    if (a.edf[k] >= 1.0 && a.edf[k] < 2.0)
+                        std::ranges::fill(curves[k], weightedMean(curves[k], blocks.wg));
         }
         if (a.xi < 0.0 && a.xi != a.xilast) {
             if (!STRCH(blocks.xg, blocks.xt, {}, a.xi, a.power, a.offset)) {
                 a.ifault = 999;
-                break;
+                return false;
             }
             a.xilast = a.xi;
             USTRCH(blocks.xg, blocks.xt, a.xi);
         }
-        ctl.retryPending = startPower != 0.0;
-        ITER(obs, blocks, a.edf, a.alpha, a.result, a.ifault, ctl, p, hat, record, report);
+        ITER(obs, blocks, a.edf, a.alpha, a.result, a.ifault, ctl, p, hatOut, record, report);
         if (++attempts == 1)
             std::ranges::copy(a.edf, firstEdf.begin());
+        return true;
+    };
+    bool ageScaleBuilt = true;
+    for (;;) {
+        ctl.retryPending = startPower != 0.0;
+        ageScaleBuilt = attempt(hatText);
+        if (!ageScaleBuilt)
+            break;
         // M or S turned non-positive, or a fit under a log link ran away: once more
         // from new starting curves on the log-normal start (L = 0), unless this was
         // already that start.
@@ -117,12 +196,60 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
                 a.istart = 1;
             break;
         }
-        a.istart = 1;
         startPower = 0.0;
-        std::ranges::copy(targets, a.edf.begin());
-        if (a.ialpha == 0)
-            std::ranges::copy(alphaGiven, a.alpha.begin());
+        restartFromTheModelAskedFor();
     }
+
+    // Under identity links a fit that ended without converging, or with M or S
+    // non-positive, is tried once more with the step control of the log links, from
+    // new starting curves on the caller's starting power. Its result takes the place
+    // of the first only when it is a better outcome; otherwise the first stands as
+    // it was, files included.
+    if (a.retryWithStepControl && ageScaleBuilt && !logLink && (a.ifault == 4 || a.ifault == 16)) {
+        std::optional<AttemptOutcome> first;
+        try {
+            first = AttemptOutcome{
+                .work = {blocks.all.begin(), blocks.all.end()},
+                .edf = {a.edf[0], a.edf[1], a.edf[2]},
+                .alpha = {a.alpha[0], a.alpha[1], a.alpha[2]},
+                .result = {a.result[0], a.result[1], a.result[2], a.result[3], a.result[4],
+                           a.result[5]},
+                .startPower = startPower, .istart = a.istart, .ifault = a.ifault,
+                .record = record, .hat = hatText.str(), .report = report,
+            };
+        } catch (const std::bad_alloc&) {
+            // Without room to keep the first result there is no retry: it stands.
+        }
+        if (first) {
+            startPower = given[0];
+            restartFromTheModelAskedFor();
+            ctl.stepControl = true;
+            ctl.retryPending = false;
+            record = MonitorRecord{};
+            std::ostringstream retryHat;
+            attempt(retryHat);
+            if (outcomeRank(a.ifault) < outcomeRank(first->ifault)) {
+                report.stepControlled = true;
+                report.plainStatus = first->ifault;
+                report.plainPll = std::move(first->report.pll);
+                hatText = std::move(retryHat);
+                if (a.ifault == 16)
+                    a.istart = 1;
+            } else {
+                std::ranges::copy(first->work, blocks.all.begin());
+                std::ranges::copy(first->edf, a.edf.begin());
+                std::ranges::copy(first->alpha, a.alpha.begin());
+                std::ranges::copy(first->result, a.result.begin());
+                startPower = first->startPower;
+                a.istart = first->istart;
+                a.ifault = first->ifault;
+                record = first->record;
+                hatText.str(first->hat);
+                report = std::move(first->report);
+            }
+        }
+    }
+
     if (a.report != nullptr) {
         *a.report = report;
         a.report->attempts = attempts;
@@ -133,6 +260,8 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
     if (!held[0])
         a.start[0] = startPower;
 
+    const std::string hatRecords = hatText.str();
+    hat.write(hatRecords.data(), static_cast<std::streamsize>(hatRecords.size()));
     if (a.ifault == 0 || a.ifault == 4 || a.ifault == 16) {
         monitor.write(record.text.data(), static_cast<std::streamsize>(record.length));
         monitor.close();

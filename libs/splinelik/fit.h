@@ -21,6 +21,7 @@ struct WorkBlocks {
     std::span<double> c, wk;
     std::span<double> wg;
     std::span<double> d2, se;
+    std::span<double> all;  // the whole of WORK(1 .. n + 42 ng)
 };
 
 // Cuts WORK(1 .. n + 42 ng), given as `work`, into its blocks.
@@ -49,6 +50,7 @@ struct FitArguments {
     std::int32_t& ifault;         // out: 0, 4, 16 or 999
     std::span<const std::int32_t, 3> ilink;  // 1 in element 1 or 2: log link for M or S
     bool halveSteps = true;             // off only in tests, to show what halving prevents
+    bool retryWithStepControl = true;   // off only in tests, to show what the retry keeps
     IterationReport* report = nullptr;  // when given: what the last attempt went through
 };
 
@@ -60,8 +62,13 @@ inline constexpr double TwoPi = 6.283185005187988;
 // when asked, applies a power scale of age, iterates, and retries once from a
 // log-normal start when M or S turns non-positive or, under a log link, when the fit
 // diverges; the retry starts from the caller's target edfs (and, while they are
-// matched, smoothing parameters). A curve with target edf 0 is
-// held at its start value throughout, also in the retry. Status 999 when the fit
+// matched, smoothing parameters). Under identity links a fit that then ends with 4
+// or 16 is tried once more with the step control of the log links, from new starting
+// curves on the caller's starting power (a curve to be fitted as a constant starting
+// at their weighted mean), and its result replaces the first only when
+// it is a better outcome (0 before 4 before 16); otherwise the first stands as it was,
+// work array, arguments, "monitor" and "hat.txt" alike. A curve with target edf 0 is
+// held at its start value throughout, also in the retries. Status 999 when the fit
 // diverges, when a result is not finite, when the age scale cannot be built or
 // when "monitor" cannot be written.
 void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments& args);

@@ -67,7 +67,12 @@ struct Iteration {
     const IterationControls& ctl;
     PrivateArrays& p;
     std::size_t ng;
-    bool logLink;              // M or S on the log scale: the divergence tests apply
+    // Step control, the search for the smoothing parameters and the comparison of a
+    // step with its start apply: always under a log link for M or S, under identity
+    // links when the driver asks for them. The divergence test of the backfitting's
+    // change of S applies under a log link only.
+    bool logLink;
+    bool controlled;
     double XIC = 0.0;          // the age-scale switch of the fit
     bool STRDONE = true;       // no stretched scale pending
     bool EDFOK = false;        // smoothing parameters settled
@@ -98,6 +103,19 @@ struct Iteration {
     {
         for (std::size_t i = 0; i < ng; ++i)
             if (b.mg[i] <= 0.0 || b.sg[i] <= 0.0)
+                return false;
+        return true;
+    }
+
+    // Has the last outer step kept every M and S above the share MinShareKeptPerStep
+    // of its value at the step's start (and so positive)?
+    bool curvesKeptUp() const
+    {
+        const auto from = [&](std::size_t k) { return column(std::span<const double>(p.stepFrom), ng, k + 1); };
+        const auto m0 = from(1), s0 = from(2);
+        for (std::size_t i = 0; i < ng; ++i)
+            if (!(b.mg[i] > MinShareKeptPerStep * m0[i] && b.mg[i] > 0.0) ||
+                !(b.sg[i] > MinShareKeptPerStep * s0[i] && b.sg[i] > 0.0))
                 return false;
         return true;
     }
@@ -316,12 +334,13 @@ struct Iteration {
 
     bool isSpline(std::size_t k) const { return EDFT[k] >= 2.0 && ng >= 3; }
 
-    // Under a log link the smoothing parameter of a spline is set by a search for its
-    // target edf rather than stepped toward it: the parameters the caller passes are
-    // sized for curves on their own scale (those of ln M and ln S differ by the square
-    // of the curve's size), and the secant slope of the step is confounded by the
-    // working weights, which change from cycle to cycle while L, M and S move together.
-    bool alphaSearched(std::size_t k) const { return logLink && isSpline(k); }
+    // Under step control the smoothing parameter of a spline is set by a search for
+    // its target edf rather than stepped toward it: under a log link the parameters
+    // the caller passes are sized for curves on their own scale (those of ln M and
+    // ln S differ by the square of the curve's size), and under any link the secant
+    // slope of the step is confounded by the working weights, which change from cycle
+    // to cycle while L, M and S move together.
+    bool alphaSearched(std::size_t k) const { return controlled && isSpline(k); }
 
     // The penalised log-likelihood of the current curves, with the penalties of the
     // backfitting (or of the halving) that made them.
@@ -510,7 +529,8 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
           const IterationControls& ctl, PrivateArrays& p, std::ostream& hat, MonitorRecord& record,
           IterationReport& report)
 {
-    Iteration it{obs, b, ctl, p, b.xg.size(), ctl.ilink[1] == 1 || ctl.ilink[2] == 1};
+    const bool logLink = ctl.ilink[1] == 1 || ctl.ilink[2] == 1;
+    Iteration it{obs, b, ctl, p, b.xg.size(), logLink, logLink || ctl.stepControl};
     ifault = 0;
     it.EDFOK = ctl.ialpha == 1;
     it.NSET = 0;
@@ -534,6 +554,17 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
     bool finished = false;
     bool converged = false;
     for (ITN = 1; ITN <= ctl.outerLimit; ++ITN) {
+        // Under identity links with step control, a step that took M or S at some age
+        // below a tenth of its value at the step's start, or below 0, is halved back
+        // toward that start, where both were positive.
+        bool cut = false;
+        if (ctl.stepControl && !it.logLink && ctl.halveSteps && ITN > 1 && !it.curvesKeptUp()) {
+            for (int h = 0; h < MaxStepHalvings && !it.curvesKeptUp(); ++h) {
+                it.halveStep();
+                cut = true;
+                ++report.halvings;
+            }
+        }
         if (!it.curvesPositive()) {
             ifault = 16;
             if (!ctl.retryPending)
@@ -550,10 +581,9 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
         }
         // A step is judged against its start, both under the smoothing parameters the
         // step was made with (they change while the edfs are matched).
-        const bool comparable = it.logLink && ITN > 1 && it.startInModel;
+        const bool comparable = it.controlled && ITN > 1 && it.startInModel;
         const double from = comparable ? it.stepStartLikelihood() : 0.0;
         if (ctl.halveSteps && comparable) {
-            bool cut = false;
             if (from - it.PLL >= ctl.outerTol) {
                 for (int h = 0; h < MaxStepHalvings && it.PLL < from; ++h) {
                     it.halveStep();
@@ -633,13 +663,13 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
             }
         }
 
-        if (it.logLink)
+        if (it.controlled)
             it.keepStepStart();
         it.information();
         it.toFittingScale();
         it.workingValues();
-        if (!it.EDFOK && it.logLink) {
-            // Under a log link each spline's smoothing parameter is set to meet its
+        if (!it.EDFOK && it.controlled) {
+            // Under step control each spline's smoothing parameter is set to meet its
             // target under the working weights of this cycle.
             for (std::size_t k = 0; k < 3; ++k)
                 if (it.alphaSearched(k))

@@ -21,7 +21,7 @@ struct PrivateArrays {
     std::vector<double> vkl, vkm, vks;  // second factors of the standard errors
     std::vector<double> flink;          // link factors, ng x 3, column-major
     std::vector<double> initD2, initHd; // discarded outputs of the starting smooths
-    // Under a log link: the curves on their fitting scale and their second derivatives
+    // Under step control: the curves on their fitting scale and their second derivatives
     // (ng x 3 each) as they stood at the start of the last outer step, from which a
     // step that lowered the penalised log-likelihood is halved, and the curves on the
     // response scale with their second derivatives at the end of a step that is tried
@@ -46,15 +46,23 @@ struct IterationControls {
     // A fault 16 will be retried by the driver from a log-normal start: stop at once
     // and leave no record.
     bool retryPending = false;
-    // Under a log link, change the length of an outer step that lowered the penalised
-    // log-likelihood, or whose half or double does better. Only the tests turn it off,
-    // to show what it prevents.
+    // Under step control, change the length of an outer step that lowered the
+    // penalised log-likelihood, or whose half or double does better. Only the tests
+    // turn it off, to show what it prevents.
     bool halveSteps = true;
+    // Under identity links, the step control of the log links (below at ITER): the
+    // driver's retry of a fit that did not converge without it.
+    bool stepControl = false;
 };
 
 // The most halvings of one outer step, and the most doublings.
 inline constexpr int MaxStepHalvings = 10;
 inline constexpr int MaxStepDoublings = 2;
+// Under identity links with step control, the least share of its value at the start
+// of an outer step that M or S may keep at any age: a step that shrinks either more
+// than tenfold (a move of ln 10 on the log scale) has left the region where the
+// scoring step can be trusted, and is halved.
+inline constexpr double MinShareKeptPerStep = 0.1;
 
 // A fall of the penalised log-likelihood from pllOld to pll that a log-link fit takes
 // for divergence: more than half the old value's size, and more than the outer
@@ -74,10 +82,16 @@ struct IterationReport {
     int doublings = 0;           // doublings of outer steps
     int edfResumed = 0;          // times the edf matching resumed after the targets were met
     std::vector<double> pll;     // penalised log-likelihood at the start of each outer cycle
-    // Filled by the driver: attempts made (2 after a retry) and the edfs the first
-    // attempt left.
+    // Filled by the driver: attempts made (2 or 3 after retries) and the edfs the
+    // first attempt left.
     int attempts = 0;
     std::array<double, 3> firstAttemptEdf{};
+    // The result standing is that of the step-controlled retry of an identity-link
+    // fit; then also the status and the penalised log-likelihoods of the attempt
+    // without step control that it replaced.
+    bool stepControlled = false;
+    std::int32_t plainStatus = 0;
+    std::vector<double> plainPll;
 };
 
 // ITER: one fit attempt from the curves in LG, MG, SG. Writes Z, the curves, the
@@ -87,7 +101,8 @@ struct IterationReport {
 // age-scale switch it was entered with.
 // With ialpha 0 the edfs are checked after every outer cycle, also once they have met
 // their targets: one that drifts past the tolerance resumes the matching, so that a
-// converged fit always has the edfs it was asked for. Under a log link:
+// converged fit always has the edfs it was asked for. Under a log link, and under
+// identity links with ctl.stepControl (step control):
 // - while the edfs are matched, the smoothing parameter of each spline is set at the
 //   start of the cycle so that its smoother meets the target edf under that cycle's
 //   working weights (found by a search, not stepped toward it);
@@ -99,7 +114,11 @@ struct IterationReport {
 //   double does better is doubled while that holds (up to MaxStepDoublings times). A
 //   start that is not a curve set of the model (a constant curve that is not constant)
 //   is not compared with;
-// - the divergence test compares the step with its start in the same way.
+// - the divergence test compares the step with its start in the same way;
+// - under identity links only: a step that takes M or S at some age to or below
+//   MinShareKeptPerStep of its value at the step's start is first halved until it
+//   does not (up to MaxStepHalvings times).
+// The divergence test of the backfitting's change of S applies under a log link only.
 void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf,
           std::span<double, 3> alpha, std::span<double, 6> result, std::int32_t& ifault,
           const IterationControls& ctl, PrivateArrays& p, std::ostream& hat, MonitorRecord& record,

@@ -7,8 +7,18 @@
 
 namespace splinelik {
 
+double decimalUnit(double meanLog)
+{
+    // The typical measurement lies between 10^1.5 and 10^2.5 units.
+    constexpr double UnitsPerTypicalValue = 2.0;
+    const double decimalLog = std::round(meanLog / std::log(10.0));
+    if (!std::isfinite(decimalLog))
+        return 1.0;
+    return std::pow(10.0, decimalLog - UnitsPerTypicalValue);
+}
+
 void INIT(const Observations& obs, const WorkBlocks& b, std::span<const double, 3> alpha,
-          double& startPower, PrivateArrays& p)
+          double& startPower, double unit, PrivateArrays& p)
 {
     // Only selects the spline case of the smoother; no edf is matched here.
     constexpr double SplineEdf = 3.0;
@@ -22,8 +32,11 @@ void INIT(const Observations& obs, const WorkBlocks& b, std::span<const double, 
             b.z[i] = l0 == 1.0 ? obs.y[i]
                    : l0 == 0.0 ? std::log(obs.y[i])
                                : std::exp(l0 * std::log(obs.y[i]));
+        // The smoothing parameter of M is sized for measurements in their own unit
+        // (it falls with the square of the unit), so the means are weighed in the same
+        // unit: only then does a change of unit leave the starting M's shape alone.
         for (std::size_t g = 0; g < ng; ++g)
-            b.sdm[g] = 1.0 / std::sqrt(b.wg[g]);
+            b.sdm[g] = unit / std::sqrt(b.wg[g]);
         CMPRSS(b.z, b.tg, obs.idx, obs.ncnt);
         CSPL(b.xg, b.tg, b.sdm, b.mg, alpha[1], penalty, edf, SplineEdf, -1, 1, b.c, b.wk,
              p.initD2, p.initHd);
@@ -60,6 +73,9 @@ void INIT(const Observations& obs, const WorkBlocks& b, std::span<const double, 
                 e = (std::pow(r, l0) - 1.0) / l0;
             b.z[i] = std::pow(e, 2.0);
         }
+        // The squared residuals have no unit.
+        for (std::size_t g = 0; g < ng; ++g)
+            b.sdm[g] = 1.0 / std::sqrt(b.wg[g]);
         CMPRSS(b.z, b.tg, obs.idx, obs.ncnt);
         CSPL(b.xg, b.tg, b.sdm, b.sg, alpha[2], penalty, edf, SplineEdf, -1, 1, b.c, b.wk,
              p.initD2, p.initHd);

@@ -257,10 +257,19 @@ TEST(BuildGroupList, KeepsTheChoiceOnlyWhileTheListIsUnchanged)
     EXPECT_THAT(std::vector<QString>(data.DataGroupsOld.begin() + 1, data.DataGroupsOld.end()),
                 ElementsAre("both", "boys", "girls"));
 
-    // An age limit that removes every "both" record changes the list: all chosen, filter off.
+    // An age limit that leaves out every "both" record keeps the list and the choice:
+    // the group is there again once the limit widens.
     state->Work.WorkAgeLimited = 1;
     state->Work.WorkAgeLow = 1.0;
     state->Work.WorkAgeHigh = 3.0;
+    ExtractFitData(data, state->Work);
+    ASSERT_EQ(state->Work.WorkCount, 3);
+    BuildGroupList(data, state->Work);
+    EXPECT_THAT(groups(data), ElementsAre("both", "boys", "girls"));
+    EXPECT_EQ(data.DataGroupFilter, 1);
+
+    // A "both" record that is no longer usable changes the list: all chosen, filter off.
+    data.DataMeasure[4] = MissingValue;
     ExtractFitData(data, state->Work);
     BuildGroupList(data, state->Work);
     EXPECT_THAT(groups(data), ElementsAre("boys", "girls"));

@@ -174,9 +174,30 @@ TEST_F(ExportTest, FailuresKeepTheOldFile)
     EXPECT_EQ(written(), QByteArray("old table"));
     EXPECT_EQ(m_messages.texts(), std::vector<QString>{QStringLiteral("Error occurred in closing file.")});
 
-    m_state->Exp.ExpKind = 7;  // no such table: an empty file
-    EXPECT_TRUE(WriteExportFile(path(), *m_state, m_model, m_messages));
-    EXPECT_EQ(written(), QByteArray());
+    // No such table: refused, the old file kept, a new one never made. Before, the
+    // old file became an empty one and the export reported success.
+    for (const std::int16_t kind : {0, 5, 7, -1}) {
+        m_state->Exp.ExpKind = kind;
+        EXPECT_FALSE(WriteExportFile(path(), *m_state, m_model, m_messages));
+        EXPECT_EQ(written(), QByteArray("old table"));
+        EXPECT_FALSE(WriteExportFile(path("new.ept"), *m_state, m_model, m_messages));
+        EXPECT_FALSE(QFile::exists(path("new.ept")));
+    }
+    EXPECT_EQ(m_messages.texts().size(), 9u);
+}
+
+TEST_F(ExportTest, AFullDiskKeepsTheOldFile)
+{
+    filetest::writeBytes(path(), "old table");
+    bool written = true;
+    {
+        const filetest::WithFileSizeLimit fullDisk(10);
+        ASSERT_TRUE(fullDisk.active());
+        written = WriteExportFile(path(), *m_state, m_model, m_messages);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(this->written(), QByteArray("old table"));
+    EXPECT_EQ(m_messages.texts(), std::vector<QString>{QStringLiteral("Error occurred in closing file.")});
 }
 
 TEST(ExportUnitFactor, OneUnitInDataUnits)

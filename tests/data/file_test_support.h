@@ -1,13 +1,17 @@
 #pragma once
-// Helpers of the file tests: raw bytes in and out of a temporary folder, and a guard
-// that takes away the rights of the superuser, so that a folder or file without write
-// access refuses a write even when the tests run as root.
+// Helpers of the file tests: raw bytes in and out of a temporary folder, a guard that
+// takes away the rights of the superuser, so that a folder or file without write
+// access refuses a write even when the tests run as root, and one that makes the disk
+// look full.
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +57,36 @@ public:
 
 private:
     bool m_switched = false;
+};
+
+// While it lives, no file of this process may grow past the given size, as on a full
+// disk: a write beyond it fails (EFBIG) instead of ending the process (SIGXFSZ is
+// ignored). Only the soft limit changes, so it is restored afterwards without rights.
+class WithFileSizeLimit {
+public:
+    explicit WithFileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        m_set = ::getrlimit(RLIMIT_FSIZE, &m_old) == 0;
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_set = m_set && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~WithFileSizeLimit()
+    {
+        if (m_set)
+            ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    WithFileSizeLimit(const WithFileSizeLimit&) = delete;
+    WithFileSizeLimit& operator=(const WithFileSizeLimit&) = delete;
+
+    bool active() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    bool m_set = false;
+    void (*m_oldHandler)(int) = SIG_DFL;
 };
 
 inline void setMode(const QString& path, mode_t mode)

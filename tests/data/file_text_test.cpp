@@ -155,6 +155,59 @@ TEST(WriteFileReplacing, FailureLeavesTheOldFile)
     filetest::setMode(locked, 0755);
 }
 
+TEST(WriteFileReplacing, AFullDiskKeepsTheOldFileAndFails)
+{
+    // Texts below, at and above the device's buffer, each on a disk that takes all but
+    // the last byte (and, to show the limit is the only cause, one that takes them all).
+    const QByteArray old(5000, 'o');
+    for (const qsizetype size : {10, 818, 16000, 40000}) {
+        SCOPED_TRACE(size);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("file.lms"));
+        filetest::writeBytes(path, old);
+        QString text(size, u'\u00fc');  // one byte each in the file
+        text[size - 1] = u'\n';
+        bool written = true;
+        {
+            const filetest::WithFileSizeLimit fullDisk(static_cast<rlim_t>(size - 1));
+            ASSERT_TRUE(fullDisk.active());
+            written = WriteFileReplacing(path, text);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(filetest::readBytes(path), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("file.lms")});
+        {
+            const filetest::WithFileSizeLimit roomEnough(static_cast<rlim_t>(size));
+            written = WriteFileReplacing(path, text);
+        }
+        EXPECT_TRUE(written);
+        EXPECT_EQ(filetest::readBytes(path), EncodeFileText(text));
+    }
+}
+
+TEST(FileLines, SkipLinePassesOverTheRestOfALongLine)
+{
+    // The long line ends in CR LF split across the read buffer, and in a bare CR at
+    // the very end of the file.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lines"));
+    const QByteArray longLine(64 * 1024 - 1, 'x');
+    filetest::writeBytes(path, "a\r\n" + longLine + "\r\nb\r" + longLine + "\r");
+    FileLines lines;
+    ASSERT_TRUE(lines.open(path));
+    QByteArray line;
+    ASSERT_EQ(lines.nextBytes(line, 10), FileLines::Result::Line);
+    EXPECT_EQ(line, "a");
+    EXPECT_EQ(lines.nextBytes(line, 10), FileLines::Result::Failed);
+    EXPECT_FALSE(lines.readFailed());
+    EXPECT_TRUE(lines.skipLine());
+    ASSERT_EQ(lines.nextBytes(line, 10), FileLines::Result::Line);
+    EXPECT_EQ(line, "b");
+    EXPECT_EQ(lines.nextBytes(line, 10), FileLines::Result::Failed);
+    EXPECT_TRUE(lines.skipLine());
+    EXPECT_EQ(lines.nextBytes(line, 10), FileLines::Result::End);
+}
+
 TEST(TabFields, FieldsInOrderThenEmpty)
 {
     TabFields fields(QStringLiteral("1\t 2 \t\tlast  "));

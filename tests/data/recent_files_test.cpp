@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -93,17 +94,69 @@ TEST_F(RecentFiles, ShortListsAndMissingFiles)
     EXPECT_EQ(set.SetRecentCount, 0);
 }
 
-TEST_F(RecentFiles, ALineLongerThanAPathEndsTheList)
+TEST_F(RecentFiles, ALineThatNamesNoFileCostsOnlyItself)
 {
-    // A damaged list: two paths, then a line of 100 KB. Before, the long line became
-    // one menu item of 100,000 characters, and a 200 MB line took 1.2 GB to read.
+    // A damaged list: a line of 100 KB and a line holding a NUL between paths. Before,
+    // the long line became one menu item of 100,000 characters, and a 200 MB line took
+    // 1.2 GB to read; then it ended the list and every path after it was lost.
     writeList("/a/one.lms\r\n" + QByteArray(MaxRecentPathBytes, 'p') + "\r\n" + QByteArray(100 * 1024, 'x')
-              + "\r\n/b/two.txt\r\n");
+              + "\r\n/b/two.txt\r\n/c/nul\0.txt\r\n" + QByteArray(MaxRecentPathBytes + 1, 'q') + "\r/d/three.txt");
     ReadFileList(set, folder.path());
-    ASSERT_EQ(set.SetRecentCount, 2);
+    ASSERT_EQ(set.SetRecentCount, 4);
     EXPECT_EQ(set.SetRecentFiles[1], QStringLiteral("/a/one.lms"));
     EXPECT_EQ(set.SetRecentFiles[2].size(), MaxRecentPathBytes);  // as long as a path may be
-    EXPECT_TRUE(set.SetRecentFiles[3].isEmpty());
+    EXPECT_EQ(set.SetRecentFiles[3], QStringLiteral("/b/two.txt"));
+    EXPECT_EQ(set.SetRecentFiles[4], QStringLiteral("/d/three.txt"));
+    EXPECT_TRUE(set.SetRecentFiles[5].isEmpty());
+}
+
+TEST_F(RecentFiles, EveryPathKeepsItsBytesThroughTwoRuns)
+{
+    // Each list is read and written by two runs in turn (start, then Exit): the file
+    // stays byte for byte, and the menu shows each name readably. Before, bytes that
+    // are not UTF-8 came back as U+FFFD in three bytes each, so a Latin-1 name changed
+    // and a long one grew past the cap and took every path after it along.
+    const QByteArray utf8 = QString::fromUtf8("/home/zoë/Wachstum 2024/größe.txt").toUtf8();
+    const QByteArray latin1 = "/data/M\xFCller/boys.txt";
+    const QByteArray ffRun = "/a/" + QByteArray(1400, '\xFF');
+    const QByteArray atCap = "/c/" + QByteArray(MaxRecentPathBytes - 3, '\xE9');
+    const struct {
+        const char* name;
+        std::vector<QByteArray> paths;
+        std::vector<QString> shown;
+    } cases[] = {
+        {"UTF-8", {utf8, "/b"}, {QString::fromUtf8(utf8), QStringLiteral("/b")}},
+        {"Latin-1", {latin1, "/b"}, {QString::fromUtf8("/data/Müller/boys.txt"), QStringLiteral("/b")}},
+        {"0xFF run", {ffRun, "/b"}, {QString::fromLatin1(ffRun), QStringLiteral("/b")}},
+        {"a line at the cap", {atCap, utf8, latin1}, {QString::fromLatin1(atCap), QString::fromUtf8(utf8),
+                                                      QString::fromLatin1(latin1)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray content;
+        for (const QByteArray& path : c.paths)
+            content += path + "\r\n";
+        writeList(content);
+        for (int run = 1; run <= 2; ++run) {
+            SetState next;
+            ReadFileList(next, folder.path());
+            EXPECT_THAT(listed(next), ElementsAreArray(c.shown));
+            ASSERT_TRUE(WriteFileList(next, folder.path()));
+            EXPECT_EQ(readList(), content);
+        }
+    }
+}
+
+TEST_F(RecentFiles, AnOpenedFileMovesUpWithTheBytesItWasReadAs)
+{
+    writeList("/d/new.txt\r\n/data/M\xFCller/boys.txt\r\n");
+    ReadFileList(set, folder.path());
+    AddRecentFile(set, set.SetRecentFiles[2]);  // chosen from the menu and read again
+    AddRecentFile(set, QStringLiteral("/d/third.txt"));
+    // A path whose text was set without its bytes goes out in the file system's form.
+    set.SetRecentFiles[3] = QStringLiteral("/d/renamed.txt");
+    ASSERT_TRUE(WriteFileList(set, folder.path()));
+    EXPECT_EQ(readList(), "/d/third.txt\r\n/data/M\xFCller/boys.txt\r\n/d/renamed.txt\r\n");
 }
 
 TEST_F(RecentFiles, NothingAfterTheNinthPathIsRead)
@@ -207,6 +260,39 @@ TEST_F(RecentFiles, AFailedWriteKeepsTheOldList)
     filetest::setMode(folder.path(), 0755);
     EXPECT_FALSE(written);
     EXPECT_EQ(readList(), "/d/old.txt\r\n");
+}
+
+TEST_F(RecentFiles, AFullDiskKeepsTheOldList)
+{
+    // Lists of these sizes on a disk that takes all but their last byte; the largest
+    // is nine paths at the cap. Before, a list under the device's buffer replaced the
+    // old one with an empty file and reported success.
+    const QByteArray old = "/d/old.txt\r\n";
+    for (const qsizetype size : {qsizetype{10}, qsizetype{818}, qsizetype{16000}, 9 * (MaxRecentPathBytes + 2)}) {
+        SCOPED_TRACE(size);
+        SetState full;
+        for (qsizetype left = size, n = 1; left > 0; ++n) {
+            const qsizetype line = std::min<qsizetype>(left, MaxRecentPathBytes + 2);
+            AddRecentFile(full, QStringLiteral("/%1").arg(n) + QString(line - 4, u'p'));
+            left -= line;
+        }
+        writeList(old);
+        bool written = true;
+        {
+            const filetest::WithFileSizeLimit fullDisk(static_cast<rlim_t>(size - 1));
+            ASSERT_TRUE(fullDisk.active());
+            written = WriteFileList(full, folder.path());
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(readList(), old);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"filelist"});
+        {
+            const filetest::WithFileSizeLimit roomEnough(static_cast<rlim_t>(size));
+            written = WriteFileList(full, folder.path());
+        }
+        EXPECT_TRUE(written);
+        EXPECT_EQ(readList().size(), size);
+    }
 }
 
 TEST_F(RecentFiles, AFailedWriteLeavesNoFileBehind)

@@ -4,15 +4,18 @@
 #include "data/settings_files.h"
 
 #include "data/app_state.h"
+#include "data/recent_files.h"
 #include "data/start_defaults.h"
 #include "file_test_support.h"
 #include "support/scoped_locale.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -78,6 +81,12 @@ TEST_F(SettingsFileTest, LimitsOutOfRangeOrNotNumbersArePassedOver)
         {"overflowing cycles passed over", "30\r\n1e12\r\n0.002\r\n", 30, 20, 0.002, 0.05, 1, 0, 0},
         {"overflowing option passed over", "10\r\n20\r\n0.001\r\n0.01\r\n0.05\r\n1\r\n99999\r\n1\r\n", 10, 20, 0.001, 0.05, 1, 1, 0},
         {"float overflow passed over", "1e39\r\n20\r\n0.002\r\n0.01\r\n1e999\r\n1\r\n2\r\n1\r\n", 10, 20, 0.002, 0.05, 2, 1, 0},
+        // Export options the dialog cannot show keep their defaults. Before, kind 7
+        // opened the dialog with no table chosen and exported an empty file.
+        {"export kind 7", "10\r\n20\r\n0.001\r\n0.01\r\n0.05\r\n1\r\n7\r\n1\r\n", 10, 20, 0.001, 0.05, 1, 1, 0},
+        {"export kind 0, header 2", "10\r\n20\r\n0.001\r\n0.01\r\n0.05\r\n1\r\n0\r\n2\r\n", 10, 20, 0.001, 0.05, 1, 0, 0},
+        {"export kind 4, header -1", "10\r\n20\r\n0.001\r\n0.01\r\n0.05\r\n1\r\n4\r\n-1\r\n", 10, 20, 0.001, 0.05, 4, 0, 0},
+        {"set-default 5 keeps none", "10\r\n20\r\n0.001\r\n0.01\r\n0.05\r\n5\r\n3\r\n1\r\n", 10, 20, 0.001, 0.05, 1, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -281,18 +290,35 @@ TEST_F(SettingsFileTest, WinuseShortLongAndBroken)
     EXPECT_EQ(m_state->Win.WinLeft[SlotDataWindow], 10.5f);
 }
 
-TEST_F(SettingsFileTest, WritersLeaveTheOldFileWhenTheFolderIsLocked)
+TEST_F(SettingsFileTest, ExitWritersLeaveTheOldFilesWhole)
 {
-    put(LimitsFileName, "old");
+    // What File > Exit writes, in a folder without write access and on a full disk
+    // (every file here is smaller than the device's buffer: before, a full disk left
+    // them empty).
+    AddRecentFile(m_state->Set, QStringLiteral("/d/new.txt"));
+    const QString files[] = {LimitsFileName, PrefsdsFileName, WinuseFileName, FileListName};
+    const auto writeAll = [&] {
+        return std::vector<bool>{WriteLimitsFile(folder(), *m_state), WritePrefsdsFile(folder(), *m_state),
+                                 WriteWinuseFile(folder(), *m_state), WriteFileList(m_state->Set, folder())};
+    };
+    const std::vector<bool> noneWritten(4, false);
+    for (const QString& name : files)
+        put(name, "old " + name.toLatin1());
+
     filetest::setMode(folder(), 0555);
     {
         const filetest::WithoutRootRights unprivileged;
-        EXPECT_FALSE(WriteLimitsFile(folder(), *m_state));
-        EXPECT_FALSE(WritePrefsdsFile(folder(), *m_state));
-        EXPECT_FALSE(WriteWinuseFile(folder(), *m_state));
+        EXPECT_EQ(writeAll(), noneWritten);
     }
     filetest::setMode(folder(), 0700);
-    EXPECT_EQ(get(LimitsFileName), QByteArray("old"));
+    {
+        const filetest::WithFileSizeLimit fullDisk(10);
+        ASSERT_TRUE(fullDisk.active());
+        EXPECT_EQ(writeAll(), noneWritten);
+    }
+    for (const QString& name : files)
+        EXPECT_EQ(get(name), "old " + name.toLatin1()) << name.toStdString();
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden).size(), 4);
 }
 
 }  // namespace

@@ -416,6 +416,44 @@ TEST_F(SystemFileTest, RoundTripReproducesEveryRecord)
     }
 }
 
+TEST_F(SystemFileTest, EveryLabelReadsBackAsItWas)
+{
+    // "*" stands for "no label" and blanks at a line's end are no field, so a label
+    // "*" and one ending in a blank came back empty or cut: a group labelled "*"
+    // reopened unlabelled, and "boys " joined "boys".
+    const auto state = std::make_unique<AppState>();
+    fillSampleDataSet(*state);
+    DataStore& d = state->Data;
+    const QString labels[] = {QStringLiteral("*"), QStringLiteral("boys "), QStringLiteral("* "),
+                              QStringLiteral("**"), QStringLiteral("  "), QString()};
+    for (int i = 1; i <= 6; ++i)
+        d.DataSelector[i] = labels[i - 1];
+    d.DataGroupCount = 6;
+    for (int g = 1; g <= 6; ++g) {
+        d.DataGroups[g] = labels[g - 1];
+        d.DataGroupChosen[g] = g % 2;
+    }
+    ASSERT_TRUE(WriteSystemFile(path("labels.lms"), *state, m_messages));
+    bool ok = false;
+    const auto back = readInto(path("labels.lms"), &ok);
+    ASSERT_TRUE(ok);
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(back->Data.DataSelector[i], labels[i - 1]) << i;
+        EXPECT_EQ(back->Data.DataGroups[i], labels[i - 1]) << i;
+        EXPECT_EQ(back->Data.DataGroupChosen[i], i % 2) << i;
+    }
+
+    // The files of earlier versions, without the mark, read as they always did.
+    const QByteArray sample = SampleSystemFile;
+    QByteArray old = sample;
+    old.replace("\tboys\r\n", "\t*\r\n");
+    ASSERT_NE(old, sample);
+    const auto oldBack = readInto(write(old, "old.lms"), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(oldBack->Data.DataSelector[1], QString());
+    EXPECT_EQ(oldBack->Data.DataGroups[1], QString());
+}
+
 TEST_F(SystemFileTest, WeightingWithoutWeightColumnIsSavedAsNone)
 {
     const auto state = std::make_unique<AppState>();

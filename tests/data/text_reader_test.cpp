@@ -325,4 +325,36 @@ TEST_F(TextReader, AReadWithoutRecordsOrFileFailsWithAMessage)
     EXPECT_EQ(d.DataPath, QStringLiteral("/before/data.txt"));
 }
 
+// A file written with a decimal point read where the user's locale writes a comma: the
+// fields that hold digits but read as no number are counted, and the question says
+// what they cost; a file that reads cleanly, names and codes without digits included,
+// asks nothing.
+TEST_F(TextReader, NumbersWrittenForAnotherLocaleAreCountedForTheQuestion)
+{
+    const ScopedDefaultLocale comma(QStringLiteral("de_DE"));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::int32_t records, unread, skipped;
+        const char* question;  // empty: none
+    } cases[] = {
+        {"comma", "Age Height\r\n1,5 80,25\r\n2 NA\r\n", 2, 0, 1, ""},
+        {"point", "Age Height\r\n1.5 80.25\r\n2 85.5\r\n3.25 90\r\n", 2, 4, 2,
+         "Some numbers in this file could not be read with the decimal separator \",\" that your "
+         "settings expect.\n\n2 of 4 lines were passed over, and 2 values of the records read are "
+         "missing.\n\nOK uses the data as read; Cancel keeps the data shown."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        readFree(write(QStringLiteral("f.txt"), c.bytes), 1, 2);
+        const DataStore& d = app->Data;
+        ASSERT_EQ(d.DataLoadError, 0);
+        EXPECT_EQ(d.DataRowCount, c.records);
+        EXPECT_EQ(d.DataUnreadNumberCount, c.unread);
+        EXPECT_EQ(d.DataSkippedLineCount, c.skipped);
+        EXPECT_EQ(UnreadNumbersQuestion(d), QString::fromUtf8(c.question));
+    }
+}
+
 }  // namespace

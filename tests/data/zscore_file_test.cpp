@@ -77,6 +77,27 @@ TEST_F(ZScoreFileTest, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(m_messages.texts(), std::vector<QString>{QStringLiteral("Error occurred in closing file.")});
 }
 
+TEST_F(ZScoreFileTest, AFullDiskKeepsTheOldFiles)
+{
+    // Both files of the sample set are smaller than the device's buffer: before, a
+    // full disk left them empty and the save reported success.
+    filetest::writeBytes(path("z.txt"), "old");
+    filetest::writeBytes(path("s.lms"), "old");
+    bool zWritten = true, sysWritten = true;
+    {
+        const filetest::WithFileSizeLimit fullDisk(10);
+        ASSERT_TRUE(fullDisk.active());
+        zWritten = WriteZScoreFile(path("z.txt"), *m_state, m_messages);
+        sysWritten = WriteSystemFile(path("s.lms"), *m_state, m_messages);
+    }
+    EXPECT_FALSE(zWritten);
+    EXPECT_FALSE(sysWritten);
+    EXPECT_EQ(filetest::readBytes(path("z.txt")), QByteArray("old"));
+    EXPECT_EQ(filetest::readBytes(path("s.lms")), QByteArray("old"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    EXPECT_EQ(m_messages.texts(), (std::vector<QString>{WriteFailedMessage, WriteFailedMessage}));
+}
+
 TEST_F(ZScoreFileTest, ResultsOfAnEarlierWorkingSetAreNotWritten)
 {
     // A record removed and the working set rebuilt after the fit: the z-scores would

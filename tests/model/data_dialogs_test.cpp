@@ -170,6 +170,49 @@ TEST_F(Selection, WithoutASelectorTheGroupPartIsSkipped)
     EXPECT_EQ(app->Data.DataChosenGroupCount, 0);
 }
 
+// Ages 1..60, measurements 10 + age, label "A" up to age 30 and "B" above. Limits to
+// ages 1-30 leave only group A in the working set; a selector edited then rebuilds the
+// group list, which must still offer B, so that "Select All" of the range tab and OK
+// give back every record the group choice allows.
+TEST(SelectionAfterLimits, TheGroupListKeepsTheGroupsTheLimitsLeaveOut)
+{
+    const struct {
+        const char* name;
+        std::vector<bool> marked;  // the choice made with the limits
+        std::int32_t limitedCount, fullCount;
+        std::int16_t filter;
+    } cases[] = {
+        {"group filter off", {true, true}, 30, 60, 0},
+        {"group filter on", {true, false}, 30, 30, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedDefaultLocale locale(QStringLiteral("C"));
+        auto app = emptyDataSet();
+        for (int i = 1; i <= 60; ++i)
+            addRecord(app->Data, i, 10 + i, 1.0, i <= 30 ? QStringLiteral("A") : QStringLiteral("B"));
+        app->Data.DataColumnSet = 2;
+        PrepareFitData(*app, 1);
+        RecordingHost host;
+        ASSERT_EQ(ApplyDataSelection(*app, {"1", "30", "11", "70"}, c.marked, host).outcome,
+                  SelectionOutcome::Applied);
+        EXPECT_EQ(app->Work.WorkCount, c.limitedCount);
+
+        app->Data.DataSelector[5] = QStringLiteral("A");  // a selector cell typed over
+        PrepareFitData(*app, 1);
+        const SelectionView view = LoadDataSelection(*app);
+        EXPECT_THAT(view.labels, ElementsAre("A", "B"));
+        EXPECT_EQ(view.marked, c.marked);
+
+        ASSERT_EQ(ApplyDataSelection(*app, FullRangeTexts(app->Data), view.marked, host).outcome,
+                  SelectionOutcome::Applied);
+        EXPECT_EQ(app->Work.WorkAgeLimited, 0);
+        EXPECT_EQ(app->Work.WorkMeasureLimited, 0);
+        EXPECT_EQ(app->Data.DataGroupFilter, c.filter);
+        EXPECT_EQ(app->Work.WorkCount, c.fullCount);
+    }
+}
+
 TEST(Rename, SplitsThePathByItsFileName)
 {
     const struct {
@@ -229,6 +272,37 @@ TEST(Rename, NamesTitlesAndProject)
 
     ApplyRename(*app, LoadRename(app->Data), host);  // nothing changed: nothing redrawn
     EXPECT_EQ(host.calls.size(), 2u);
+}
+
+// Names and a project longer than a box takes for new text stay whole unless edited;
+// a project that names another folder is refused and changes nothing.
+TEST(Rename, LongNamesStayWholeAndAProjectWithAFolderIsRefused)
+{
+    auto app = emptyDataSet();
+    const QString path = QStringLiteral("/data/boys_height_reference_2020.txt");
+    const QString longName = QStringLiteral("Height in cm, standing");  // 22 characters
+    app->Data.DataPath = path;
+    app->Data.DataNameMeasure = longName;
+    RecordingHost host;
+
+    RenameNames names = LoadRename(app->Data);
+    EXPECT_EQ(names.project, QStringLiteral("boys_height_reference_2020"));
+    EXPECT_EQ(RenameBoxLength(names.project), 26);
+    EXPECT_EQ(RenameBoxLength(names.age), RenameMaxLength);
+    names.age = QStringLiteral("Years");
+    EXPECT_TRUE(ApplyRename(*app, names, host).isEmpty());
+    EXPECT_EQ(app->Data.DataPath, path);
+    EXPECT_EQ(app->Data.DataNameMeasure, longName);
+
+    for (const char* project : {"../x", "a/b", "..\\x"}) {
+        SCOPED_TRACE(project);
+        names = LoadRename(app->Data);
+        names.age = QStringLiteral("Age");
+        names.project = QString::fromLatin1(project);
+        EXPECT_EQ(ApplyRename(*app, names, host), ProjectNameRefused);
+        EXPECT_EQ(app->Data.DataPath, path);
+        EXPECT_EQ(app->Data.DataNameAge, QStringLiteral("Years"));
+    }
 }
 
 TEST(Weighting, SwitchingOnDropsBadWeightsAndRescalingKeepsTheSet)

@@ -245,4 +245,25 @@ TEST_F(DataEdit, ASelectionBelowTheLastRecordDeletesNothing)
     EXPECT_EQ(clipboard.text(), grid.selectionText());
 }
 
+// Text for other programs: every line end the data commands or a pasted text may hold
+// becomes the platform's, once; TABs and the cells' text stay.
+TEST(ClipboardText, EveryLineEndBecomesThePlatformsOnce)
+{
+    const QString n = PlatformLineEnd;
+    const struct {
+        QString text, want;
+    } cases[] = {
+        {QStringLiteral("1.00\t2.00\r3.00\t4.00\r"), QStringLiteral("1.00\t2.00") + n + QStringLiteral("3.00\t4.00") + n},
+        {QStringLiteral("a\r\nb"), QStringLiteral("a") + n + QStringLiteral("b")},
+        {QStringLiteral("a\nb\n"), QStringLiteral("a") + n + QStringLiteral("b") + n},
+        {QStringLiteral("a\r\rb"), QStringLiteral("a") + n + n + QStringLiteral("b")},  // an empty line stays
+        {QStringLiteral("a\n\rb"), QStringLiteral("a") + n + n + QStringLiteral("b")},
+        {QStringLiteral("5.00"), QStringLiteral("5.00")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(WithPlatformLineEnds(c.text), c.want);
+    }
+}
+
 }  // namespace

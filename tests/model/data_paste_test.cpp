@@ -34,6 +34,12 @@ TEST(DetectPasteLayout, FieldsOfTheFirstLine)
         {"no line end", QStringLiteral("1.5\t10.2"), 2, SeparatorTab},
         {"one field", QStringLiteral("12\r\n"), 1, SeparatorNone},
         {"empty first line", QStringLiteral("   \r\n1 2\r\n"), 0, SeparatorNone},
+        // A separator that ends the line is followed by an empty field.
+        {"trailing TAB", QStringLiteral("1.5\t\n2.5\t3\n"), 2, SeparatorTab},
+        {"trailing TAB then blanks", QStringLiteral("1.5\t  \r\n"), 2, SeparatorTab},
+        {"trailing comma", QStringLiteral("1.5,\r\n"), 2, SeparatorComma},
+        {"trailing semicolon", QStringLiteral("1.5;\r"), 2, SeparatorSemicolon},
+        {"trailing TAB without a line end", QStringLiteral("a\t\tb\t"), 4, SeparatorTab},
         {"nothing", QString(), 0, SeparatorNone},
     };
     for (const auto& c : cases) {
@@ -42,6 +48,18 @@ TEST(DetectPasteLayout, FieldsOfTheFirstLine)
         const PasteLayout layout = DetectPasteLayout(data, c.text);
         EXPECT_EQ(layout.fieldCount, c.fields);
         EXPECT_EQ(layout.separator, c.separator);
+    }
+}
+
+TEST(DetectPasteLayout, ManyFieldsCountedInFull)
+{
+    // Past 32,767 fields a 16-bit count wrapped, and the paste stored nothing.
+    for (const std::int32_t fields : {32767, 32768, 40000, 65537}) {
+        SCOPED_TRACE(fields);
+        DataStore data;
+        const PasteLayout layout = DetectPasteLayout(data, QStringLiteral("1\t").repeated(fields - 1) + "1\r\n");
+        EXPECT_EQ(layout.fieldCount, fields);
+        EXPECT_EQ(layout.separator, SeparatorTab);
     }
 }
 
@@ -151,6 +169,61 @@ TEST_F(Paste, TableOfTexts)
         }
         EXPECT_EQ(d().DataRowCount, c.rowCount);
     }
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(Paste, AFirstLineEndingInItsSeparator)
+{
+    // A spreadsheet row whose last cell is empty: the first line ends in its separator.
+    // Before, the line end was cut off before the separator was looked for, so the
+    // first line seemed to hold one field (or, with a decimal comma, two: 1 and 5) and
+    // the second line lost its measurement.
+    const double m = MissingValue;
+    const struct {
+        const char* locale;
+        QString text;
+        double age1, measure1, age2, measure2;
+    } cases[] = {
+        {"C", QStringLiteral("1.5\t\n2.5\t3\n"), 1.5, m, 2.5, 3},
+        {"C", QStringLiteral("1.5\t\r\n2.5\t3\r\n"), 1.5, m, 2.5, 3},
+        {"C", QStringLiteral("1.5,\n2.5,3\n"), 1.5, m, 2.5, 3},
+        {"C", QStringLiteral("1.5;\n2.5;3\n"), 1.5, m, 2.5, 3},
+        {"de_DE", QStringLiteral("1,5\t\n2,5\t3\n"), 1.5, m, 2.5, 3},
+        {"de_DE", QStringLiteral("2,\n3,4\n"), 2, m, 3, 4},  // a comma separates: whole numbers
+        {"de_DE", QStringLiteral("1,5;\n2,5;3\n"), 1.5, m, 2.5, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.text.toStdString());
+        const ScopedDefaultLocale locale{QString::fromLatin1(c.locale)};
+        app = emptyDataSet();
+        load(3);
+        ASSERT_TRUE(paste(c.text, 1, 1, 1));
+        EXPECT_EQ(d().DataAge[1], c.age1);
+        EXPECT_EQ(d().DataMeasure[1], c.measure1);
+        EXPECT_EQ(d().DataAge[2], c.age2);
+        EXPECT_EQ(d().DataMeasure[2], c.measure2);
+        EXPECT_EQ(d().DataWeight[2], 1.0);  // two fields: the weight stays
+        EXPECT_EQ(d().DataAge[3], 3.0);
+    }
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(Paste, ALineOfFortyThousandFieldsPastesWhatFits)
+{
+    // From the age column a line fills four columns; the other fields are left out.
+    load(3);
+    QString text = QStringLiteral("7.5\t70\t2\tboys");
+    for (int f = 5; f <= 40000; ++f)
+        text += QStringLiteral("\t%1").arg(f);
+    ASSERT_TRUE(paste(text + "\r\n8.5\t80\r\n", 1, 1, 1));
+    EXPECT_EQ(d().DataAge[1], 7.5);
+    EXPECT_EQ(d().DataMeasure[1], 70.0);
+    EXPECT_EQ(d().DataWeight[1], 2.0);
+    EXPECT_EQ(d().DataSelector[1], QStringLiteral("boys"));
+    EXPECT_EQ(d().DataAge[2], 8.5);
+    EXPECT_EQ(d().DataMeasure[2], 80.0);
+    EXPECT_EQ(d().DataWeight[2], MissingValue);
+    EXPECT_EQ(d().DataRowCount, 3);
     EXPECT_TRUE(messages.texts().empty());
 }
 

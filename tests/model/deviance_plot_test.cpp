@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -71,12 +72,51 @@ TEST(DeviancePlot, ALoopOverTheEdfOfL)
     EXPECT_EQ(chart.sets[1].y, (std::vector<double>{1004, 1004, 1004, 1004, 1004}));
     EXPECT_EQ(chart.sets[2].lastLabel, QStringLiteral("S"));
     EXPECT_EQ(chart.sets[2].lastLabelPoint, 5);
-    EXPECT_FLOAT_EQ(chart.yMin, 981.0f);   // 20 below the smallest value
-    EXPECT_FLOAT_EQ(chart.yMax, 1030.0f);  // 20 above the largest
+    // 20 below the smallest value and above the largest (981..1030), widened to ticks
+    // in steps of 10.
+    EXPECT_FLOAT_EQ(chart.yMin, 980.0f);
+    EXPECT_FLOAT_EQ(chart.yMax, 1030.0f);
     EXPECT_EQ(chart.yIntervals, 5);
     EXPECT_TRUE(chart.xAutomatic);
     EXPECT_EQ(chart.leftTitle, QStringLiteral("GAIC(3)"));
     EXPECT_EQ(chart.bottomTitle, QStringLiteral("Degrees of Freedom\nBlue-M, Green-S, Cyan-L"));
+}
+
+TEST(DeviancePlot, TheYAxisCoversThePaddedRangeWithReadableTicks)
+{
+    const struct { double low, high; } cases[] = {
+        {4607.40, 4822.3},  // once labelled 4587.40, 4630.38, 4673.36 ...
+        {1234.567, 1236.2},
+        {98765.4, 123456.7},
+        {-52.5, 18.25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.low << ".." << c.high);
+        const FitState fit = loopResults({{3, 5, 3, c.low}, {4, 5, 3, c.high}});
+        auto mon = std::make_unique<MonState>();
+        mon->MonPlotFixL = 3;
+        mon->MonPlotFixM = 5;
+        mon->MonPlotFixS = 3;
+        CollectDeviancePoints(fit, *mon);
+        GraphState graph;
+        SetDevianceTitles(0, graph);
+        const DevianceChart chart = BuildDevianceGraph(*mon, graph);
+        // The padding of 20 stays inside the axis, within one step of its ends.
+        const double step = (static_cast<double>(chart.yMax) - chart.yMin) / chart.yIntervals;
+        EXPECT_LE(chart.yMin, c.low - 20.0);
+        EXPECT_GE(chart.yMax, c.high + 20.0);
+        EXPECT_GT(chart.yMin + step, c.low - 20.0);
+        EXPECT_LT(chart.yMax - step, c.high + 20.0);
+        // A step of 1, 2, 2.5 or 5 times a power of ten, and every tick a multiple of it.
+        const double magnitude = std::pow(10.0, std::floor(std::log10(step)));
+        const double mantissa = step / magnitude;
+        EXPECT_TRUE(std::abs(mantissa - 1) < 1e-6 || std::abs(mantissa - 2) < 1e-6
+                    || std::abs(mantissa - 2.5) < 1e-6 || std::abs(mantissa - 5) < 1e-6)
+            << step;
+        EXPECT_NEAR(std::remainder(chart.yMin, step), 0.0, step * 1e-6);
+        EXPECT_GE(chart.yIntervals, 3);
+        EXPECT_LE(chart.yIntervals, 10);
+    }
 }
 
 TEST(DeviancePlot, PickedEdfsThatMatchNoRun)

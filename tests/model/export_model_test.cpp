@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -42,6 +43,15 @@ void fitStraightLines(AppState& state)
     fit.FitZQuantile.assign(11, 0.0);
     state.Work.WorkCount = 10;
     state.Data.DataNameAge = QStringLiteral("Age");
+}
+
+// The export grid: count ages from first in steps of step.
+void exportAges(ExpState& exp, double first, double step, std::int16_t count)
+{
+    exp.ExpAgeFirst = first;
+    exp.ExpAgeStep = step;
+    exp.ExpStepFirst = 1;
+    exp.ExpStepLast = count;
 }
 
 QByteArray contents(const QString& path)
@@ -91,10 +101,7 @@ TEST(FittedExportModel, ArithmeticFailureKeepsTheOldFile)
     state->Fit.FitAgeScale = -1;
     state->Fit.FitAgePower = 0;
     state->Fit.FitAgeOffset = -5;
-    state->Exp.ExpAgeFirst = 1;
-    state->Exp.ExpAgeStep = 1;
-    state->Exp.ExpStepFirst = 1;
-    state->Exp.ExpStepLast = 3;
+    exportAges(state->Exp, 1, 1, 3);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.ept"));
@@ -114,6 +121,31 @@ TEST(FittedExportModel, ArithmeticFailureKeepsTheOldFile)
     state->Fit.FitAgeOffset = 0;
     EXPECT_TRUE(WriteExportFile(path, *state, model, messages));
     EXPECT_TRUE(contents(path).startsWith("Age\tL\tM\tS\r\n1.00\t 1\t 10\t 0.1\r\n"));
+}
+
+TEST(FittedExportModel, AStandardErrorTheFitCouldNotGiveIsWrittenAsAMark)
+{
+    // The s.e. of M is missing at the last distinct age: every age whose interpolation
+    // uses it has no s.e. of M, the others keep theirs (linear between ages 1 and 2).
+    const ScopedDefaultLocale locale(QStringLiteral("C"));
+    const auto state = std::make_unique<AppState>();
+    SetStartupDefaults(*state);
+    fitStraightLines(*state);
+    state->Fit.FitMSe = {0, 0.02, 0.04, std::numeric_limits<double>::quiet_NaN()};
+    state->Exp.ExpKind = ExportSE;
+    exportAges(state->Exp, 1, 0.5, 5);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("se.ept"));
+    RecordingMessages messages;
+    FittedExportModel model;
+    ASSERT_TRUE(WriteExportFile(path, *state, model, messages));
+    EXPECT_EQ(contents(path), QByteArray("Age\tse L\tse M\tse S\r\n"
+                                         "1.00\t 0.01\t 0.02\t 0.01\r\n"
+                                         "1.50\t 0.01\t 0.03\t 0.01\r\n"
+                                         "2.00\t 0.01\t#\t 0.01\r\n"
+                                         "2.50\t 0.01\t#\t 0.01\r\n"
+                                         "3.00\t 0.01\t#\t 0.01\r\n"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "model/age_power.h"
 
 #include "data/start_defaults.h"
+#include "data/system_file.h"
 #include "model/fit_data.h"
 #include "model/menu_states.h"
 #include "model/model_history.h"
@@ -15,9 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 
 namespace {
@@ -32,22 +36,35 @@ protected:
         simulate(300);
     }
 
-    // n records around a rising median with 8% spread: a model that fits.
-    void simulate(int n)
+    // n records around the median 50 + 2 t, t in [0, 20] rounded to 1 / perYear, each
+    // the median times spread(z) for a standard normal z; the seed fixes them.
+    void simulate(int n, std::uint64_t seed, double perYear, const std::function<double(double)>& spread)
     {
         state = emptyDataSet();
         SetStartupDefaults(*state);
-        std::mt19937_64 rng(20261217);
+        std::mt19937_64 rng(seed);
         std::uniform_real_distribution<double> age(0.0, 20.0);
         std::normal_distribution<double> z(0.0, 1.0);
         for (int i = 0; i < n; ++i) {
-            const double t = std::round(age(rng) * 100.0) / 100.0;
-            addRecord(state->Data, t, (50.0 + 2.0 * t) * (1.0 + 0.08 * z(rng)));
+            const double t = std::round(age(rng) * perYear) / perYear;
+            addRecord(state->Data, t, (50.0 + 2.0 * t) * spread(z(rng)));
         }
         PrepareFitData(*state, 1);
         CalcStartCurves(*state);
         state->Fit.FitFirst = 1;
         state->Fit.FitRestart = 1;
+    }
+
+    // 8% normal spread: a model that fits.
+    void simulate(int n)
+    {
+        simulate(n, 20261217, 100.0, [](double z) { return 1.0 + 0.08 * z; });
+    }
+
+    // A log-normal measurement, spread sigma on the log scale.
+    void simulateLogNormal(int n, double sigma)
+    {
+        simulate(n, 7, 10.0, [sigma](double z) { return std::exp(sigma * z); });
     }
 
     void TearDown() override { QDir::setCurrent(start); }
@@ -168,4 +185,152 @@ TEST_F(FitOutcomeTest, ThePowerSearchFitsTheModelAskedForAtEveryPower)
     state->Fit.FitAgePower = power;
     UpdateVelt(state->Fit);
     EXPECT_EQ(fit().pDev, afterSearch);
+}
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool allFinite(const std::vector<double>& a, std::size_t count)
+{
+    return std::all_of(a.begin() + 1, a.begin() + 1 + static_cast<std::ptrdiff_t>(count),
+                       [](double v) { return std::isfinite(v); });
+}
+
+}  // namespace
+
+TEST_F(FitOutcomeTest, ANotConvergedFitStandsWithItsLabelAndWritesOnlyNumbers)
+{
+    // After a converged fit, three outer cycles end the same model at the limit; the
+    // library then gives standard errors that are no numbers (the square roots of
+    // negative variances). The fit stands, "Not converged", and its System File holds
+    // numbers only.
+    ASSERT_EQ(fit().status, 0);
+    state->Fit.FitLimits[2] = 3;
+    const FitOutcome outcome = fit();
+    ASSERT_EQ(outcome.status, 4);
+    EXPECT_EQ(outcome.end, FitEnd::Fitted);
+    EXPECT_EQ(outcome.history.caption, QStringLiteral("Not converged"));
+    EXPECT_EQ(state->Mon.MonCount, 2);
+    EXPECT_TRUE(outcome.curves && outcome.centiles);
+    const FitState& f = state->Fit;
+    const auto ng = static_cast<std::size_t>(f.FitUsed.WorkAgeCount);
+    for (const auto* a : {&f.FitL, &f.FitM, &f.FitS})
+        EXPECT_TRUE(allFinite(*a, ng));
+    const auto isNan = [](auto v) { return std::isnan(v); };
+    const auto missing = std::count_if(f.FitLSe.begin() + 1, f.FitLSe.end(), isNan);
+    ASSERT_GT(missing, 0) << "the fixture no longer gives a fit without standard errors";
+    EXPECT_TRUE(allFinite(f.FitMSe, ng));
+    // No band where the standard errors are missing: those grid points are no number.
+    EXPECT_TRUE(std::any_of(state->Curve.CurveSeL.begin() + 1, state->Curve.CurveSeL.end(), isNan));
+    EXPECT_FALSE(std::any_of(state->Curve.CurveSeM.begin() + 1, state->Curve.CurveSeM.end(), isNan));
+    EXPECT_TRUE(state->Win.WinSaveItems);
+
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("model.lms"));
+    ASSERT_TRUE(WriteSystemFile(path, *state, messages));
+    const QByteArray text = fileBytes(path).toLower();
+    EXPECT_FALSE(text.contains("inf"));
+    EXPECT_FALSE(text.contains("nan"));
+}
+
+TEST_F(FitOutcomeTest, AFitWithoutFiniteCurvesLeavesTheStandingFitAndItsFile)
+{
+    // A good fit, saved; then every curve a constant: the library ends with 16 and
+    // curves that are no numbers. The fit fails and the good one stands, drawn as the
+    // previous fit, with its file untouched and no Save to overwrite it.
+    const FitOutcome good = fit();
+    ASSERT_EQ(good.end, FitEnd::Fitted);
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("model.lms"));
+    ASSERT_TRUE(WriteSystemFile(path, *state, messages));
+    const QByteArray saved = fileBytes(path);
+    const FitState before = state->Fit;
+    const std::vector<float> curveM = state->Curve.CurveM;
+
+    state->Fit.FitEdf = {0.0, 1.0, 1.0, 1.0};
+    const FitOutcome failed = fit();
+    ASSERT_EQ(failed.status, 16);
+    EXPECT_EQ(failed.end, FitEnd::Failed);
+    EXPECT_EQ(failed.message, QStringLiteral("Model failed to fit. It may be inappropriate."));
+    EXPECT_EQ(failed.history.caption, QStringLiteral("Failed to fit"));
+    EXPECT_EQ(failed.handOver, ResultHandOver::Refit);
+    EXPECT_FALSE(failed.curves);
+    EXPECT_EQ(state->Fit.FitDone, 0);
+    EXPECT_EQ(state->Fit.FitFailed, 1);
+    EXPECT_FALSE(state->Win.WinSaveItems);
+    // The standing fit's results and curves, and the previous-fit curves the charts draw
+    // in blue, are the good fit's.
+    EXPECT_EQ(state->Fit.FitL, before.FitL);
+    EXPECT_EQ(state->Fit.FitM, before.FitM);
+    EXPECT_EQ(state->Fit.FitZ, before.FitZ);
+    EXPECT_EQ(state->Fit.FitUsed.FitEdf, before.FitUsed.FitEdf);
+    EXPECT_EQ(state->Curve.CurveM, curveM);
+    EXPECT_EQ(state->Curve.CurvePrevValid, 1);
+    EXPECT_EQ(state->Curve.CurvePrevM, curveM);
+    // The failed line names the edfs aimed at.
+    EXPECT_EQ(state->Mon.MonLines[2].left(21), QStringLiteral("   1.0    1.0    1.0 "));
+    EXPECT_EQ(fileBytes(path), saved);
+
+    // The next fit of the first model keeps the good fit as its previous one.
+    state->Fit.FitEdf = before.FitEdf;
+    EXPECT_EQ(fit().end, FitEnd::Fitted);
+}
+
+TEST_F(FitOutcomeTest, TheSameModelGivesTheSameDevianceWhateverWasFittedBefore)
+{
+    // Log-normal measurements with a wide spread: started from L = 1 the fit drives M or
+    // S below 0 and the library retries from the log-normal start, setting the starting
+    // L to 0 and handing that back. No later fit may start or hold L there.
+    simulateLogNormal(200, 0.7);
+    const double first = fit().pDev;
+    EXPECT_EQ(state->Fit.FitFixed[L], 1.0);
+    state->Fit.FitEdf = {0.0, 1.0, 3.0, 1.0};
+    ASSERT_EQ(fit().end, FitEnd::Fitted);
+    state->Fit.FitEdf = {0.0, 3.0, 5.0, 3.0};
+    EXPECT_EQ(fit().pDev, first);
+
+    // A loop of L 0..1 by M 4..5 with L "Fixed at" 1: every run with L at edf 0 holds
+    // it at 1, also after the runs that needed the retry.
+    state->Fit.FitFixed[L] = 1.0;
+    state->Fit.FitEdf = {0.0, 0.0, 4.0, 2.0};
+    state->Fit.FitLoopLFrom = 0;
+    state->Fit.FitLoopLTo = 1;
+    state->Fit.FitLoopMFrom = 4;
+    state->Fit.FitLoopMTo = 5;
+    state->Fit.FitLoopSFrom = state->Fit.FitLoopSTo = 2;
+    BeginEdfLoop(*state);
+    std::int32_t status = state->Fit.FitLimits[3];
+    std::int32_t recorded = 0;
+    for (const std::int16_t m : {4, 5}) {
+        for (const std::int16_t l : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "L " << l << ", M " << m);
+            const FitOutcome run = RunLoopFit(*state, folder.path(), status, {0, l, m, 2},
+                                              recorded == 0, recorded);
+            ASSERT_NE(run.end, FitEnd::Failed);
+            if (l == 0)  // the held L of the history line, columns 75 to 79
+                EXPECT_EQ(state->Mon.MonLines[state->Mon.MonCount].mid(74, 5), QStringLiteral("    1"));
+        }
+    }
+    EXPECT_EQ(recorded, 4);
+    EXPECT_EQ(state->Fit.FitFixed[L], 1.0);
+}
+
+TEST_F(FitOutcomeTest, ALinearMedianIsAStraightLine)
+{
+    // Median 50 + 2 t fitted at edf 2: the line itself, not a spline within the edf
+    // tolerance of it; its velocity is the same at every age and it has no acceleration.
+    state->Fit.FitEdf = {0.0, 3.0, 2.0, 3.0};
+    ASSERT_EQ(fit().end, FitEnd::Fitted);
+    EXPECT_NEAR(state->Fit.FitEdf[M], 2.0, 0.001);
+    const CurveState& c = state->Curve;
+    for (std::int32_t i = 1; i <= CurvePoints; ++i) {
+        EXPECT_NEAR(c.CurveMVelocity[i], c.CurveMVelocity[1], 1e-4 * std::fabs(c.CurveMVelocity[1])) << i;
+        // A line up to the edf tolerance it meets (2 + 1e-4): nothing against the
+        // slope of 2 a year that the old spline's -1 could not pass.
+        EXPECT_NEAR(c.CurveMAccel[i], 0.0, 1e-4) << i;
+    }
+    EXPECT_NEAR(c.CurveMVelocity[1], 2.0, 0.5);  // near the simulated slope
 }

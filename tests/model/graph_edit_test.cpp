@@ -1,6 +1,8 @@
 #include "model/graph_edit.h"
 
 #include "data/app_state.h"
+#include "data/graph_settings.h"
+#include "model/chart_fill.h"
 #include "support/recording_messages.h"
 #include "support/recording_windows.h"
 
@@ -80,6 +82,24 @@ auto settingsOf(const GraphState& g)
                            g.GraphTitle, g.GraphXTitle, g.GraphYTitle, g.GraphXTicks, g.GraphYTicks,
                            g.GraphXMin, g.GraphXMax, g.GraphYMin, g.GraphYMax, g.GraphAllX, g.GraphAllY,
                            g.GraphQKurtosisOff);
+}
+
+TEST_F(GraphEditTest, EveryIntervalCountTheDialogTakesIsDrawnAsAsked)
+{
+    for (const char* intervals : {"50", "51", "100"}) {
+        SCOPED_TRACE(intervals);
+        ASSERT_TRUE(ok(KindMCurve, [&](GraphEditInput& in) {
+            in.x = user("0", "20", intervals);
+            in.y = user("40", "190", intervals);
+        }));
+        const int asked = QString::fromLatin1(intervals).toInt();
+        LoadAxis(KindMCurve, g());
+        chart::ChartModel chart;
+        ApplyAxisScale(chart, g(), {});
+        EXPECT_EQ(chart.displayXAxis().intervals, asked);
+        EXPECT_EQ(chart.displayYAxis().intervals, asked);
+        EXPECT_EQ(chart.layout().x.intervals, asked);
+    }
 }
 
 TEST_F(GraphEditTest, ValidationChecksXThenYAndStoresNothingOnAFault)

@@ -4,6 +4,7 @@
 
 #include "model/age_power.h"
 #include "model/default_name.h"
+#include "model/fit_run.h"
 #include "model/model_history.h"
 #include "model/model_inputs.h"
 
@@ -187,39 +188,78 @@ TEST_F(ModelInputs, AHeldCurveWithAnEmptyValueIsLabelledAndAskedFor)
     EXPECT_EQ(messages.texts().size(), 1u);
 }
 
+// A working data set as the fresh smoothing parameters see it: its age and measurement
+// ranges and its size.
+WorkState workRanges()
+{
+    WorkState work;
+    work.WorkAgeMin = 0.5;
+    work.WorkAgeMax = 18.0;
+    work.WorkMeasureMin = 60.0;
+    work.WorkMeasureMax = 190.0;
+    work.WorkCount = 700;
+    return work;
+}
+
 TEST_F(ModelInputs, TheSmoothingParameterFollowsTheEdf)
 {
-    // Expected factors by hand: (old / new)^5, a million onto or off the line.
+    // What reaches the fit after the loop carries a curve from one edf to the next.
+    // Started afresh, every curve takes the fresh parameter of the data, and the
+    // straight line a million times that; with the parameters given, the carried ones
+    // go to the fit: (old / new)^5, a million onto or off the line (factors by hand).
+    const WorkState work = workRanges();
+    FitState freshFit;
+    InitAlpha(freshFit, work);
+    const double fresh = freshFit.FitAlpha[L];
+    ASSERT_GT(fresh, 0.0);
     const struct {
-        double old, prev, next, factor, prevAfter;
+        double old, prev, next, given, prevAfter;
     } cases[] = {
         {3.02, 0.0, 4.0, std::pow(3.02, 5) / std::pow(4.0, 5), 3.02},
         {2.9, 0.0, 2.0, std::pow(2.9, 5) / 32.0 * 1e6, 2.9},
         {2.0, 0.0, 3.0, 32.0 / 243.0 / 1e6, 2.0},
         {1.0, 2.0, 3.0, 1.0 / 243.0 / 1e6, 2.0},   // from a constant whose last spline was a line
         {1.0, 5.0, 3.0, 1.0 / 243.0, 5.0},
+        {1.0, 5.0, 2.0, 1.0 / 32.0 * 1e6, 5.0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.old);
-        FitState f;
-        f.FitEdf[L] = c.old;
-        f.FitEdfPrev[L] = c.prev;
-        f.FitAlpha[L] = 7.0;
-        updateAlpha(f, {0, static_cast<std::int16_t>(c.next), 5, 3});
-        EXPECT_EQ(f.FitEdf[L], c.next);
-        EXPECT_NEAR(f.FitAlpha[L] / 7.0, c.factor, 1e-12 * c.factor);
-        EXPECT_EQ(f.FitEdfPrev[L], c.prevAfter);
+        for (const std::int32_t given : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.old << " to " << c.next << ", given " << given);
+            FitState f;
+            f.FitAlphaGiven = given;
+            f.FitEdf[L] = c.old;
+            f.FitEdfPrev[L] = c.prev;
+            f.FitAlpha[L] = 7.0;
+            updateAlpha(f, {0, static_cast<std::int16_t>(c.next), 5, 3});
+            StartModelAfresh(f, work);
+            EXPECT_EQ(f.FitEdf[L], c.next);
+            EXPECT_EQ(f.FitRestart, 1);
+            EXPECT_EQ(f.FitEdfPrev[L], c.prevAfter);
+            if (given == 1) {
+                EXPECT_NEAR(f.FitAlpha[L] / 7.0, c.given, 1e-12 * c.given);
+            } else {
+                const double line = c.next == 2.0 ? 1e6 : 1.0;
+                EXPECT_NEAR(f.FitAlpha[L] / fresh, line, 1e-12 * line);
+            }
+        }
     }
 }
 
 TEST_F(ModelInputs, AfterAFailedRunTheNextRunIsFittedAtItsOwnTriple)
 {
+    // A failed run asks for new starting curves: the next run's triple goes to the fit
+    // as it is, with the fresh parameters of the data (M at 2 moved onto the line).
+    const WorkState work = workRanges();
     fit.FitRestart = 1;
     fit.FitEdf = {0.0, 3.1, 5.2, 2.9};
-    const auto alpha = fit.FitAlpha;
-    updateAlpha(fit, {0, 1, 6, 0});
-    EXPECT_EQ(fit.FitEdf, (std::array<double, 4>{0.0, 1.0, 6.0, 0.0}));
-    EXPECT_EQ(fit.FitAlpha, alpha);
+    updateAlpha(fit, {0, 1, 2, 0});
+    StartModelAfresh(fit, work);
+    EXPECT_EQ(fit.FitEdf, (std::array<double, 4>{0.0, 1.0, 2.0, 0.0}));
+    FitState fresh;
+    InitAlpha(fresh, work);
+    EXPECT_EQ(fit.FitAlpha[L], fresh.FitAlpha[L]);
+    EXPECT_EQ(fit.FitAlpha[M], fresh.FitAlpha[M] * 1e6);
+    EXPECT_EQ(fit.FitAlpha[S], fresh.FitAlpha[S]);
 }
 
 TEST_F(ModelInputs, LoopLimitsStartAtTheEdfRoundedUp)

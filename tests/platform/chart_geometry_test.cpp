@@ -94,6 +94,9 @@ TEST(UserAxis, TakesTheRangeAsPutAndWidensOnlyAZeroSpan)
         {-2.0, -2.0, 2, -2.2, -1.8, 2},
         {10.0, 2.0, 4, 2.0, 10.0, 4},    // reversed: drawn the right way round
         {0.0, 7.0, 0, 0.0, 7.0, DefaultUserIntervals},
+        {0.0, 1.0, 50, 0.0, 1.0, 50},    // every count the graph-edit dialog takes, as asked
+        {0.0, 1.0, 51, 0.0, 1.0, 51},
+        {0.0, 100.0, 100, 0.0, 100.0, 100},
         {0.0, 1.0, 5000, 0.0, 1.0, MaxIntervals},
     };
     for (const auto& c : cases) {
@@ -222,6 +225,27 @@ TEST(LabelStride, LabelsAreThinnedOnlyWhereTheyWouldTouch)
     };
     for (const auto& c : cases)
         EXPECT_EQ(labelStride(c.spacing, c.extent), c.stride) << c.spacing << " " << c.extent;
+}
+
+TEST(LabelStride, ThinnedLabelsKeepTheTickAtZero)
+{
+    // A small L curve: -0.75..0.75 in steps of 0.25. Counting from the first tick would
+    // label -0.75, -0.25, 0.25, 0.75 and skip 0.
+    const AxisScale small = userAxis(-0.75, 0.75, 6);
+    std::vector<double> labelled;
+    for (int k = 0; k <= small.intervals; ++k)
+        if (labelledTick(small, k, 2))
+            labelled.push_back(small.tick(k));
+    EXPECT_EQ(labelled, (std::vector<double>{-0.5, 0.0, 0.5}));
+    // Every fifth of -2..8 in 50 intervals: 0 and its multiples of 1.
+    const AxisScale wide = userAxis(-2, 8, 50);
+    for (int k = 0; k <= wide.intervals; ++k)
+        EXPECT_EQ(labelledTick(wide, k, 5), std::abs(std::remainder(wide.tick(k), 1.0)) < 1e-9) << wide.tick(k);
+    // No tick at 0: counted from the first tick; a stride of 1 labels every tick.
+    const AxisScale positive = userAxis(2, 12, 10);
+    EXPECT_TRUE(labelledTick(positive, 0, 2));
+    EXPECT_FALSE(labelledTick(positive, 1, 2));
+    EXPECT_TRUE(labelledTick(small, 1, 1));
 }
 
 TEST(ChartLayoutTest, BottomTitleSplitsAtItsLineFeed)

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <limits>
@@ -197,7 +198,7 @@ TEST_F(ChartPicture, NothingIsDrawnOutsideThePlotArea)
     EXPECT_EQ(colouredPixelsOutside(image, l.plot), 0);
 }
 
-TEST_F(ChartPicture, TheQQScatterBeyondThreeIsClippedToThePlot)
+TEST_F(ChartPicture, SymbolsOffTheAxesAreLeftOutAndThoseOnTheFrameDrawnWhole)
 {
     userAxes(model, -3, 3, 3, -0.6, 0.6, 4);
     model.setSetCount(1);
@@ -210,11 +211,80 @@ TEST_F(ChartPicture, TheQQScatterBeyondThreeIsClippedToThePlot)
         scatter.y.push_back(0.0);
         scatter.symbols.push_back(3);
     }
+    // On the axis minimum of X and the corners.
+    for (const auto& [x, y] : {std::pair{-3.0, 0.3}, std::pair{-3.0, -0.6}, std::pair{3.0, 0.6}}) {
+        scatter.x.push_back(x);
+        scatter.y.push_back(y);
+        scatter.symbols.push_back(3);
+    }
     model.setScatter(scatter);
     const QImage image = render(model);
     const ChartLayout l = layoutOf(model);
-    EXPECT_TRUE(colourNear(image, l.device(-2.96, 0), OtherSymbolColour, 4));
-    EXPECT_EQ(colouredPixelsOutside(image, l.plot), 0);
+    EXPECT_TRUE(colourNear(image, l.device(-2.97, 0), OtherSymbolColour, 4));
+    // A symbol on the frame shows its whole ring: the half outside the plot too.
+    const double r = SymbolRadius;
+    for (const auto& [x, y] : {std::pair{-3.0, 0.3}, std::pair{-3.0, -0.6}, std::pair{3.0, 0.6}}) {
+        SCOPED_TRACE(testing::Message() << x << ", " << y);
+        const QPointF c = l.device(x, y);
+        const QPointF outward(x < 0 ? -r : r, 0.0);
+        EXPECT_TRUE(colourNear(image, c + outward, OtherSymbolColour, 1));
+        EXPECT_TRUE(colourNear(image, c - outward, OtherSymbolColour, 1));
+        if (y == -0.6 || y == 0.6) {
+            const QPointF down(0.0, y < 0 ? r : -r);  // beyond the bottom or the top
+            EXPECT_TRUE(colourNear(image, c + down, OtherSymbolColour, 1));
+        }
+    }
+    // Symbols whose centre lies beyond the axes are not drawn: nothing coloured further
+    // out than a symbol on the frame reaches.
+    const double reach = SelectedSymbolRadius + 2.5;
+    EXPECT_EQ(colouredPixelsOutside(image, l.plot.adjusted(-reach, -reach, reach, reach)), 0);
+    const QRect leftStrip(QPointF(l.plot.left() - reach, l.device(0, 0.1).y()).toPoint(),
+                          QPointF(l.plot.left() - r - 1, l.device(0, -0.1).y()).toPoint());
+    EXPECT_EQ(pixelsOfColour(image, OtherSymbolColour, leftStrip), 0);  // -3.08 and -3.19: not drawn
+}
+
+TEST_F(ChartPicture, CurvesShowOverADenseScatter)
+{
+    model.setSetCount(1);
+    model.setPointCount(2);
+    putSet(model, 1, Red, {0, 10}, {5, 5});
+    model.setRenderAction(RenderAction::Draw);
+    ChartScatter scatter;  // a symbol every 0.05 units: the plot is solid with symbols
+    for (int i = 0; i <= 200; ++i)
+        for (int j = 0; j <= 200; ++j) {
+            scatter.x.push_back(0.05 * i);
+            scatter.y.push_back(0.05 * j);
+            scatter.symbols.push_back(3);
+        }
+    model.setScatter(scatter);
+    const QImage image = render(model);
+    const ChartLayout l = layoutOf(model);
+    for (const double x : {1.0, 3.3, 5.0, 8.7})
+        EXPECT_TRUE(colourNear(image, l.device(x, 5), Red, 0)) << x;
+    EXPECT_TRUE(colourNear(image, l.device(4.0, 2.0), OtherSymbolColour, 2));
+}
+
+TEST_F(ChartPicture, ALonePointDrawsAMarkAndACornerSetNothing)
+{
+    const struct { const char* name; int points; std::vector<double> x, y; bool scaleOnly; bool mark; } cases[] = {
+        {"a set of one point", 1, {5}, {5}, false, true},
+        {"a point between two gaps", 3, {NaN, 5, NaN}, {NaN, 5, NaN}, false, true},
+        {"a corner set of one point", 1, {5}, {5}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.setRenderAction(RenderAction::Suspend);
+        model.setSetCount(0);
+        model.setSetCount(1);
+        model.setPointCount(c.points);
+        putSet(model, 1, Red, c.x, c.y);
+        model.setSetScaleOnly(1, c.scaleOnly);
+        model.setRenderAction(RenderAction::Draw);
+        const QImage image = render(model);
+        const ChartLayout l = layoutOf(model);
+        EXPECT_EQ(colourNear(image, l.device(5, 5), Red, 1), c.mark);
+        EXPECT_LT(pixelsOfColour(image, Red, image.rect()), 60);  // a small mark, not a line
+    }
 }
 
 TEST_F(ChartPicture, ASuspendedChartShowsOnlyItsBackground)
@@ -276,37 +346,66 @@ TEST_F(ChartPicture, TitlesTakeTheirPlacesAndTheLeftTitleItsOrientation)
     }
 }
 
-TEST_F(ChartPicture, LabelsOfLinesEndingAtOnePointDoNotCoverEachOther)
+// The box of the pixels of one colour (red, else blue) that `with` has and `without`
+// does not: the ink of the labels.
+QRect inkAdded(const QImage& with, const QImage& without, bool red)
 {
-    model.setSetCount(2);
-    model.setPointCount(2);
-    putSet(model, 1, Red, {2, 6}, {2, 6});
-    putSet(model, 2, Blue, {2, 6}, {8, 6});
-    model.setPointLabelsOn(true);
-    for (const int s : {1, 2}) {
-        model.setCurrentSet(s);
-        model.setCurrentPoint(2);
-        model.setPointLabel(s == 1 ? QStringLiteral("K") : QStringLiteral("S"));
-    }
-    model.setRenderAction(RenderAction::Draw);
-    const QImage image = render(model);
-    const ChartLayout l = layoutOf(model);
-    // Both labels show in their colours above and right of the point (6, 6), in boxes
-    // that do not overlap.
-    const QPointF at = l.device(6, 6);
-    const QRect above(static_cast<int>(at.x()) + 2, static_cast<int>(at.y()) - 60, 30, 58);
-    QRect red, blue;
-    for (int y = above.top(); y <= above.bottom(); ++y)
-        for (int x = above.left(); x <= above.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.red() > c.green() + 80 && c.red() > c.blue() + 80)
-                red |= QRect(x, y, 1, 1);
-            if (c.blue() > c.red() + 80 && c.blue() > c.green() + 80)
-                blue |= QRect(x, y, 1, 1);
+    QRect box;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) == without.pixel(x, y))
+                continue;
+            const QColor c = with.pixelColor(x, y);
+            const bool isRed = c.red() > c.green() + 80 && c.red() > c.blue() + 80;
+            const bool isBlue = c.blue() > c.red() + 80 && c.blue() > c.green() + 80;
+            if (red ? isRed : isBlue)
+                box |= QRect(x, y, 1, 1);
         }
-    ASSERT_FALSE(red.isEmpty());
-    ASSERT_FALSE(blue.isEmpty());
-    EXPECT_FALSE(red.intersects(blue));
+    return box;
+}
+
+TEST_F(ChartPicture, LabelsStayBesideTheirOwnPointInsideThePlot)
+{
+    const double lineHeight = QFontMetricsF(QFont()).height();
+    const struct { const char* name; double y1, y2; } cases[] = {
+        {"two lines ending at one point", 6, 6},
+        {"the upper line at the top of the plot", 10, 9.8},
+        {"lines ending close together", 4.2, 4.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.setRenderAction(RenderAction::Suspend);
+        model.setSetCount(2);
+        model.setPointCount(2);
+        putSet(model, 1, Red, {2, 6}, {2, c.y1});
+        putSet(model, 2, Blue, {2, 6}, {8, c.y2});
+        model.setPointLabelsOn(true);
+        const auto label = [&](const char* k, const char* s) {
+            for (const int set : {1, 2}) {
+                model.setCurrentSet(set);
+                model.setCurrentPoint(2);
+                model.setPointLabel(QString::fromLatin1(set == 1 ? k : s));
+            }
+        };
+        model.setRenderAction(RenderAction::Draw);
+        label("", "");  // the same layout without the labels' ink
+        const QImage bare = render(model);
+        label("K", "S");
+        const QImage image = render(model);
+        const ChartLayout l = layoutOf(model);
+        const QRect red = inkAdded(image, bare, true);
+        const QRect blue = inkAdded(image, bare, false);
+        ASSERT_FALSE(red.isEmpty());
+        ASSERT_FALSE(blue.isEmpty());
+        EXPECT_FALSE(red.intersects(blue));
+        // Each within a line height and a half of its own point, and inside the plot.
+        for (const auto& [ink, y] : {std::pair{red, c.y1}, std::pair{blue, c.y2}}) {
+            const QPointF at = l.device(6, y);
+            EXPECT_LT(std::abs(ink.center().y() - at.y()), 1.5 * lineHeight);
+            EXPECT_LT(std::abs(ink.center().x() - at.x()), 2.0 * lineHeight);
+            EXPECT_TRUE(l.plot.contains(QRectF(ink))) << ink.top() << " above " << l.plot.top();
+        }
+    }
 }
 
 // A chart with a scatter of symbols at known data positions, in a real control.
@@ -369,6 +468,29 @@ TEST_F(ChartViewTest, APressFocusesTheWindowAndADoubleClickOrTheMenuRedraws)
     EXPECT_EQ(item->text(), QStringLiteral("Redraw"));
     item->trigger();
     EXPECT_EQ(redraw.count(), 2);
+}
+
+TEST(ChartViewSize, TheLeastSizeKeepsTheLegendWhole)
+{
+    // A window around the control, laid out by the toolkit as a result window is.
+    QWidget window;
+    auto* const layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* const view = new ChartView;
+    layout->addWidget(view);
+    const QString legend = QStringLiteral("Blue-M, Green-S, Cyan-L, Red-K");
+    ChartModel& m = view->model();
+    m.setRenderAction(RenderAction::Suspend);
+    m.setBottomTitle(QStringLiteral("Degrees of Freedom\n") + legend);
+    m.setRenderAction(RenderAction::Draw);
+    window.resize(50, 50);  // smaller than anything
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QFontMetricsF fm(view->font());
+    EXPECT_GE(view->width(), fm.horizontalAdvance(legend) + fm.height());
+    const ChartLayout l = view->model().layout();
+    ASSERT_EQ(l.bottomTitleLines.size(), 2u);
+    EXPECT_GE(l.bottomTitleLines[1].width(), fm.horizontalAdvance(legend));
 }
 
 TEST_F(ChartViewTest, AResizeLaysTheModelOutAtTheNewSizeBeforeItIsAnnounced)
@@ -437,6 +559,7 @@ TEST(ChartScreens, Screens)
     const QString target = qEnvironmentVariable("LMS_SCREENS_DIR");
     if (target.isEmpty())
         GTEST_SKIP() << "LMS_SCREENS_DIR not set";
+    ASSERT_TRUE(QDir().mkpath(target)) << target.toStdString();  // a folder not made yet is made
     const auto median = [](double age) { return 50.0 + 6.0 * age - 0.08 * age * age; };
     ChartView view;
     view.resize(640, 480);

@@ -3,11 +3,15 @@
 // PDF output, whose page size and picture are checked.
 
 #include "platform/window_print.h"
+
+#include "platform/chart_view.h"
 #include "support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -245,6 +249,186 @@ TEST_F(PdfPrint, APrinterThatCannotStartOrNothingToPrintFailsWithoutAJob)
     setUp(printer, QStringLiteral("empty.pdf"));
     EXPECT_FALSE(PrintPictureToPage(printer, WindowPicture{}));
     EXPECT_FALSE(QFile::exists(printer.outputFileName()));
+}
+
+// Two curves with titles, as a chart builder leaves them.
+void fillChart(chart::ChartModel& m)
+{
+    m.setRenderAction(chart::RenderAction::Suspend);
+    m.setSetCount(2);
+    m.setPointCount(3);
+    for (int s = 1; s <= 2; ++s) {
+        m.setSetColour(s, s == 1 ? chart::Red : chart::Blue);
+        m.setCurrentSet(s);
+        for (int p = 1; p <= 3; ++p) {
+            m.setCurrentPoint(p);
+            m.setPointX(p);
+            m.setPointValue(p * s);
+        }
+    }
+    m.setLeftTitle(QStringLiteral("Height"));
+    m.setBottomTitle(QStringLiteral("Age"));
+    m.setRenderAction(chart::RenderAction::Draw);
+}
+
+// A chart window as the program shows one: a sub-window whose widget is a chart control
+// with two curves, titles and a record label over it.
+class ChartPrint : public PdfPrint {
+protected:
+    void SetUp() override
+    {
+        PdfPrint::SetUp();
+        auto* const view = new chart::ChartView;
+        fillChart(view->model());
+        label = new QLineEdit(QStringLiteral(" 7"), view);
+        label->setGeometry(40, 40, 30, 18);
+        view->resize(w, h);
+        area.resize(900, 700);
+        sub = area.addSubWindow(view);
+        sub->setWindowTitle(QStringLiteral("Centiles"));
+        area.show();
+        sub->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    }
+    const int w = 480;
+    const int h = 360;
+    QMdiArea area;
+    QMdiSubWindow* sub = nullptr;
+    QLineEdit* label = nullptr;
+};
+
+// The page content of a PDF written by the toolkit: every stream inflated (they are
+// compressed with zlib), joined; and how many image objects the file holds.
+struct PdfContent {
+    QByteArray streams;
+    int images = 0;
+};
+
+PdfContent readPdf(const QString& path)
+{
+    PdfContent content;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return content;
+    const QByteArray pdf = file.readAll();
+    content.images = static_cast<int>(pdf.count("/Subtype /Image"));
+    for (qsizetype at = pdf.indexOf("stream"); at >= 0; at = pdf.indexOf("stream", at + 6)) {
+        if (at >= 3 && pdf.mid(at - 3, 3) == "end")
+            continue;
+        qsizetype start = at + 6;
+        if (pdf.mid(start, 2) == "\r\n")
+            start += 2;
+        else if (pdf.at(start) == '\n')
+            start += 1;
+        const qsizetype end = pdf.indexOf("endstream", start);
+        if (end < 0)
+            break;
+        const QByteArray raw = pdf.mid(start, end - start);
+        // qUncompress wants the inflated size up front; a generous guess does.
+        QByteArray sized(4, '\0');
+        const quint32 guess = 64u * 1024u * 1024u;
+        sized[0] = static_cast<char>(guess >> 24);
+        sized[1] = static_cast<char>(guess >> 16);
+        sized[2] = static_cast<char>(guess >> 8);
+        sized[3] = static_cast<char>(guess);
+        const QByteArray inflated = qUncompress(sized + raw);
+        content.streams += inflated.isEmpty() ? raw : inflated;
+        content.streams += '\n';
+        at = end;
+    }
+    return content;
+}
+
+// How often a PDF operator stands in the content: as a word of its own.
+int operatorCount(const QByteArray& content, const char* op)
+{
+    const QRegularExpression word(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QLatin1String(op)));
+    return static_cast<int>(QString::fromLatin1(content).count(word));
+}
+
+TEST_F(ChartPrint, APrintedChartIsDrawnInLinesAndTextNotAsOneImage)
+{
+    const struct { const char* name; bool frame; int images; } cases[] = {
+        {"client.pdf", false, 1},  // the record label alone as pixels
+        {"framed.pdf", true, 2},   // the frame and caption too
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPrinter printer(QPrinter::HighResolution);
+        setUp(printer, QString::fromLatin1(c.name));
+        const WindowPicture picture = c.frame ? GrabFormImage(*sub) : GrabFormClientImage(*sub);
+        ASSERT_EQ(picture.parts.size(), 1u);
+        ASSERT_TRUE(PrintPictureToPage(printer, picture));
+        const PdfContent pdf = readPdf(printer.outputFileName());
+        // Lines: the frame, the ticks and both curves as path segments; titles and tick
+        // labels as text.
+        EXPECT_GT(operatorCount(pdf.streams, "l"), 10);
+        EXPECT_GT(operatorCount(pdf.streams, "m"), 10);
+        EXPECT_GT(operatorCount(pdf.streams, "BT"), 0);
+        EXPECT_GT(operatorCount(pdf.streams, "Tj") + operatorCount(pdf.streams, "TJ"), 5);
+        EXPECT_EQ(pdf.images, c.images);
+    }
+    label->hide();
+    QPrinter printer(QPrinter::HighResolution);
+    setUp(printer, QStringLiteral("bare.pdf"));
+    ASSERT_TRUE(PrintPictureToPage(printer, GrabFormClientImage(*sub)));
+    EXPECT_EQ(readPdf(printer.outputFileName()).images, 0);  // nothing printed as pixels
+}
+
+// The box of the pixels that differ from the page's colour.
+QRect drawnBox(const QImage& page, QColor background)
+{
+    QRect box;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixelColor(x, y) != background)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST_F(ChartPrint, ThePrintedChartTakesThePlaceAndSizeOfThePicture)
+{
+    // Pages of A4 less 10 mm margins drawn at 100 dots an inch: 748 x 1091 dots portrait.
+    constexpr double Dpi = 100.0;
+    const QSizeF portrait(19000, 27700);
+    const struct { const char* name; QSize size; PageOrientation orientation; bool scaled; } cases[] = {
+        {"natural size, portrait", {480, 360}, PageOrientation::Portrait, false},
+        {"wide: landscape at the full width", {1400, 500}, PageOrientation::Landscape, true},
+        {"tall: portrait at the full height", {700, 1500}, PageOrientation::Portrait, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        chart::ChartView window;  // a chart window of that size
+        fillChart(window.model());
+        window.resize(c.size);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const WindowPicture picture = GrabFormClientImage(window);
+        ASSERT_EQ(picture.image.deviceIndependentSize().toSize(), c.size);
+        const PagePlacement placement = FitPictureToPage(picture.himetric(), portrait);
+        EXPECT_EQ(placement.orientation, c.orientation);
+        EXPECT_EQ(placement.scaled, c.scaled);
+        const QSizeF area = c.orientation == PageOrientation::Landscape ? portrait.transposed() : portrait;
+        QImage page((area / HimetricPerInch * Dpi).toSize(), QImage::Format_RGB32);
+        const QColor background(0x40, 0x80, 0x40);
+        page.fill(background);
+        QPainter painter(&page);
+        DrawPictureAtPlacement(painter, picture, placement, Dpi);
+        painter.end();
+        // Its own size (96 dpi) when it fits, else the width or height of the area with the
+        // proportions kept; at the top-left corner, not centred.
+        QSizeF want = QSizeF(c.size) / picture.dpiX * Dpi;
+        if (c.scaled) {
+            const double ratio = static_cast<double>(c.size.width()) / c.size.height();
+            want = ratio >= portrait.width() / portrait.height()
+                ? QSizeF(portrait.width(), portrait.width() / ratio) / HimetricPerInch * Dpi
+                : QSizeF(portrait.height() * ratio, portrait.height()) / HimetricPerInch * Dpi;
+        }
+        const QRect box = drawnBox(page, background);
+        EXPECT_EQ(box.topLeft(), QPoint(0, 0));
+        EXPECT_NEAR(box.width(), want.width(), 1.5);
+        EXPECT_NEAR(box.height(), want.height(), 1.5);
+    }
 }
 
 }  // namespace

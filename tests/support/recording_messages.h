@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     void show(const QString& text, const QString& title, Icon icon) override
     {
         m_entries.push_back({text, title, false, icon, Buttons::YesNo, Answer::Ok});
+        if (whileShown)
+            whileShown();
     }
 
     Answer ask(const QString& text, Buttons buttons, const QString& title) override
@@ -47,6 +50,13 @@ public:
         m_entries.push_back({text, title, true, Icon::None, buttons, answer});
         return answer;
     }
+
+    // Runs as each message is shown: a test lets it do what a real message box does to
+    // the program around it, such as taking the focus.
+    std::function<void()> whileShown;
+
+    // Forgets what was shown so far.
+    void clear() { m_entries.clear(); }
 
     const std::vector<Entry>& entries() const { return m_entries; }
 

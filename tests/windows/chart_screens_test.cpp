@@ -24,6 +24,7 @@ TEST_F(ChartScreens, EveryKindFromARealFit)
     const QString target = qEnvironmentVariable("LMS_SCREENS_DIR");
     if (target.isEmpty())
         GTEST_SKIP() << "LMS_SCREENS_DIR not set";
+    ASSERT_TRUE(QDir().mkpath(target)) << target.toStdString();  // a folder not made yet is made
 
     // Two fits, so that the curve and centile charts can show the previous one too.
     frmModel& f = openModel(800);
@@ -91,6 +92,14 @@ TEST_F(ChartScreens, EveryKindFromARealFit)
         const QString name = GraphCaption(kind).toLower().replace(u' ', u'-') + QStringLiteral(".png");
         EXPECT_TRUE(view.picture().save(QDir(target).filePath(QStringLiteral("chart-") + name)));
     }
+
+    // The Q-test chart at the least size its control allows: the legend still whole.
+    LoadTitles(KindQTests, a.Data, a.Graph);
+    LoadAxis(KindQTests, a.Graph);
+    BuildQTestGraph(m, a.Graph, a.Fit);
+    view.resize(view.minimumSizeHint());
+    QApplication::processEvents();
+    EXPECT_TRUE(view.picture().save(QDir(target).filePath(QStringLiteral("chart-q-tests-smallest.png"))));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "model_fixture.h"
 
+#include "model/data_rename.h"
 #include "model/data_selection.h"
 #include "model/menu_states.h"
 #include "windows/frmRename.h"
@@ -83,7 +84,8 @@ TEST_F(DataEditWindow, CopyPasteElsewhereAndClearThroughTheClipboard)
     click(2, 1);
     click(3, 2, Qt::ShiftModifier);
     edit(EditCopyItem);
-    EXPECT_EQ(clipboard(), QStringLiteral("2.00\t102.00\r3.00\t103.00"));
+    // Other programs read the platform's line ends.
+    EXPECT_EQ(clipboard(), QStringLiteral("2.00\t102.00") + PlatformLineEnd + QStringLiteral("3.00\t103.00"));
 
     click(10, 1);
     edit(EditPasteItem);
@@ -124,7 +126,7 @@ TEST_F(DataEditWindow, HeaderClickCopiesAndClearsTheWholeColumn)
     edit(EditCopyItem);
     QString want;
     for (int i = 1; i <= 25; ++i)
-        want += QStringLiteral("%1.00\r").arg(100 + i);
+        want += QStringLiteral("%1.00").arg(100 + i) + PlatformLineEnd;
     EXPECT_EQ(clipboard(), want);
     clickHeader(1);
     edit(EditClearItem);
@@ -140,13 +142,65 @@ TEST_F(DataEditWindow, SelectAllHoldsOnlyUntilTheNextClick)
     load(30);
     edit(EditSelectAllItem);
     edit(EditCopyItem);
-    EXPECT_EQ(clipboard().count(u'\r'), 30);  // every record, not only the page
+    EXPECT_EQ(clipboard().count(PlatformLineEnd), 30);  // every record, not only the page
     click(7, 1);
     edit(EditClearItem);
     EXPECT_EQ(d().DataRowCount, 30);
     EXPECT_EQ(d().DataAge[7], MissingValue);
     EXPECT_EQ(d().DataAge[8], 8.0);
     EXPECT_EQ(d().DataMeasure[7], 107.0);
+}
+
+// Right after a fit the first change of the records warns that the model needs a refit;
+// the warning takes the focus from the grid, and Select All must still take every
+// record, not the page that was shown.
+TEST_F(DataEditWindow, SelectAllThenClearOrCutRightAfterAFitActOnEveryRecord)
+{
+    for (const EditItem command : {EditClearItem, EditCutItem}) {
+        SCOPED_TRACE(command);
+        frmData& w = load(30);
+        app->Fit.FitDone = 1;
+        // As a message box does: the focus leaves the grid while the box is shown.
+        messages.whileShown = [&w] { w.txtValue->setFocus(); };
+        QGuiApplication::clipboard()->clear();
+        w.GrdData->setFocus();
+        edit(EditSelectAllItem);
+        edit(command);
+        EXPECT_EQ(messages.texts(), std::vector<QString>{RefitWarning});
+        EXPECT_EQ(d().DataRowCount, 0);
+        EXPECT_EQ(app->Work.WorkCount, 0);
+        if (command == EditCutItem)
+            EXPECT_EQ(clipboard().count(PlatformLineEnd), 30);
+        messages.whileShown = nullptr;
+        messages.clear();
+        main.reset();
+    }
+}
+
+// The Edit items' shortcuts work in a data window just opened, before the Edit menu
+// was ever shown: real key presses on the grid.
+TEST_F(DataEditWindow, ShortcutsWorkWithoutOpeningTheEditMenu)
+{
+    frmData& w = load(30);
+    QTableWidget* const table = w.GrdData->table();
+    w.GrdData->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(d().DataSelectAll, 1);
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard().count(PlatformLineEnd), 30);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("7.5\t88"));
+    click(3, 1);
+    QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(d().DataAge[3], 7.5);
+    EXPECT_EQ(d().DataMeasure[3], 88.0);
+
+    click(5, 1);
+    QTest::keyClick(table, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(clipboard(), QStringLiteral("5.00"));
+    EXPECT_EQ(d().DataAge[5], MissingValue);
+    EXPECT_TRUE(messages.texts().empty());
 }
 
 TEST_F(DataEditWindow, SelectAllEndsWhenAnotherWindowBecomesActive)
@@ -221,6 +275,44 @@ TEST_F(DataEditWindow, RenameDialogThroughOkAndCancel)
     EXPECT_EQ(d().DataNameMeasure, QStringLiteral("Measure in cm, measu"));
     EXPECT_EQ(w.GrdData->text(0, 1), QStringLiteral("Years"));
     EXPECT_TRUE(d().DataPath.endsWith(QStringLiteral("/height.txt")));
+}
+
+// A project and a name longer than a box takes for new text show whole and stay so
+// when only another box is edited; a project with a folder in it is refused with a
+// message and the dialog stays open; each box selects its text when tabbed into.
+TEST_F(DataEditWindow, RenameKeepsLongNamesAndRefusesAFolderInTheProject)
+{
+    frmData& w = load(25);
+    const QString path = QDir(folder).filePath(QStringLiteral("boys_height_reference_2020.txt"));
+    app->Data.DataPath = path;
+    app->Data.DataNameSelector = QStringLiteral("School and class, 2020");
+    modals.script([this](QDialog& dialog) {
+        auto& r = dynamic_cast<frmRename&>(dialog);
+        EXPECT_EQ(r.txtP->text(), QStringLiteral("boys_height_reference_2020"));
+        EXPECT_EQ(r.txtS->text(), QStringLiteral("School and class, 2020"));
+        r.show();
+        QApplication::setActiveWindow(&r);
+        r.txtT->setFocus();
+        QTest::keyClick(r.txtT, Qt::Key_Tab);
+        EXPECT_TRUE(r.txtY->hasFocus());
+        r.txtW->setFocus(Qt::MouseFocusReason);  // a click selects the whole text too
+        QApplication::processEvents();
+        EXPECT_EQ(r.txtW->selectedText(), QStringLiteral("Weighting"));
+        r.txtT->setFocus();
+        r.txtT->selectAll();
+        QTest::keyClicks(r.txtT, QStringLiteral("Years"));
+
+        r.txtP->setText(QStringLiteral("../x"));
+        r.cmdOK->click();
+        EXPECT_TRUE(r.isVisible());
+        EXPECT_EQ(messages.texts(), std::vector<QString>{ProjectNameRefused});
+        r.txtP->setText(QStringLiteral("boys_height_reference_2020"));
+        r.cmdOK->click();
+    });
+    w.cmdRename->click();
+    EXPECT_EQ(d().DataNameAge, QStringLiteral("Years"));
+    EXPECT_EQ(d().DataNameSelector, QStringLiteral("School and class, 2020"));
+    EXPECT_EQ(d().DataPath, path);
 }
 
 TEST_F(DataEditWindow, WeightingDialogThroughOkAndItsCloseBox)
@@ -313,6 +405,8 @@ TEST_F(DataEditWindow, Screens)
         picture("select-data-group.png")(dialog);
     });
     w.cmdSelect->click();
+    // A project longer than a box takes for new text shows whole.
+    app->Data.DataPath = QDir(folder).filePath(QStringLiteral("boys_height_reference_2020.txt"));
     modals.script(picture("rename.png"));
     w.cmdRename->click();
     modals.script(picture("summary-original.png"));

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMenu>
 
+#include <functional>
+
 namespace {
 
 using Answer = Messages::Answer;
@@ -275,6 +277,31 @@ TEST_F(FileOpen, RecordsSavedOrNoneCloseWithoutAQuestion)
     EXPECT_TRUE(messages.entries().empty());
 }
 
+TEST_F(FileOpen, EveryRoadToAnotherDataSetOrNoneClearsThePointSelection)
+{
+    // Record 2 of the old data set must not show as selected in the next one.
+    openFirst();
+    const QString second = write(QStringLiteral("second.txt"), "4 40\r\n5 50\r\n6 60\r\n");
+    const QString first = QDir(folder).filePath(QStringLiteral("first.txt"));
+    const struct { const char* name; std::function<void()> road; } roads[] = {
+        {"Open", [&] { messages.script({Answer::Ok}); openText(second); }},
+        {"a recent file", [&] {
+             messages.script({Answer::Ok});
+             modals.script(freeFormat(QStringLiteral("1"), QStringLiteral("2")));
+             main->mnuFileArray[main->mnuFileArray[1]->text() == first ? 1 : 2]->trigger();
+         }},
+        {"New", [&] { messages.script({Answer::Ok}); main->mnuFileItem[0]->trigger(); }},
+        {"Close", [&] { main->mnuFileItem[2]->trigger(); }},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.name);
+        app->Graph.GraphSelRecord = 2;
+        r.road();
+        EXPECT_EQ(app->Graph.GraphSelRecord, 0);
+    }
+    EXPECT_EQ(data(), nullptr);  // the last road closed the data set
+}
+
 TEST_F(FileOpen, RecentFilesReopenAndAGoneOneStaysListed)
 {
     openFirst();
@@ -293,6 +320,58 @@ TEST_F(FileOpen, RecentFilesReopenAndAGoneOneStaysListed)
     ASSERT_NE(data(), nullptr);
     EXPECT_EQ(app->Data.DataRowCount, 1);
     EXPECT_EQ(app->Set.SetRecentCount, 1);
+}
+
+TEST_F(FileOpen, ARecentPathWithAnAmpersandShowsAndOpensAsItIs)
+{
+    start();
+    const QString path = write(QStringLiteral("x&y.txt"), "1 10\r\n2 20\r\n");
+    openText(path);
+    ASSERT_EQ(app->Set.SetRecentFiles[1], path);
+    // Doubled, the menu shows one "&" and no accelerator.
+    EXPECT_EQ(main->mnuFileArray[1]->text(), QString(path).replace(u'&', QStringLiteral("&&")));
+    messages.script({Answer::Ok});  // the records shown were not saved
+    modals.script(freeFormat(QStringLiteral("1"), QStringLiteral("2")));
+    main->mnuFileArray[1]->trigger();
+    EXPECT_EQ(app->Data.DataPath, path);
+    EXPECT_EQ(app->Data.DataRowCount, 2);
+}
+
+// A file written with a decimal point opened where the user's locale writes a comma:
+// before its records replace the data shown, the user learns what could not be read
+// and chooses; a file in the locale's own form opens without a question.
+TEST_F(FileOpen, NumbersForAnotherDecimalPointAreReportedBeforeTheyReplaceTheData)
+{
+    openFirst();
+    const ScopedDefaultLocale comma(QStringLiteral("de_DE"));
+    const QString dotted = write(QStringLiteral("dotted.txt"), "1.5 80\r\n2 85.5\r\n3 90\r\n");
+    messages.script({Answer::Ok, Answer::Cancel});  // overwrite, then keep the data shown
+    openText(dotted);
+    ASSERT_EQ(messages.entries().size(), 2u);
+    const auto& question = messages.entries()[1];
+    EXPECT_TRUE(question.question);
+    EXPECT_EQ(question.buttons, Messages::Buttons::OkCancel);
+    EXPECT_TRUE(question.text.contains(QStringLiteral("decimal separator \",\"")));
+    EXPECT_TRUE(question.text.contains(QStringLiteral("0 of 3 lines were passed over, and 2 values")));
+    expectFirstKept();
+    EXPECT_EQ(app->Set.SetRecentCount, 1);  // not listed either
+
+    messages.script({Answer::Ok, Answer::Ok});
+    openText(dotted);
+    EXPECT_EQ(app->Data.DataPath, dotted);
+    EXPECT_EQ(app->Data.DataRowCount, 3);
+    EXPECT_EQ(app->Data.DataAge[1], MissingValue);
+    EXPECT_EQ(app->Data.DataMeasure[2], MissingValue);
+    EXPECT_EQ(app->Data.DataMeasure[3], 90.0);
+    EXPECT_EQ(app->Set.SetRecentFiles[1], dotted);
+
+    messages.clear();
+    messages.script({Answer::Ok});  // overwrite only
+    openText(write(QStringLiteral("comma.txt"), "1,5 80\r\n2 85,5\r\n"));
+    EXPECT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(app->Data.DataRowCount, 2);
+    EXPECT_EQ(app->Data.DataAge[1], 1.5);
+    EXPECT_EQ(app->Data.DataMeasure[2], 85.5);
 }
 
 }  // namespace

@@ -3,10 +3,15 @@
 
 #include "desktop_fixture.h"
 
+#include "model/menu_states.h"
 #include "windows/frmGo.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTableWidget>
+
+#include <functional>
 
 namespace {
 
@@ -129,16 +134,27 @@ TEST_F(DataWindow, TypingOverACellAfterTheDataAddsARecord)
     EXPECT_EQ(app->Data.DataRowCount, 4);
     EXPECT_EQ(app->Data.DataAge[4], 7.5);
     EXPECT_EQ(app->Data.DataState, 1);
-    EXPECT_EQ(cell(4, 1), QStringLiteral("7.5"));
+    EXPECT_EQ(cell(4, 1), QStringLiteral("7.50"));  // as the stored value shows
     EXPECT_EQ(d.GrdData->row(), 5);
 
-    // Text that is no number stores a missing value and adds no record.
+    // Text that is no number stores a missing value, adds no record, and shows as the
+    // missing value it became, in the cell and in the value box.
+    d.GrdData->setCurrentCell(3, 2);
+    QTest::keyClicks(table, QStringLiteral("a"));
+    QApplication::processEvents();
+    QTest::keyClicks(d.Text1, QStringLiteral("bc"));
+    EXPECT_EQ(cell(3, 2), QStringLiteral("103.00"));
+    d.GrdData->setFocus();  // leaving the editor commits, the cell stays current
+    EXPECT_TRUE(isMissing(app->Data.DataMeasure[3]));
+    EXPECT_EQ(cell(3, 2), QString());
+    EXPECT_EQ(d.txtValue->text(), QString());
     d.GrdData->setCurrentCell(6, 2);
     QTest::keyClick(table, Qt::Key_X);
     QApplication::processEvents();
     QTest::keyClick(d.Text1, Qt::Key_Return);
     EXPECT_EQ(app->Data.DataRowCount, 4);
     EXPECT_TRUE(isMissing(app->Data.DataMeasure[6]));
+    EXPECT_EQ(cell(6, 2), QString());
     // The selector column counts even empty.
     d.GrdData->setCurrentCell(9, 4);
     QTest::keyClick(table, Qt::Key_A);
@@ -170,6 +186,95 @@ TEST_F(DataWindow, TypingIntoTheValueBoxEditsTheLastClickedCell)
     ASSERT_EQ(messages.entries().size(), 1u);
     EXPECT_EQ(messages.entries()[0].text, QStringLiteral("Click Fit to update model after editing."));
     EXPECT_EQ(app->Fit.FitDone, 0);
+}
+
+// Record 4's measurement is clicked, then the cursor moves by another road; what is
+// typed into the value box goes into the cell the grid shows as current, and the box
+// shows that cell's text before (never the clicked cell's).
+TEST_F(DataWindow, ValueBoxWritesTheCellShownAsCurrentAfterEveryMove)
+{
+    const struct {
+        const char* road;
+        std::function<void(frmData&)> move;
+        std::int32_t record;  // the record shown current after the move, its age cell
+    } cases[] = {
+        {"Page Down key", [](frmData& d) { QTest::keyClick(d.GrdData->table(), Qt::Key_PageDown); }, 21},
+        {"PgDn button", [](frmData& d) { d.cmdPgDn->click(); }, 21},
+        {"Home button", [](frmData& d) { d.cmdPgDn->click(); d.cmdHome->click(); }, 1},
+        {"End button", [](frmData& d) { d.cmdEnd->click(); }, 45},
+        {"Go to", [this](frmData&) { goTo(QStringLiteral("30")); }, 30},
+        {"a chart's point", [this](frmData&) { main->showDataRow(33); }, 33},
+    };
+    frmData& d = load(45);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        d.cmdHome->click();
+        QTableWidget* const table = d.GrdData->table();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualItemRect(table->item(3, 1)).center());
+        ASSERT_EQ(d.txtValue->text(), QStringLiteral("104.00"));
+        c.move(d);
+        const std::int32_t row = c.record - (page() - 1) * 20;
+        ASSERT_EQ(d.GrdData->row(), row);
+        ASSERT_EQ(d.GrdData->col(), 1);
+        EXPECT_EQ(d.txtValue->text(), DataFieldText(app->Data, c.record, ColumnAge));
+        d.txtValue->setFocus();
+        d.txtValue->selectAll();
+        QTest::keyClicks(d.txtValue, QStringLiteral("99"));
+        EXPECT_EQ(cell(row, 1), QStringLiteral("99"));
+        d.GrdData->setFocus();  // leaving the box commits
+        EXPECT_EQ(app->Data.DataAge[c.record], 99.0);
+        EXPECT_EQ(app->Data.DataMeasure[4], 104.0);
+        EXPECT_EQ(app->Data.DataMeasure[c.record], 100.0 + c.record);
+        EXPECT_EQ(app->Data.DataMeasure[24], 124.0);
+    }
+}
+
+// Opening the File, Help or Window menu leaves a value being typed pending; the Edit,
+// Graph and Model menus commit it before they act.
+TEST_F(DataWindow, OnlyTheEditGraphAndModelMenusCommitATypedValue)
+{
+    frmData& d = load(30);
+    main->mdiArea->setActiveSubWindow(main->child(CodeDataWindow));
+    const auto typeInto = [&](const QString& text) {
+        d.GrdData->setCurrentCell(2, 2);
+        QTest::mouseClick(d.GrdData->table()->viewport(), Qt::LeftButton, {},
+                          d.GrdData->table()->visualItemRect(d.GrdData->table()->item(1, 1)).center());
+        d.txtValue->setFocus();
+        d.txtValue->selectAll();
+        QTest::keyClicks(d.txtValue, text);
+        ASSERT_EQ(app->Data.DataState, 2);
+    };
+    const auto openAndClose = [&](QMenu* menu) {
+        main->menuBar()->setActiveAction(menu->menuAction());  // as a click on its title
+        QApplication::processEvents();
+        ASSERT_TRUE(menu->isVisible());
+        menu->hide();
+        QApplication::processEvents();
+    };
+    typeInto(QStringLiteral("55"));
+    for (QMenu* const menu : {main->mnuFile, main->mnuHelp, main->mnuWindow}) {
+        SCOPED_TRACE(menu->title().toStdString());
+        openAndClose(menu);
+        EXPECT_EQ(app->Data.DataState, 2);
+        EXPECT_EQ(app->Data.DataMeasure[2], 102.0);
+    }
+    openAndClose(main->mnuEdit);
+    EXPECT_EQ(app->Data.DataState, 1);
+    EXPECT_EQ(app->Data.DataMeasure[2], 55.0);
+
+    typeInto(QStringLiteral("66"));
+    openAndClose(main->mnuGraph);
+    EXPECT_EQ(app->Data.DataMeasure[2], 66.0);
+
+    // A File road that writes the data set takes the pending value with it, even
+    // when its dialog is then cancelled.
+    typeInto(QStringLiteral("77"));
+    fileDialogs.script(std::nullopt);
+    main->mnuFileItem_Click(FileSaveAsItem);
+    EXPECT_EQ(app->Data.DataState, 1);
+    EXPECT_EQ(app->Data.DataMeasure[2], 77.0);
+    EXPECT_TRUE(messages.entries().empty());
 }
 
 TEST_F(DataWindow, GoToShowsTheRecordsPage)

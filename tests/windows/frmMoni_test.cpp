@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -66,10 +67,16 @@ TEST_F(Monitor, ListsSortsAndRefitsTheModels)
     ASSERT_EQ(app->Mon.MonCount, 5);
     EXPECT_EQ(app->Mon.MonLines[5].left(21), shown);
     EXPECT_EQ(f.txtEdf[M]->text(), shown.mid(7, 6).trimmed().chopped(2));  // "5.0" as "5"
-    // Header rows are no model.
-    monitor.GrdMoni->setSelection(1, 0, 1, 0);
-    monitor.cmdRefit->click();
-    EXPECT_EQ(app->Mon.MonCount, 5);
+    // Both header rows are fixed, no model and never selected: a click on the first row
+    // under them takes the first model, and scrolling to the end leaves them in view.
+    EXPECT_EQ(monitor.GrdMoni->fixedRows(), 2);
+    QTableWidget* const table = monitor.GrdMoni->table();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(0, 0)).center());
+    EXPECT_EQ(monitor.GrdMoni->selStartRow(), 2);
+    table->scrollToBottom();
+    EXPECT_TRUE(table->horizontalHeader()->isVisible());
+    EXPECT_EQ(row(monitor, 1), SetMonitorHeader(0));
 
     // A new criterion refills the list with its header and values.
     QTest::mouseClick(f.lblDev, Qt::LeftButton);
@@ -163,7 +170,7 @@ TEST_F(Monitor, ResetClearsTheHistoryAndTheMonitorButKeepsTheInputs)
 
 class FileRoads : public ModelFixture {};
 
-TEST_F(FileRoads, SaveAsWritesTheTypeChosenInTheDialog)
+TEST_F(FileRoads, SaveAsWritesTheTypeTheNameOrTheDialogChose)
 {
     frmModel& f = openModel();
     EXPECT_FALSE(main->mnuFileItem[4]->isEnabled());
@@ -184,7 +191,8 @@ TEST_F(FileRoads, SaveAsWritesTheTypeChosenInTheDialog)
     EXPECT_EQ(QDir::currentPath(), QDir(folder).canonicalPath());  // the program's folder again
     const QStringList lines = read(QStringLiteral("z.txt")).split(QStringLiteral("\r\n"));
     ASSERT_GE(lines.size(), 401);
-    EXPECT_EQ(app->Data.DataSaved, 1);
+    // A z-score file keeps age, measurement and z only: the data set is not saved.
+    EXPECT_EQ(app->Data.DataSaved, 0);
 
     // An existing file is overwritten only when the user says so.
     fileDialogs.script(zPath, ZScoreFiles);
@@ -192,8 +200,9 @@ TEST_F(FileRoads, SaveAsWritesTheTypeChosenInTheDialog)
     main->mnuFileItem[4]->trigger();
     EXPECT_EQ(messages.entries().back().text, QStringLiteral("File ") + zPath + QStringLiteral(" exists - overwrite?"));
 
-    // The default name taken as it is: the chosen type's suffix is added, and the
-    // chosen type is written (a name ending in the other type's suffix keeps it).
+    // A typed suffix decides the type ("lms": System File, any other: z-scores); only a
+    // name without one, such as the default name, gets the chosen type's suffix. Only a
+    // System File counts as saving the data set.
     const struct {
         const char* typed;
         int filter;
@@ -202,12 +211,14 @@ TEST_F(FileRoads, SaveAsWritesTheTypeChosenInTheDialog)
     } cases[] = {
         {"growth_030503o", SystemFiles, "growth_030503o.lms", true},
         {"growth_030503o", ZScoreFiles, "growth_030503o.txt", false},
-        {"v1.2", SystemFiles, "v1.2.lms", true},
+        {"v1.2", SystemFiles, "v1.2", false},
         {"upper.TXT", ZScoreFiles, "upper.TXT", false},
-        {"chosen.txt", SystemFiles, "chosen.txt", true},
+        {"chosen.txt", SystemFiles, "chosen.txt", false},
+        {"model.lms", ZScoreFiles, "model.lms", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        app->Data.DataSaved = 0;
         fileDialogs.script(QDir(folder).filePath(QString::fromLatin1(c.typed)), c.filter);
         main->mnuFileItem[4]->trigger();
         EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(c.typed)))
@@ -215,8 +226,17 @@ TEST_F(FileRoads, SaveAsWritesTheTypeChosenInTheDialog)
         const QString text = read(QString::fromLatin1(c.written));
         ASSERT_FALSE(text.isEmpty());
         EXPECT_EQ(text.startsWith(AppTitle), c.systemFile);
+        EXPECT_EQ(app->Data.DataSaved, c.systemFile ? 1 : 0);
     }
+    // A z-score file written under a System File's filter reopens as text data.
+    fileDialogs.script(QDir(folder).filePath(QStringLiteral("chosen.txt")));
+    modals.script(freeFormat(QStringLiteral("1"), QStringLiteral("2")));
+    main->mnuFileItem[1]->trigger();
+    EXPECT_EQ(app->Data.DataFromSysFile, 0);
+    EXPECT_EQ(app->Data.DataPath, QDir(folder).filePath(QStringLiteral("chosen.txt")));
+    EXPECT_GE(app->Data.DataRowCount, 400);
     // The System File written under the default name reopens as one.
+    messages.script({Answer::Ok});  // the records shown were not saved
     fileDialogs.script(QDir(folder).filePath(QStringLiteral("growth_030503o.lms")));
     main->mnuFileItem[1]->trigger();
     EXPECT_EQ(app->Data.DataFromSysFile, 1);
@@ -262,11 +282,14 @@ TEST_F(FileRoads, ASystemFileOpensWithItsModelRefitted)
     ASSERT_TRUE(QFileInfo::exists(lmsPath));
     const QString storedLine = app->Mon.MonLines[1];
 
-    // Saved, so nothing is asked; the data window, the model dialog and a new history.
+    // Saved, so nothing is asked; the data window, the model dialog and a new history,
+    // and no record of the data set before selected.
     handOver.clear();
+    app->Graph.GraphSelRecord = 7;
     fileDialogs.script(lmsPath);
     main->mnuFileItem[1]->trigger();
     EXPECT_TRUE(messages.entries().empty());
+    EXPECT_EQ(app->Graph.GraphSelRecord, 0);
     ASSERT_NE(data(), nullptr);
     frmModel* const model = main->modelDialog();
     ASSERT_NE(model, nullptr);

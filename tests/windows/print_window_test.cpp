@@ -5,6 +5,7 @@
 
 #include "platform/chart_view.h"
 #include "platform/modal.h"
+#include "platform/window_print.h"
 #include "desktop_fixture.h"
 #include "support/recording_messages.h"
 #include "support/scripted_dialogs.h"
@@ -17,10 +18,13 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -103,10 +107,16 @@ TEST_F(PrintRoad, YesAndNoPrintOnePageWithOrWithoutTheBorder)
         const QByteArray bytes = file.readAll();
         EXPECT_TRUE(bytes.startsWith("%PDF"));
         EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "), 1);
-        // The picture in the file is the window's (with its caption) or its chart's.
-        const QSize picture = answer == Answer::Yes ? window->size() : window->widget()->size();
-        EXPECT_TRUE(bytes.contains(QByteArray("/Width ") + QByteArray::number(picture.width())));
-        EXPECT_TRUE(bytes.contains(QByteArray("/Height ") + QByteArray::number(picture.height())));
+        // The chart is drawn by its own lines and text; only the frame and caption, when
+        // asked for, are pixels: one image of the window's size around the chart.
+        EXPECT_TRUE(bytes.contains("/Font"));
+        if (answer == Answer::Yes) {
+            EXPECT_EQ(bytes.count("/Subtype /Image"), 1);
+            EXPECT_TRUE(bytes.contains(QByteArray("/Width ") + QByteArray::number(window->width())));
+            EXPECT_TRUE(bytes.contains(QByteArray("/Height ") + QByteArray::number(window->height())));
+        } else {
+            EXPECT_EQ(bytes.count("/Subtype /Image"), 0);
+        }
     }
     EXPECT_EQ(chosen, 2);
     EXPECT_EQ(messages.entries().size(), 2u);  // the two questions, no failure
@@ -174,6 +184,19 @@ TEST_F(PrintRoad, Screens)
     messages.script({Answer::Yes});
     PrintActiveWindow(window, messages, toPdf(QDir(target).filePath(QStringLiteral("printed-chart.pdf"))));
     EXPECT_TRUE(QFile::exists(QDir(target).filePath(QStringLiteral("printed-chart.pdf"))));
+    // The same page drawn at 200 dots an inch into an image, to look at: the upper part of
+    // the printable area of A4 less 10 mm margins, the window at its place and size.
+    constexpr double Dpi = 200.0;
+    const platform::WindowPicture picture = platform::GrabFormImage(*window);
+    const platform::PagePlacement placement = platform::FitPictureToPage(picture.himetric(), QSizeF(19000, 27700));
+    QImage page((QSizeF(19000, 14000) / platform::HimetricPerInch * Dpi).toSize(), QImage::Format_RGB32);
+    page.setDotsPerMeterX(static_cast<int>(std::lround(Dpi / 0.0254)));  // fonts resolve as on a printer
+    page.setDotsPerMeterY(static_cast<int>(std::lround(Dpi / 0.0254)));
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    platform::DrawPictureAtPlacement(painter, picture, placement, Dpi);
+    painter.end();
+    EXPECT_TRUE(page.save(QDir(target).filePath(QStringLiteral("printed-chart-page.png"))));
 }
 
 // The menu items of the main window reach the road and the copy.
@@ -226,7 +249,10 @@ TEST_F(PrintMenu, PrintActiveWindowPrintsTheCurrentChildOrElseTheMainWindow)
     main->mnuFileItem[6]->trigger();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().contains(QByteArray("/Width ") + QByteArray::number(view.width())));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("/Font"));  // the chart's own text, no picture of it
+    EXPECT_FALSE(bytes.contains("/Subtype /Image"));
+    EXPECT_GT(view.width(), 0);
     EXPECT_EQ(messages.texts(), (std::vector<QString>{BorderQuestion, BorderQuestion}));
 }
 

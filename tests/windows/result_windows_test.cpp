@@ -20,7 +20,10 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -39,6 +42,18 @@ protected:
         press(model->cmdFit);
         EXPECT_TRUE(messages.entries().empty());
         return *model;
+    }
+
+    // The edf loop from the edfs first to the limits last, each L, M, S, run to its end.
+    static void runLoop(frmModel& f, const std::array<const char*, 3>& first,
+                        const std::array<const char*, 3>& last)
+    {
+        f.chkLoop->click();
+        for (const Curve k : {L, M, S}) {
+            type(f.txtEdf[k], QString::fromLatin1(first[k - 1]));
+            type(f.txtLoop[k], QString::fromLatin1(last[k - 1]));
+        }
+        press(f.cmdFit);
     }
 
     ResultWindowSet& set() const { return dynamic_cast<ResultWindowSet&>(main->resultWindows()); }
@@ -305,14 +320,7 @@ TEST_F(ResultWindows, APointHitMarksTheThreeWindowsAndTheDataRow)
 TEST_F(ResultWindows, TheDevianceWindowShowsTheLastLoop)
 {
     frmModel& f = fitted();
-    f.chkLoop->click();
-    type(f.txtEdf[L], QStringLiteral("2"));
-    type(f.txtEdf[M], QStringLiteral("3"));
-    type(f.txtEdf[S], QStringLiteral("2"));
-    type(f.txtLoop[L], QStringLiteral("4"));
-    type(f.txtLoop[M], QStringLiteral("4"));
-    type(f.txtLoop[S], QStringLiteral("2"));
-    press(f.cmdFit);
+    runLoop(f, {"2", "3", "2"}, {"4", "4", "2"});
     frmMoni* const monitor = main->monitorWindow();
     ASSERT_NE(monitor, nullptr);
     ASSERT_TRUE(monitor->cmdPlot->isEnabled());
@@ -338,6 +346,85 @@ TEST_F(ResultWindows, TheDevianceWindowShowsTheLastLoop)
     QTest::keyClick(dev, Qt::Key_Escape);
     EXPECT_EQ(app->Win.WinDevOpen, 0);
     EXPECT_EQ(set().devianceWindow(), nullptr);
+}
+
+TEST_F(ResultWindows, TheDevianceChartPlotsItsTitlesCriterionAndStaysWithinReach)
+{
+    frmModel& f = fitted();
+    runLoop(f, {"2", "4", "2"}, {"4", "4", "2"});
+    ASSERT_EQ(app->Mon.MonPlotAvailable, 1);
+    frmMoni* monitor = main->monitorWindow();
+    ASSERT_NE(monitor, nullptr);
+    // The Monitor button brings the open monitor forward and never closes it.
+    press(f.cmdMoni);
+    EXPECT_EQ(main->monitorWindow(), monitor);
+    EXPECT_EQ(app->Win.WinMonitorOpen, 1);
+    // Closed by its own button and opened again, it still offers the loop's chart.
+    press(monitor->cmdClose);
+    QApplication::processEvents();
+    EXPECT_EQ(app->Win.WinMonitorOpen, 0);
+    press(f.cmdMoni);
+    monitor = main->monitorWindow();
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_TRUE(monitor->cmdPlot->isEnabled());
+
+    // The criterion chosen while the chart is closed is the one plotted when it opens:
+    // SBC = G.Deviance + ln(n) (edf L + edf M + edf S), from the runs' global deviances.
+    QTest::mouseClick(f.lblDev, Qt::LeftButton);
+    ASSERT_EQ(app->Mon.MonCriterion, 1);
+    press(monitor->cmdPlot);
+    frmDev* const dev = set().devianceWindow();
+    ASSERT_NE(dev, nullptr);
+    const chart::ChartModel& chart = dev->dvGraph->model();
+    const FitState& fit = app->Fit;
+    const double n = app->Work.WorkCount;
+    // The L series, L = 2, 3, 4 at M 4 and S 2: runs 1, 2, 3 of the loop.
+    const auto expectSeries = [&](const char* title, const std::function<double(int)>& value) {
+        EXPECT_EQ(chart.leftTitle(), QString::fromLatin1(title));
+        ASSERT_GE(chart.set(1).y.size(), 4u);  // points from 1
+        for (int r = 1; r <= 3; ++r)
+            EXPECT_NEAR(chart.set(1).y[static_cast<std::size_t>(r)], value(r), 1e-6) << title << r;
+    };
+    expectSeries("SBC", [&](int r) { return fit.FitLoopCrit(r, 3) + std::log(n) * (fit.FitLoopEdf(r, 1) + 4 + 2); });
+    // Redrawn as the criterion changes while it is open: back to P.Deviance.
+    for (int click = 0; click < 4; ++click)
+        QTest::mouseClick(f.lblDev, Qt::LeftButton);
+    ASSERT_EQ(app->Mon.MonCriterion, 0);
+    expectSeries("P.Deviance", [&](int r) { return fit.FitLoopCrit(r, 2); });
+
+    // Reset empties the history with the loop's lines: a monitor opened then offers no chart.
+    press(f.cmdReset);
+    QApplication::processEvents();
+    press(f.cmdMoni);
+    ASSERT_NE(main->monitorWindow(), nullptr);
+    EXPECT_FALSE(main->monitorWindow()->cmdPlot->isEnabled());
+}
+
+TEST_F(ResultWindows, ANotConvergedRefitDrawsItsCurvesAndNoBandWhereItHasNoErrors)
+{
+    // Three outer cycles stop the refit at the limit with standard errors of L that are
+    // no numbers: the Fit button ends without an error, labels the fit, and the L window
+    // draws the new curve with its band only where there are standard errors.
+    frmModel& f = fitted();
+    app->Graph.GraphSeBand = 1;
+    graphMenu(KindLCurve);
+    ASSERT_NE(window(KindLCurve), nullptr);
+    app->Fit.FitLimits[2] = 3;
+    press(f.cmdFit);
+    EXPECT_TRUE(messages.entries().empty()) << messages.texts().front().toStdString();
+    EXPECT_EQ(f.lblWarning->text(), QStringLiteral("Not converged"));
+    EXPECT_EQ(app->Fit.FitDone, 1);
+    const auto isNan = [](double v) { return std::isnan(v); };
+    ASSERT_TRUE(std::any_of(app->Fit.FitLSe.begin() + 1, app->Fit.FitLSe.end(), isNan))
+        << "the fixture no longer gives a fit without standard errors";
+    const chart::ChartModel& chart = chartOf(KindLCurve);
+    ASSERT_GE(chart.setCount(), 3);
+    const std::vector<double>& curve = chart.set(1).y;
+    EXPECT_TRUE(std::none_of(curve.begin() + 1, curve.end(), isNan));
+    bool gap = false;
+    for (int band = 2; band <= chart.setCount(); ++band)
+        gap = gap || std::any_of(chart.set(band).y.begin() + 1, chart.set(band).y.end(), isNan);
+    EXPECT_TRUE(gap);
 }
 
 TEST_F(ResultWindows, Screens)

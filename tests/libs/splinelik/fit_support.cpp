@@ -41,6 +41,17 @@ void addRecord(LmsData& d, double age, const LmsCurves& curves, std::mt19937_64&
     d.w.push_back(1.0);
 }
 
+LmsData simulateOverTwentyYears(std::int32_t n, double ageStep, unsigned seed, const LmsCurves& curves)
+{
+    const LmsCurves onTen{[&](double t) { return curves.l(2.0 * t); },
+                          [&](double t) { return curves.m(2.0 * t); },
+                          [&](double t) { return curves.s(2.0 * t); }};
+    LmsData d = simulate(n, ageStep / 2.0, seed, onTen);
+    for (std::size_t i = 1; i < d.x.size(); ++i)
+        d.x[i] *= 2.0;
+    return d;
+}
+
 LmsCurves referenceCurves()
 {
     return {[](double) { return 0.5; },
@@ -63,7 +74,8 @@ void FitRun::fit(const LmsData& d)
                 xilast, xi, power, offset, result, itlim, tol, istart, ialpha, ifault, ilink);
 }
 
-void FitRun::fitDirect(const LmsData& d, IterationReport& report, bool halveSteps)
+void FitRun::fitDirect(const LmsData& d, IterationReport& report, bool halveSteps,
+                       bool retryWithStepControl)
 {
     const auto count = static_cast<std::size_t>(n);
     std::int32_t* const iwork = work.WorkIntArea.data() + 1;
@@ -86,7 +98,8 @@ void FitRun::fitDirect(const LmsData& d, IterationReport& report, bool halveStep
         .tol = std::span<const double, 4>(tol.data() + 1, 4),
         .istart = istart, .ialpha = ialpha, .ifault = ifault,
         .ilink = std::span<const std::int32_t, 3>(ilink.data() + 1, 3),
-        .halveSteps = halveSteps, .report = &report,
+        .halveSteps = halveSteps, .retryWithStepControl = retryWithStepControl,
+        .report = &report,
     };
     LOOPP(obs, blocks, args);
 }

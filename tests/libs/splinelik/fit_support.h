@@ -33,6 +33,10 @@ LmsData simulate(std::int32_t n, double ageStep, unsigned seed, const LmsCurves&
 void addRecord(LmsData& d, double age, const LmsCurves& curves, std::mt19937_64& rng,
                std::normal_distribution<double>& normal);
 
+// The same over ages 0 to 20 (in steps of ageStep): the curves are functions of age
+// on that range.
+LmsData simulateOverTwentyYears(std::int32_t n, double ageStep, unsigned seed, const LmsCurves& curves);
+
 // The smooth curves the tests and the benchmark simulate from.
 LmsCurves referenceCurves();
 
@@ -51,8 +55,10 @@ struct FitRun {
     // FIT with the current settings.
     void fit(const LmsData& d);
     // The same fit through the library's driver itself, which can leave the step
-    // halving out and report what the last attempt went through.
-    void fitDirect(const LmsData& d, IterationReport& report, bool halveSteps = true);
+    // halving or the step-controlled retry of identity-link fits out and report what
+    // the last attempt went through.
+    void fitDirect(const LmsData& d, IterationReport& report, bool halveSteps = true,
+                   bool retryWithStepControl = true);
 
     std::span<double> block(work::Block b, std::int32_t columns = 1);
     std::span<double> z();
@@ -62,8 +68,8 @@ struct FitRun {
 // Each spline curve's achieved edf within the fit's edf tolerance of its target.
 void expectTargetsMet(const FitRun& r, const std::array<double, 4>& targets);
 
-// M and S of a fit within four of their standard errors of the true curves at every
-// distinct age.
+// Expects M and S of a fit within four of their standard errors of the true curves
+// at every distinct age.
 void expectWithinFourStandardErrors(FitRun& r, const LmsCurves& truth);
 
 // The fields of a monitor record.

@@ -273,23 +273,46 @@ TEST(FitStatus, AllCurvesHeldConvergeInTheThirdCycle)
 
 TEST(FitStatus, NonPositiveMWithoutRetryWritesTheFailureRecord)
 {
+    // M held below 0: every attempt, the step-controlled one included, stops in its
+    // first cycle, so the first attempt's failure stands.
     ScopedTempDir dir;
     const LmsData d = simulate(2000, 0.1, 51, referenceCurves());
     FitRun r;
     r.prepare(d);
     const auto ages = copyOf(r.block(work::XG));
+    r.start = {0, 0.0, -1.0, 0};
+    r.edf = {0, 3.04, 0.0, 2.96};
+    r.fit(d);
+    EXPECT_EQ(r.ifault, 16);
+    EXPECT_EQ(r.istart, 1);
+    EXPECT_EQ(r.start[1], 0.0);
+    EXPECT_EQ(readFile("monitor"), "    3.0    0.0    3.0  M or S (-)    1\r\n");
+    EXPECT_EQ(copyOf(r.block(work::XG)), ages);
+}
+
+TEST(FitStatus, NonPositiveMFromTheLogNormalStartConvergesWithStepControl)
+{
+    // A broken median continued from the log-normal start has no retry from that
+    // start; the step-controlled retry from new starting curves converges.
+    ScopedTempDir dir;
+    const LmsData d = simulate(2000, 0.1, 51, referenceCurves());
+    FitRun r;
+    r.prepare(d);
     r.fit(d);
     ASSERT_EQ(r.ifault, 0);
     breakMedian(r);
     r.start[1] = 0.0;
     r.istart = 0;
     r.edf = {0, 3.04, 5.0, 2.96};
-    r.fit(d);
-    EXPECT_EQ(r.ifault, 16);
-    EXPECT_EQ(r.istart, 1);
+    splinelik::IterationReport report;
+    r.fitDirect(d, report);
+    EXPECT_EQ(r.ifault, 0);
+    EXPECT_TRUE(report.stepControlled);
+    EXPECT_EQ(report.plainStatus, 16);
+    EXPECT_EQ(r.istart, 0);
     EXPECT_EQ(r.start[1], 0.0);
-    EXPECT_EQ(readFile("monitor"), "    3.0    5.0    3.0  M or S (-)    1\r\n");
-    EXPECT_EQ(copyOf(r.block(work::XG)), ages);
+    EXPECT_EQ(readFile("monitor").size(), 52u);
+    EXPECT_THAT(r.block(work::MG), testing::Each(testing::Gt(0.0)));
 }
 
 TEST(FitStatus, NonPositiveMIsRetriedOnceFromTheLogNormalStart)

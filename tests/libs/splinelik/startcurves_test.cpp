@@ -107,7 +107,7 @@ TEST(StartingCurves, MeansOnTheScaleOfTheStartingPower)
         splinelik::PrivateArrays scratch(p.blocks.xg.size());
         const std::array<double, 3> alpha{7.0, 1e-10, 1e12};
         double power = c.power;
-        splinelik::INIT(p.obs, p.blocks, alpha, power, scratch);
+        splinelik::INIT(p.obs, p.blocks, alpha, power, 1.0, scratch);
 
         EXPECT_EQ(power, c.power);
         EXPECT_THAT(p.blocks.lg, testing::Each(c.power));
@@ -138,7 +138,7 @@ TEST(StartingCurves, MedianBelowZeroRestartsFromTheLogNormalStart)
     const std::array<double, 3> alpha{7.0, 1e12, 1e12};
     ASSERT_LT(weightedLine(p.blocks.xg, y, p.blocks.wg).back(), 0.0);
     double power = 1.0;
-    splinelik::INIT(p.obs, p.blocks, alpha, power, scratch);
+    splinelik::INIT(p.obs, p.blocks, alpha, power, 1.0, scratch);
 
     EXPECT_EQ(power, 0.0);
     EXPECT_THAT(p.blocks.lg, testing::Each(0.0));

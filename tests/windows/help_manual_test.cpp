@@ -1,0 +1,535 @@
+// The program's help: the example file beside it is what its generator writes from known
+// curves; the worked example's figures are what the program shows when it is followed
+// through the real windows; every link, anchor and picture resolves; every message it
+// quotes is one the program can show; and it opens in the help viewer with working
+// anchors.
+
+#include "model_fixture.h"
+
+#include "data/graph_settings.h"
+#include "model/centile_charts.h"
+#include "model/chart_fill.h"
+#include "model/default_name.h"
+#include "model/point_overlay.h"
+#include "platform/chart_view.h"
+#include "platform/help_viewer.h"
+#include "model/qtest_chart.h"
+#include "windows/frmExport.h"
+
+#include <gmock/gmock.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+#include <cmath>
+#include <iostream>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <numbers>
+#include <random>
+#include <set>
+
+namespace {
+
+const QString SourceDir = QStringLiteral(LMS_SOURCE_DIR);
+const QString HelpDir = SourceDir + QStringLiteral("/app/help");
+const QString HelpPath = HelpDir + QStringLiteral("/LMS.html");
+const QString ExamplePath = HelpDir + QStringLiteral("/example.txt");
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// ---- The example file ---------------------------------------------------------------
+
+// The curves the example is simulated from: body weight in kg from birth to 10 years.
+double ExampleL(double t) { return 0.2 - 0.08 * t; }
+double ExampleM(double t) { return 3.5 + 7.0 * (1.0 - std::exp(-t / 1.2)) + 1.9 * t; }
+double ExampleS(double t) { return 0.12 + 0.003 * t; }
+constexpr int ExampleRecords = 1000;
+constexpr std::uint32_t ExampleSeed = 2025;
+
+// The generator: ages uniform on 0 to 10 years in steps of 0.01, a standard normal z
+// each by Box-Muller on the 32-bit Mersenne Twister (both fixed to the bit, so the file
+// is the same on every machine), and the weight M (1 + L S z)^(1/L), to 0.01 kg.
+QByteArray ExampleText()
+{
+    std::mt19937 rng(ExampleSeed);
+    const auto uniform = [&rng] { return (static_cast<double>(rng()) + 0.5) / 4294967296.0; };
+    QByteArray text = "age weight\n";
+    for (int i = 0; i < ExampleRecords; ++i) {
+        const double age = std::round(uniform() * 1000.0) / 100.0;
+        const double u1 = uniform();
+        const double u2 = uniform();
+        const double z = std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
+        const double l = ExampleL(age);
+        const double y = ExampleM(age) * std::pow(1.0 + l * ExampleS(age) * z, 1.0 / l);
+        text += QByteArray::number(age, 'f', 2) + ' ' + QByteArray::number(y, 'f', 2) + '\n';
+    }
+    return text;
+}
+
+TEST(HelpExample, FileIsTheGeneratorsOutput)
+{
+    // LMS_WRITE_HELP_EXAMPLE=1 writes the file afresh (after a change of the generator).
+    if (qEnvironmentVariableIsSet("LMS_WRITE_HELP_EXAMPLE")) {
+        QFile out(ExamplePath);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(ExampleText());
+    }
+    QFile file(ExamplePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), ExampleText());
+}
+
+// ---- The help's text ----------------------------------------------------------------
+
+QString decodeEntities(QString text)
+{
+    text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    text.replace(QStringLiteral("&minus;"), QStringLiteral("-"));
+    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return text;
+}
+
+QString withoutTags(const QString& html)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    return decodeEntities(QString(html).remove(tag));
+}
+
+// The inner text of the element with this id.
+QString elementText(const QString& html, const QString& id)
+{
+    const QRegularExpression element(QStringLiteral("<(\\w+)[^>]*\\bid=\"") + id
+                                         + QStringLiteral("\"[^>]*>(.*?)</\\1>"),
+                                     QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = element.match(html);
+    EXPECT_TRUE(match.hasMatch()) << "no element " << id.toStdString();
+    return withoutTags(match.captured(2));
+}
+
+// The cells of a table by rows.
+std::vector<QStringList> tableCells(const QString& html, const QString& id)
+{
+    const QRegularExpression table(QStringLiteral("<table[^>]*\\bid=\"") + id + QStringLiteral("\"[^>]*>(.*?)</table>"),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = table.match(html);
+    EXPECT_TRUE(match.hasMatch()) << "no table " << id.toStdString();
+    static const QRegularExpression row(QStringLiteral("<tr>(.*?)</tr>"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression cell(QStringLiteral("<t[hd][^>]*>(.*?)</t[hd]>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    std::vector<QStringList> rows;
+    for (auto r = row.globalMatch(match.captured(1)); r.hasNext();) {
+        QStringList cells;
+        for (auto c = cell.globalMatch(r.next().captured(1)); c.hasNext();)
+            cells << withoutTags(c.next().captured(1)).trimmed();
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// Lines without the blanks that end them.
+QString trimmedLines(const QString& text)
+{
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines) {
+        while (line.endsWith(u' '))
+            line.chop(1);
+    }
+    while (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    while (!lines.isEmpty() && lines.front().isEmpty())
+        lines.removeFirst();
+    return lines.join(u'\n');
+}
+
+// ---- The worked example through the windows ----------------------------------------
+
+// The largest deviate of each Q test (1 mean, 2 variance, 3 skewness, 4 kurtosis) over
+// the group counts the Q-test chart draws: the Wilson-Hilferty normal deviate of each
+// statistic on its degrees of freedom, computed here from the table. Misfit shows as a
+// large positive deviate.
+std::array<double, 5> largestQDeviates(const FitState& fit)
+{
+    std::array<double, 5> largest;
+    largest.fill(-std::numeric_limits<double>::infinity());
+    for (int test = 1; test <= 4; ++test) {
+        for (int g = fit.FitQMinGroups; g <= fit.FitQGroups; ++g) {
+            double df = 0.0;
+            CalcQTestDf(fit.FitUsed.FitEdf, test, g, df);
+            const double v = 2.0 / (9.0 * df);
+            const double z = (std::cbrt(fit.FitQTable(test, g) / df) - (1.0 - v)) / std::sqrt(v);
+            if (std::isfinite(z))
+                largest[test] = std::max(largest[test], z);
+        }
+    }
+    return largest;
+}
+
+class HelpWorkedExample : public ModelFixture {
+protected:
+    // With LMS_SCREENS_DIR set, the help's pictures of the example are written there;
+    // the ones the help shows are copied beside it by hand.
+    static QString screensFolder() { return qEnvironmentVariable("LMS_SCREENS_DIR"); }
+
+    static void writePicture(QWidget& widget, const QString& name)
+    {
+        if (screensFolder().isEmpty())
+            return;
+        QApplication::processEvents();
+        savePicture(widget.grab().toImage(), name);
+    }
+
+    // In 256 colours: the help's pictures stay small.
+    static void savePicture(const QImage& image, const QString& name)
+    {
+        const QImage few = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+        EXPECT_TRUE(few.save(QDir(screensFolder()).filePath(name)));
+    }
+
+    // The Data Plot with the centiles of the standing fit, or the Q tests, as the
+    // chart windows draw them.
+    void writeChart(GraphKind kind, const QString& name)
+    {
+        if (screensFolder().isEmpty())
+            return;
+        AppState& a = *app;
+        chart::ChartView view;
+        view.resize(480, 360);
+        view.show();
+        QApplication::processEvents();
+        chart::ChartModel& m = view.model();
+        LoadTitles(kind, a.Data, a.Graph);
+        LoadAxis(kind, a.Graph);
+        if (kind == KindQTests) {
+            BuildQTestGraph(m, a.Graph, a.Fit);
+        } else {
+            BuildDataCentileGraph(m, a.Graph, WorkingSetRange(a.Work), a.Curve.CurveCent, a.Cent.CentCount);
+            DrawDataPlotOverlay(false, m, a.Work, a.Graph);
+        }
+        QApplication::processEvents();
+        savePicture(view.picture(), name);
+    }
+
+    void fitWith(frmModel& f, const char* l, const char* m, const char* s)
+    {
+        type(f.txtEdf[L], QString::fromLatin1(l));
+        type(f.txtEdf[M], QString::fromLatin1(m));
+        type(f.txtEdf[S], QString::fromLatin1(s));
+        press(f.cmdFit);
+        ASSERT_EQ(app->Fit.FitFailed, 0);
+        ASSERT_TRUE(f.lblWarning->text().trimmed().isEmpty()) << f.lblWarning->text().toStdString();
+    }
+};
+
+TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
+{
+    const QString html = readText(HelpPath);
+    start();
+    recordHandOver();
+    // File > Open of the example, described as free format with age in field 1 and
+    // weight in field 2.
+    fileDialogs.script(write(QStringLiteral("example.txt"), readText(ExamplePath).toUtf8()));
+    modals.script([](QDialog& dialog) {
+        auto& type = dynamic_cast<frmType&>(dialog);
+        QTest::keyClicks(type.txtFeTc, QStringLiteral("1"));
+        QTest::keyClicks(type.txtFeYc, QStringLiteral("2"));
+        writePicture(type, QStringLiteral("help-data-type.png"));
+        type.cmdOK->click();
+    });
+    main->mnuFileItem[1]->trigger();
+    ASSERT_NE(data(), nullptr);
+    EXPECT_EQ(QString::number(app->Data.DataRowCount).toStdString(), elementText(html, QStringLiteral("ex-records")).toStdString());
+
+    main->mnuModel->trigger();
+    frmModel* const model = main->modelDialog();
+    ASSERT_NE(model, nullptr);
+    frmModel& f = *model;
+    // The model dialog opens at 3, 5 and 3.
+    EXPECT_EQ(f.txtEdf[L]->text(), QStringLiteral("3"));
+    EXPECT_EQ(f.txtEdf[M]->text(), QStringLiteral("5"));
+    EXPECT_EQ(f.txtEdf[S]->text(), QStringLiteral("3"));
+
+    fitWith(f, "3", "5", "3");
+    EXPECT_EQ(trimmedLines(f.lblLH->text()).toStdString(), trimmedLines(elementText(html, QStringLiteral("ex-fit1"))).toStdString());
+    // The Q tests: the mean's line rises above 2, the others stay below it.
+    writeChart(KindQTests, QStringLiteral("help-q-tests-353.png"));
+    std::array<double, 5> q = largestQDeviates(app->Fit);
+    EXPECT_GT(q[1], 2.0);
+    EXPECT_LT(std::max({q[2], q[3], q[4]}), 2.0);
+
+    fitWith(f, "3", "6", "3");
+    EXPECT_EQ(trimmedLines(f.lblLH->text()).toStdString(), trimmedLines(elementText(html, QStringLiteral("ex-fit2"))).toStdString());
+    q = largestQDeviates(app->Fit);
+    EXPECT_LT(std::max({q[1], q[2], q[3], q[4]}), 2.0);
+    // A click on the criterion label shows the same two fits by SBC.
+    QTest::mouseClick(f.lblDev, Qt::LeftButton);
+    EXPECT_EQ(f.lblDev->text().trimmed(), QStringLiteral("SBC"));
+    EXPECT_EQ(trimmedLines(f.lblLH->text()).toStdString(), trimmedLines(elementText(html, QStringLiteral("ex-fit2-sbc"))).toStdString());
+    // More freedom still: SBC rises.
+    fitWith(f, "3", "8", "3");
+    EXPECT_EQ(trimmedLines(f.lblLH->text()).toStdString(), trimmedLines(elementText(html, QStringLiteral("ex-fit3-sbc"))).toStdString());
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseClick(f.lblDev, Qt::LeftButton);
+    EXPECT_EQ(f.lblDev->text().trimmed(), QStringLiteral("P.Deviance"));
+    fitWith(f, "3", "6", "3");
+    writePicture(f, QStringLiteral("help-model.png"));
+    writeChart(KindDataPlot, QStringLiteral("help-centiles-363.png"));
+
+    // File > Save As, System File, under the name the dialog offers.
+    const QString offered = DefName(*app);
+    EXPECT_EQ(QFileInfo(offered).fileName().toStdString(), elementText(html, QStringLiteral("ex-name")).toStdString());
+    const QString saved = QDir(folder).filePath(QStringLiteral("example.lms"));
+    fileDialogs.script(saved, 0);
+    main->mnuFileItem[4]->trigger();
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    EXPECT_TRUE(readText(saved).startsWith(AppTitle));
+
+    // File > Export: L, M, S and centiles, ages in years, for every 1 year 1 record.
+    modals.script([](QDialog& dialog) {
+        auto& e = dynamic_cast<frmExport&>(dialog);
+        QTest::mouseClick(e.optLMSC, Qt::LeftButton);
+        e.cboData->setCurrentIndex(0);
+        e.cboData_Click(0);
+        e.cboExport->setCurrentIndex(0);
+        e.cboExport_Click(0);
+        type(e.txtFor, QStringLiteral("1"));
+        type(e.txtTo, QStringLiteral("1"));
+        QTest::mouseClick(e.cmdOK, Qt::LeftButton);
+    });
+    const QString exported = QDir(folder).filePath(QStringLiteral("example.ept"));
+    fileDialogs.script(exported);
+    main->mnuFileItem[5]->trigger();
+    EXPECT_THAT(messages.texts(), testing::IsEmpty());
+    // LMS_PRINT_HELP_EXAMPLE=1 prints what the help is to show.
+    if (qEnvironmentVariableIsSet("LMS_PRINT_HELP_EXAMPLE"))
+        std::cout << readText(saved).toStdString() << "\n----\n" << readText(exported).toStdString();
+
+    // The rows the help shows are rows of the file, field for field.
+    QStringList lines = readText(exported).split(u'\n');
+    std::map<QString, QStringList> byAge;
+    QStringList header;
+    for (QString line : lines) {
+        line.remove(u'\r');
+        if (line.isEmpty())
+            continue;
+        QStringList fields = line.split(u'\t');
+        for (QString& field : fields)
+            field = field.trimmed();
+        if (header.isEmpty())
+            header = fields;
+        else
+            byAge[fields.front()] = fields;
+    }
+    const std::vector<QStringList> shown = tableCells(html, QStringLiteral("ex-table"));
+    ASSERT_GE(shown.size(), 4u);
+    // The help shows some of the columns, named by the file's own headings.
+    std::vector<qsizetype> columns;
+    for (const QString& heading : shown.front()) {
+        columns.push_back(header.indexOf(heading));
+        EXPECT_GE(columns.back(), 0) << heading.toStdString();
+    }
+    ASSERT_EQ(columns.front(), 0);
+    for (std::size_t r = 1; r < shown.size(); ++r) {
+        SCOPED_TRACE(shown[r].join(u' ').toStdString());
+        ASSERT_TRUE(byAge.count(shown[r].front()));
+        const QStringList& row = byAge[shown[r].front()];
+        ASSERT_EQ(shown[r].size(), static_cast<qsizetype>(columns.size()));
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (columns[c] >= 0)
+                EXPECT_EQ(shown[r][c].toStdString(), row.value(columns[c]).toStdString());
+    }
+
+    // And the fitted curves are near the ones the file was simulated from at every
+    // whole year inside the data: M to 4% and the outer centiles (z = -2 and 2) to 5%
+    // of the simulated ones (about 100 records a year at a spread of 13% leave a
+    // standard error near 1.5% for M), S to 0.02. L, the least certain, to 0.6.
+    ASSERT_EQ(header.size(), 11);
+    for (int year = 1; year <= 9; ++year) {
+        const QStringList& row = byAge[QString::number(year) + QStringLiteral(".00")];
+        ASSERT_EQ(row.size(), 11) << year;
+        const double l = ExampleL(year), m = ExampleM(year), s = ExampleS(year);
+        EXPECT_NEAR(row[2].toDouble(), m, 0.04 * m) << year;
+        EXPECT_NEAR(row[3].toDouble(), s, 0.02) << year;
+        EXPECT_NEAR(row[1].toDouble(), l, 0.6) << year;
+        for (const int column : {4, 10}) {
+            const double z = header[column].toDouble();
+            const double centile = m * std::pow(1.0 + l * s * z, 1.0 / l);
+            EXPECT_NEAR(row[column].toDouble(), centile, 0.05 * centile) << year << " z " << z;
+        }
+    }
+}
+
+// ---- Links, pictures and quoted messages ---------------------------------------------
+
+std::set<QString> anchorsOf(const QString& html)
+{
+    std::set<QString> anchors;
+    static const QRegularExpression id(QStringLiteral("\\b(?:id|name)=\"([^\"]+)\""));
+    for (auto m = id.globalMatch(html); m.hasNext();)
+        anchors.insert(m.next().captured(1));
+    return anchors;
+}
+
+TEST(HelpFile, EveryLinkAndPictureResolves)
+{
+    const QString html = readText(HelpPath);
+    const std::set<QString> anchors = anchorsOf(html);
+    static const QRegularExpression href(QStringLiteral("\\b(href|src)=\"([^\"]*)\""));
+    int internal = 0, pictures = 0;
+    for (auto m = href.globalMatch(html); m.hasNext();) {
+        const QRegularExpressionMatch link = m.next();
+        const QString target = link.captured(2);
+        SCOPED_TRACE(target.toStdString());
+        ASSERT_FALSE(target.isEmpty());
+        // Nothing leaves the help: no address of another place.
+        EXPECT_FALSE(target.contains(QStringLiteral("://"))) << "the help links outside itself";
+        if (target.startsWith(u'#')) {
+            ++internal;
+            EXPECT_TRUE(anchors.count(target.mid(1))) << "no anchor";
+            continue;
+        }
+        const QString file = target.section(u'#', 0, 0);
+        EXPECT_TRUE(QFileInfo(QDir(HelpDir).filePath(file)).isFile()) << "no file beside the help";
+        if (link.captured(1) == QStringLiteral("src"))
+            ++pictures;
+        if (target.contains(u'#') && file.endsWith(QStringLiteral(".html"))) {
+            EXPECT_TRUE(anchorsOf(readText(QDir(HelpDir).filePath(file))).count(target.section(u'#', 1)));
+        }
+    }
+    // The contents link every section.
+    EXPECT_GE(internal, 20);
+    // Anchors are unique.
+    static const QRegularExpression id(QStringLiteral("\\bid=\"([^\"]+)\""));
+    std::map<QString, int> seen;
+    for (auto m = id.globalMatch(html); m.hasNext();)
+        EXPECT_EQ(++seen[m.next().captured(1)], 1) << "anchor twice";
+    (void)pictures;
+}
+
+// The build puts every file of the help beside the program (where the tests are built),
+// since the program opens LMS.html from its own folder and the help opens the rest.
+TEST(HelpFile, IsCopiedBesideTheProgram)
+{
+    ensureApplication();
+    const QDir program(QCoreApplication::applicationDirPath());
+    const QStringList files = QDir(HelpDir).entryList(QDir::Files);
+    EXPECT_TRUE(files.contains(QStringLiteral("LMS.html")));
+    EXPECT_TRUE(files.contains(QStringLiteral("example.txt")));
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QFile source(QDir(HelpDir).filePath(name));
+        QFile copy(program.filePath(name));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(source.readAll() == copy.readAll());
+    }
+}
+
+// The texts of the program's sources, in one string.
+QString programSources()
+{
+    QString all;
+    for (const QString& folder : {QStringLiteral("/app"), QStringLiteral("/libs")}) {
+        QDirIterator it(SourceDir + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h"),
+                                             QStringLiteral("*.c"), QStringLiteral("*.f")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            all += readText(it.next()) + u'\n';
+    }
+    return all;
+}
+
+// Each text the help quotes in double quotes is a message, caption or file text of the
+// program. A quotation may leave out a part the program fills in (a file's name, a
+// number) with "…": each piece must occur.
+TEST(HelpFile, EveryQuotedMessageIsTheProgramsOwn)
+{
+    const QString html = readText(HelpPath);
+    static const QRegularExpression body(QStringLiteral("<body>(.*)</body>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    const QString text = withoutTags(body.match(html).captured(1)).simplified();
+    const QString sources = programSources();
+    static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+    int checked = 0;
+    for (auto m = quoted.globalMatch(text); m.hasNext();) {
+        const QString quote = m.next().captured(1);
+        for (const QString& piece : quote.split(QChar(0x2026), Qt::SkipEmptyParts)) {
+            const QString wanted = piece.trimmed();
+            if (wanted.isEmpty())
+                continue;
+            ++checked;
+            EXPECT_TRUE(sources.contains(wanted)) << "quoted in the help, not in the program: \""
+                                                 << wanted.toStdString() << '"';
+        }
+    }
+    EXPECT_GE(checked, 40);
+}
+
+// Help > Contents and Index: the viewer shows the help, and a link of its contents
+// moves the view to its section, by keyboard as a user without a mouse would.
+TEST_F(HelpWorkedExample, ViewerFollowsTheContentsAnchors)
+{
+    QWidget owner;
+    owner.show();
+    ASSERT_TRUE(platform::showHelp(HelpPath, &owner));
+    auto* const viewer = owner.findChild<QDialog*>(QStringLiteral("helpViewer"));
+    ASSERT_NE(viewer, nullptr);
+    auto* const browser = viewer->findChild<QTextBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("LMStavoli Help"));
+    QApplication::processEvents();
+    const int top = browser->verticalScrollBar()->value();
+    // Tab to the first link of the contents, Enter follows it.
+    browser->setFocus();
+    QTest::keyClick(browser, Qt::Key_Tab);
+    QTest::keyClick(browser, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_GT(browser->verticalScrollBar()->value(), top);
+    EXPECT_EQ(browser->source().fileName(), QStringLiteral("LMS.html"));
+    // Every anchor the help names is one the viewer's document knows: scrolling to it
+    // moves the view.
+    int moved = 0;
+    for (const QString& anchor : anchorsOf(readText(HelpPath))) {
+        browser->scrollToAnchor(QStringLiteral("contents"));
+        browser->verticalScrollBar()->setValue(0);
+        browser->scrollToAnchor(anchor);
+        if (browser->verticalScrollBar()->value() > 0)
+            ++moved;
+    }
+    EXPECT_GE(moved, 20);
+    // Pictures beside the help load in the viewer.
+    static const QRegularExpression img(QStringLiteral("<img[^>]*\\bsrc=\"([^\"]+)\""));
+    for (auto m = img.globalMatch(readText(HelpPath)); m.hasNext();) {
+        const QString src = m.next().captured(1);
+        const QVariant picture = browser->document()->resource(QTextDocument::ImageResource, QUrl(src));
+        EXPECT_TRUE(picture.isValid() && !picture.value<QImage>().isNull()) << src.toStdString();
+    }
+    // For a person to look at: the viewer at its first page and at a few sections.
+    if (const QString screens = qEnvironmentVariable("LMS_SCREENS_DIR"); !screens.isEmpty()) {
+        browser->verticalScrollBar()->setValue(0);
+        QApplication::processEvents();
+        EXPECT_TRUE(viewer->grab().save(QDir(screens).filePath(QStringLiteral("help-viewer.png"))));
+        for (const QString anchor : {QStringLiteral("ex-export"), QStringLiteral("w-model"),
+                                     QStringLiteral("m-diagnostics"), QStringLiteral("limits")}) {
+            browser->scrollToAnchor(anchor);
+            QApplication::processEvents();
+            EXPECT_TRUE(viewer->grab().save(QDir(screens).filePath(QStringLiteral("help-viewer-") + anchor + QStringLiteral(".png"))));
+        }
+    }
+}
+
+}  // namespace
