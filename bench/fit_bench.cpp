@@ -9,6 +9,7 @@
 // a millionth of a year apart, far closer than any recorded ages, and the spline's
 // band algebra loses its accuracy over gaps that small compared with their neighbours.
 
+#include "data/data_columns.h"
 #include "data/work_state.h"
 #include "platform/numeric_libraries.h"
 #include "temporary_folder_main.h"
@@ -18,7 +19,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -32,6 +36,19 @@ struct Data {
 double curveL(double t) { return 0.8 - 0.04 * t; }
 double curveM(double t) { return 50.0 + 30.0 * (1.0 - std::exp(-t / 4.0)) + 2.0 * t; }
 double curveS(double t) { return 0.10 - 0.002 * t; }
+
+// One record of age a, its measurement from the Box-Cox normal of the curves.
+void addRecord(Data& d, double a, std::mt19937_64& rng, std::normal_distribution<double>& normal)
+{
+    const double l = curveL(a), m = curveM(a), s = curveS(a);
+    double base = 0.0;
+    do
+        base = 1.0 + l * s * normal(rng);
+    while (base <= 0.0);
+    d.x.push_back(a);
+    d.y.push_back(m * std::pow(base, 1.0 / l));
+    d.w.push_back(1.0);
+}
 
 Data simulate(std::int32_t n, bool rounded)
 {
@@ -50,14 +67,7 @@ Data simulate(std::int32_t n, bool rounded)
     for (std::int32_t i = 0; i < n; ++i) {
         const double a = rounded ? std::round(uniform(rng) * 100.0) / 100.0
                                  : ages[static_cast<std::size_t>(i % pool)];
-        const double l = curveL(a), m = curveM(a), s = curveS(a);
-        double base = 0.0;
-        do
-            base = 1.0 + l * s * normal(rng);
-        while (base <= 0.0);
-        d.x.push_back(a);
-        d.y.push_back(m * std::pow(base, 1.0 / l));
-        d.w.push_back(1.0);
+        addRecord(d, a, rng, normal);
     }
     return d;
 }
@@ -89,11 +99,91 @@ void fitOnce(benchmark::State& state, bool rounded)
     state.counters["edfM"] = edf[2];
 }
 
+// Ages on a grid over 0 to 20 years, rounded as the program rounds the working ages
+// (six significant digits: to 0.001 here), the records drawn uniformly on the grid.
+Data simulateOnGrid(std::int32_t n, std::int32_t points, double step)
+{
+    std::mt19937_64 rng(20240611);
+    std::uniform_int_distribution<std::int32_t> point(0, points - 1);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    WorkState work;
+    work.WorkCount = n;
+    for (std::int32_t i = 1; i <= n; ++i)
+        work.WorkAge[i] = point(rng) * step;
+    RoundWorkAges(work);
+    Data d;
+    d.n = n;
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const double a = work.WorkAge[i];
+        addRecord(d, a, rng, normal);
+    }
+    return d;
+}
+
+// The outer cycles of the last fit, from its "monitor" record (columns 34-38).
+int monitorCycles()
+{
+    std::ifstream in("monitor");
+    const std::string record((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return record.size() >= 38 ? std::stoi(record.substr(33, 5)) : -1;
+}
+
+// One fit of 100,000 records on a grid of ages, edfs 3, 5, 3, with identity links
+// (logLinks false) or log links for M and S.
+void fitOnGrid(benchmark::State& state, std::int32_t points, double step, bool logLinks)
+{
+    constexpr std::int32_t n = 100000;
+    const Data d = simulateOnGrid(n, points, step);
+    WorkState work;
+    std::int32_t ng = 0, ifault = 0;
+    std::array<double, 4> edf{}, alpha{}, start{};
+    std::array<double, 7> result{};
+    const std::int32_t link = logLinks ? 1 : 0;
+    const std::array<std::int32_t, 4> itlim{0, 10, 20, 99}, ilink{0, 0, link, link};
+    const std::array<double, 5> tol{0, 5.0, 0.001, 0.01, 0.05};
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    numlib::STARTCURVE(n, ng, d.x, d.y, d.w, work.WorkIntArea, work.WorkRealArea,
+                       work::maxDistinctAges(n), alpha, 0, xmin, xmax, ymin, ymax);
+    const std::vector<double> startWork = work.WorkRealArea;
+    for (auto _ : state) {
+        state.PauseTiming();
+        work.WorkRealArea = startWork;
+        double xilast = 0;
+        edf = {0, 3, 5, 3};
+        start = {0, 1, 0, 0};
+        std::int32_t istart = 1;
+        ifault = 99;
+        state.ResumeTiming();
+        numlib::FIT(n, ng, d.x, d.y, d.w, work.WorkIntArea, work.WorkRealArea, edf, alpha, start,
+                    xilast, 0.0, 1.0, 0.0, result, itlim, tol, istart, 0, ifault, ilink);
+        benchmark::DoNotOptimize(work.WorkRealArea.data());
+    }
+    state.counters["NG"] = ng;
+    state.counters["status"] = ifault;
+    state.counters["cycles"] = monitorCycles();
+    state.counters["edfL"] = edf[1];
+    state.counters["edfM"] = edf[2];
+    state.counters["edfS"] = edf[3];
+}
+
+// 201 ages every 0.1 year against 8,001 every 0.0025 year (0.002 or 0.003 once
+// rounded), and whole days (7,305 ages), under both links.
+void BM_FitGrid201(benchmark::State& state) { fitOnGrid(state, 201, 0.1, state.range(0) != 0); }
+void BM_FitGrid8001(benchmark::State& state) { fitOnGrid(state, 8001, 0.0025, state.range(0) != 0); }
+void BM_FitWholeDays(benchmark::State& state)
+{
+    fitOnGrid(state, 7305, 1.0 / 365.25, state.range(0) != 0);
+}
+
 void BM_FitContinuousAges(benchmark::State& state) { fitOnce(state, false); }
 void BM_FitAgesRounded(benchmark::State& state) { fitOnce(state, true); }
 
 BENCHMARK(BM_FitContinuousAges)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitAgesRounded)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Argument 0: identity links for M and S; 1: log links.
+BENCHMARK(BM_FitGrid201)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitGrid8001)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitWholeDays)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,15 +8,16 @@
 
 namespace splinelik {
 
-void VAR(std::int32_t n, double trk, double edfk, double ak, std::span<const std::int32_t> ncnt,
-         std::span<const double> fk, std::span<double> yk, std::span<const double> sdk,
+void VAR(std::int32_t n, double trk, double edfk, [[maybe_unused]] double ak,
+         std::span<const std::int32_t> ncnt, std::span<const double> fk, std::span<double> yk,
+         [[maybe_unused]] std::span<const double> sdk,
          std::span<const double> wg, std::span<double> sek, std::span<double> vk,
          std::span<const double> ik, std::int32_t ilk)
 {
     const std::size_t ng = fk.size();
     if (edfk >= 2.0) {
         for (std::size_t i = 0; i < ng; ++i) {
-            sek[i] = (1.0 - std::pow(sdk[i], 2.0) * sek[i] * ak) / wg[i];
+            sek[i] = sek[i] / wg[i];
             vk[i] = 1.0 / ik[i];
         }
         return;

@@ -13,9 +13,11 @@ namespace splinelik {
 inline constexpr double Centile10Z = -1.2815500497817993;
 
 // VAR: two factors per age whose product is the squared standard error of one curve.
-// Spline (edfk >= 2): sek(i) = (1 - sd^2 h alpha) / W and vk(i) = 1 / I, where sek
-// holds h = diag(Q B^-1 Q') on entry; their product is sd^2 times the smoother's
-// leverage at that age, since sd^2 = 1 / (I W). Held or constant
+// Spline (edfk >= 2): sek(i) = leverage / W and vk(i) = 1 / I, where sek holds the
+// smoother's leverages on entry (from TRACE); their product is sd^2 times the
+// leverage at that age, since sd^2 = 1 / (I W). The smoothing parameter ak is not
+// needed: the leverage is taken as it comes, never as 1 - alpha sd^2 h, which loses
+// it to cancellation where it is small. Held or constant
 // curve: sek(i) = 1 / n and vk(i) the residual variance of the working values about
 // the curve, counted once per observation, over n - trk degrees of freedom; for a
 // log-link curve (ilk = 1) the working values yk are first taken back by exp.

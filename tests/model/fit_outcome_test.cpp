@@ -7,6 +7,7 @@
 
 #include "data/start_defaults.h"
 #include "data/system_file.h"
+#include "model/curve_grid.h"
 #include "model/fit_data.h"
 #include "model/menu_states.h"
 #include "model/model_history.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 
 namespace {
@@ -205,10 +207,10 @@ bool allFinite(const std::vector<double>& a, std::size_t count)
 
 TEST_F(FitOutcomeTest, ANotConvergedFitStandsWithItsLabelAndWritesOnlyNumbers)
 {
-    // After a converged fit, three outer cycles end the same model at the limit; the
-    // library then gives standard errors that are no numbers (the square roots of
-    // negative variances). The fit stands, "Not converged", and its System File holds
-    // numbers only.
+    // After a converged fit, three outer cycles end the same model at the limit. The
+    // fit stands, "Not converged", with standard errors at every age: the library's
+    // leverages are never negative, so none is the square root of a negative variance.
+    // Standard errors that are no numbers get no band and are written as numbers.
     ASSERT_EQ(fit().status, 0);
     state->Fit.FitLimits[2] = 3;
     const FitOutcome outcome = fit();
@@ -217,14 +219,15 @@ TEST_F(FitOutcomeTest, ANotConvergedFitStandsWithItsLabelAndWritesOnlyNumbers)
     EXPECT_EQ(outcome.history.caption, QStringLiteral("Not converged"));
     EXPECT_EQ(state->Mon.MonCount, 2);
     EXPECT_TRUE(outcome.curves && outcome.centiles);
-    const FitState& f = state->Fit;
+    FitState& f = state->Fit;
     const auto ng = static_cast<std::size_t>(f.FitUsed.WorkAgeCount);
-    for (const auto* a : {&f.FitL, &f.FitM, &f.FitS})
+    for (const auto* a : {&f.FitL, &f.FitM, &f.FitS, &f.FitLSe, &f.FitMSe, &f.FitSSe})
         EXPECT_TRUE(allFinite(*a, ng));
+
     const auto isNan = [](auto v) { return std::isnan(v); };
-    const auto missing = std::count_if(f.FitLSe.begin() + 1, f.FitLSe.end(), isNan);
-    ASSERT_GT(missing, 0) << "the fixture no longer gives a fit without standard errors";
-    EXPECT_TRUE(allFinite(f.FitMSe, ng));
+    for (std::size_t i = 1; i <= ng; i += 2)
+        f.FitLSe[i] = std::numeric_limits<double>::quiet_NaN();
+    CalcCurvesOnGrid(f, state->Curve);
     // No band where the standard errors are missing: those grid points are no number.
     EXPECT_TRUE(std::any_of(state->Curve.CurveSeL.begin() + 1, state->Curve.CurveSeL.end(), isNan));
     EXPECT_FALSE(std::any_of(state->Curve.CurveSeM.begin() + 1, state->Curve.CurveSeM.end(), isNan));

@@ -404,11 +404,11 @@ TEST_F(ResultWindows, TheDevianceChartPlotsItsTitlesCriterionAndStaysWithinReach
     EXPECT_FALSE(main->monitorWindow()->cmdPlot->isEnabled());
 }
 
-TEST_F(ResultWindows, ANotConvergedRefitDrawsItsCurvesAndNoBandWhereItHasNoErrors)
+TEST_F(ResultWindows, ANotConvergedRefitDrawsItsCurvesAndItsBand)
 {
-    // Three outer cycles stop the refit at the limit with standard errors of L that are
-    // no numbers: the Fit button ends without an error, labels the fit, and the L window
-    // draws the new curve with its band only where there are standard errors.
+    // Three outer cycles stop the refit at the limit: the Fit button ends without an
+    // error, labels the fit, and the L window draws the new curve with its band, which
+    // has standard errors at every age (the library's leverages are never negative).
     frmModel& f = fitted();
     app->Graph.GraphSeBand = 1;
     graphMenu(KindLCurve);
@@ -419,16 +419,12 @@ TEST_F(ResultWindows, ANotConvergedRefitDrawsItsCurvesAndNoBandWhereItHasNoError
     EXPECT_EQ(f.lblWarning->text(), QStringLiteral("Not converged"));
     EXPECT_EQ(app->Fit.FitDone, 1);
     const auto isNan = [](double v) { return std::isnan(v); };
-    ASSERT_TRUE(std::any_of(app->Fit.FitLSe.begin() + 1, app->Fit.FitLSe.end(), isNan))
-        << "the fixture no longer gives a fit without standard errors";
+    EXPECT_TRUE(std::none_of(app->Fit.FitLSe.begin() + 1,
+                             app->Fit.FitLSe.begin() + 1 + app->Fit.FitUsed.WorkAgeCount, isNan));
     const chart::ChartModel& chart = chartOf(KindLCurve);
     ASSERT_GE(chart.setCount(), 3);
-    const std::vector<double>& curve = chart.set(1).y;
-    EXPECT_TRUE(std::none_of(curve.begin() + 1, curve.end(), isNan));
-    bool gap = false;
-    for (int band = 2; band <= chart.setCount(); ++band)
-        gap = gap || std::any_of(chart.set(band).y.begin() + 1, chart.set(band).y.end(), isNan);
-    EXPECT_TRUE(gap);
+    for (int set = 1; set <= chart.setCount(); ++set)
+        EXPECT_TRUE(std::none_of(chart.set(set).y.begin() + 1, chart.set(set).y.end(), isNan)) << set;
 }
 
 TEST_F(ResultWindows, Screens)

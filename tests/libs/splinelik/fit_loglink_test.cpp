@@ -27,15 +27,6 @@ LmsData growth(std::int32_t n, unsigned seed, double lBase, double sBase)
     return simulate(n, 0.1, seed, c);
 }
 
-void expectTargetsMet(const FitRun& r, const std::array<double, 4>& targets)
-{
-    for (std::size_t k = 1; k <= 3; ++k) {
-        if (targets[k] >= 2.0) {
-            EXPECT_LT(std::abs(r.edf[k] - targets[k]), r.tol[4]) << "curve " << k;
-        }
-    }
-}
-
 }  // namespace
 
 TEST(FitLogLinks, ConvergeWithinFourStandardErrorsOfTheTruth)

@@ -21,18 +21,24 @@ LmsData simulate(std::int32_t n, double ageStep, unsigned seed, const LmsCurves&
         double a = age(rng);
         if (ageStep > 0.0)
             a = std::round(a / ageStep) * ageStep;
-        const double l = curves.l(a), m = curves.m(a), s = curves.s(a);
-        double y = 0.0;
-        do {
-            const double z = normal(rng);
-            const double base = 1.0 + l * s * z;
-            y = l == 0.0 ? m * std::exp(s * z) : (base > 0.0 ? m * std::pow(base, 1.0 / l) : -1.0);
-        } while (!(y > 0.0));
-        d.x.push_back(a);
-        d.y.push_back(y);
-        d.w.push_back(1.0);
+        addRecord(d, a, curves, rng, normal);
     }
     return d;
+}
+
+void addRecord(LmsData& d, double age, const LmsCurves& curves, std::mt19937_64& rng,
+               std::normal_distribution<double>& normal)
+{
+    const double l = curves.l(age), m = curves.m(age), s = curves.s(age);
+    double y = 0.0;
+    do {
+        const double z = normal(rng);
+        const double base = 1.0 + l * s * z;
+        y = l == 0.0 ? m * std::exp(s * z) : (base > 0.0 ? m * std::pow(base, 1.0 / l) : -1.0);
+    } while (!(y > 0.0));
+    d.x.push_back(age);
+    d.y.push_back(y);
+    d.w.push_back(1.0);
 }
 
 LmsData simulateOverTwentyYears(std::int32_t n, double ageStep, unsigned seed, const LmsCurves& curves)
@@ -109,6 +115,15 @@ std::span<double> FitRun::z()
 }
 
 std::span<const std::int32_t> FitRun::igrp() const { return workIgrp(work, n); }
+
+void expectTargetsMet(const FitRun& r, const std::array<double, 4>& targets)
+{
+    for (std::size_t k = 1; k <= 3; ++k) {
+        if (targets[k] >= 2.0) {
+            EXPECT_LT(std::abs(r.edf[k] - targets[k]), r.tol[4]) << "curve " << k;
+        }
+    }
+}
 
 void expectWithinFourStandardErrors(FitRun& r, const LmsCurves& truth)
 {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct LmsData {
 // n records with ages uniform on [0, 10] rounded to ageStep (0 keeps them
 // continuous), measurements from the Box-Cox normal of the curves, weights 1.
 LmsData simulate(std::int32_t n, double ageStep, unsigned seed, const LmsCurves& curves);
+
+// Adds one record of the given age, its measurement from the Box-Cox normal of the
+// curves (log-normal where L is 0), drawn with normal from rng.
+void addRecord(LmsData& d, double age, const LmsCurves& curves, std::mt19937_64& rng,
+               std::normal_distribution<double>& normal);
 
 // The same over ages 0 to 20 (in steps of ageStep): the curves are functions of age
 // on that range.
@@ -58,6 +64,9 @@ struct FitRun {
     std::span<double> z();
     std::span<const std::int32_t> igrp() const;
 };
+
+// Each spline curve's achieved edf within the fit's edf tolerance of its target.
+void expectTargetsMet(const FitRun& r, const std::array<double, 4>& targets);
 
 // Expects M and S of a fit within four of their standard errors of the true curves
 // at every distinct age.

@@ -127,17 +127,18 @@ TEST(PointwiseVariance, HeldAndConstantCurvesUseTheResidualsPerObservation)
 
 TEST(PointwiseVariance, SplineFactorsGiveLeverageTimesWorkingVariance)
 {
-    // sd^2 = 1 / (I W); the product of the factors is sd^2 (1 - alpha sd^2 h).
+    // sd^2 = 1 / (I W); the product of the factors is sd^2 times the leverage, taken
+    // as it comes: a leverage of 1e-12 is not lost to 1 - alpha sd^2 h.
     const std::vector<std::int32_t> ncnt{1, 1};
     const std::vector<double> fk(2), wg{4.0, 2.5}, info{0.5, 8.0};
-    std::vector<double> yk(2), sd(2), sek{0.3, 0.05}, vk(2);
+    std::vector<double> yk(2), sd(2), sek{0.3, 1e-12}, vk(2);
     for (std::size_t i = 0; i < 2; ++i)
         sd[i] = 1.0 / std::sqrt(info[i] * wg[i]);
-    const std::vector<double> h = sek;
+    const std::vector<double> leverage = sek;
     splinelik::VAR(20, 4.2, 4.0, 1.5, ncnt, fk, yk, sd, wg, sek, vk, info, 1);
     for (std::size_t i = 0; i < 2; ++i) {
         const double var = 1.0 / (info[i] * wg[i]);
-        EXPECT_NEAR(sek[i] * vk[i], var * (1.0 - 1.5 * var * h[i]), 1e-15);
+        EXPECT_NEAR(sek[i] * vk[i], var * leverage[i], 1e-15 * var * leverage[i]);
     }
 }
 

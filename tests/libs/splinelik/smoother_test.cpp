@@ -71,74 +71,94 @@ struct Reference {
     double trace = 0.0, penalty = 0.0;
 };
 
+template <class Real = long double>
 Reference denseSpline(const std::vector<double>& x, const std::vector<double>& y,
                       const std::vector<double>& sd, double alpha)
 {
+    using Matrix = splinelik::test::DenseMatrix<Real>;
     const std::size_t n = x.size();
     Reference ref{y, std::vector<double>(n, 1.0), std::vector<double>(n, 0.0),
                   static_cast<double>(n), 0.0};
     if (n < 3)
         return ref;  // no interior knot: nothing to penalise, every point its own fit
     const std::size_t m = n - 2;
-    std::vector<long double> h(n - 1);
+    std::vector<Real> h(n - 1), weight(n);
     for (std::size_t k = 0; k + 1 < n; ++k)
-        h[k] = static_cast<long double>(x[k + 1]) - x[k];
+        h[k] = Real(x[k + 1]) - Real(x[k]);
+    for (std::size_t k = 0; k < n; ++k)
+        weight[k] = Real(1) / (Real(sd[k]) * Real(sd[k]));
 
     // Interior knot j (0-based j = 1 .. n-2) is row/column j - 1 of R.
-    Dense r(m), rExact(m);
+    Matrix r(m), rExact(m);
     for (std::size_t j = 1; j + 1 < n; ++j) {
-        r(j - 1, j - 1) = (h[j - 1] + h[j]) * static_cast<long double>(splinelik::Third);
-        rExact(j - 1, j - 1) = (h[j - 1] + h[j]) / 3.0L;
+        r(j - 1, j - 1) = (h[j - 1] + h[j]) * Real(splinelik::Third);
+        rExact(j - 1, j - 1) = (h[j - 1] + h[j]) / Real(3);
         if (j + 2 < n) {
-            r(j - 1, j) = r(j, j - 1) = h[j] * static_cast<long double>(splinelik::Sixth);
-            rExact(j - 1, j) = rExact(j, j - 1) = h[j] / 6.0L;
+            r(j - 1, j) = r(j, j - 1) = h[j] * Real(splinelik::Sixth);
+            rExact(j - 1, j) = rExact(j, j - 1) = h[j] / Real(6);
         }
     }
-    const Dense rInv = splinelik::test::inverse(r);
-    std::vector<std::vector<long double>> q(n, std::vector<long double>(m, 0.0L));
+    const Matrix rInv = splinelik::test::inverse(r);
+    std::vector<std::vector<Real>> q(n, std::vector<Real>(m, Real(0)));
     for (std::size_t j = 1; j + 1 < n; ++j) {
-        q[j - 1][j - 1] = 1.0L / h[j - 1];
-        q[j][j - 1] = -1.0L / h[j - 1] - 1.0L / h[j];
-        q[j + 1][j - 1] = 1.0L / h[j];
+        q[j - 1][j - 1] = Real(1) / h[j - 1];
+        q[j][j - 1] = -Real(1) / h[j - 1] - Real(1) / h[j];
+        q[j + 1][j - 1] = Real(1) / h[j];
     }
-    Dense system(n);
+    // Q R^-1, then (Q R^-1) Q'.
+    std::vector<std::vector<Real>> qr(n, std::vector<Real>(m, Real(0)));
+    for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t i = 0; i < m; ++i)
+            for (std::size_t j = 0; j < m; ++j)
+                qr[a][j] += q[a][i] * rInv(i, j);
+    Matrix system(n);
     for (std::size_t a = 0; a < n; ++a)
         for (std::size_t b = 0; b < n; ++b) {
-            long double k = 0.0L;
-            for (std::size_t i = 0; i < m; ++i)
-                for (std::size_t j = 0; j < m; ++j)
-                    k += q[a][i] * rInv(i, j) * q[b][j];
-            system(a, b) = alpha * k;
+            Real k = Real(0);
+            for (std::size_t j = 0; j < m; ++j)
+                k += qr[a][j] * q[b][j];
+            system(a, b) = Real(alpha) * k;
         }
     for (std::size_t a = 0; a < n; ++a)
-        system(a, a) += 1.0L / (static_cast<long double>(sd[a]) * sd[a]);
-    const Dense sysInv = splinelik::test::inverse(system);
+        system(a, a) += weight[a];
+    const Matrix sysInv = splinelik::test::inverse(system);
 
-    long double trace = 0.0L;
-    std::vector<long double> f(n, 0.0L);
+    Real trace = Real(0);
+    std::vector<Real> f(n, Real(0));
     for (std::size_t a = 0; a < n; ++a) {
         for (std::size_t b = 0; b < n; ++b)
-            f[a] += sysInv(a, b) * y[b] / (static_cast<long double>(sd[b]) * sd[b]);
-        const long double hat = sysInv(a, a) / (static_cast<long double>(sd[a]) * sd[a]);
+            f[a] += sysInv(a, b) * Real(y[b]) * weight[b];
+        const Real hat = sysInv(a, a) * weight[a];
         ref.leverage[a] = static_cast<double>(hat);
         trace += hat;
         ref.f[a] = static_cast<double>(f[a]);
     }
-    std::vector<long double> qf(m, 0.0L), gamma(m, 0.0L);
-    for (std::size_t i = 0; i < m; ++i)
+    // The second derivatives straight from B gamma = Q'y, B = R + alpha Q'D^2Q, rather
+    // than from differences of the fitted values over close ages.
+    Matrix band(m);
+    std::vector<Real> qy(m, Real(0)), gamma(m, Real(0));
+    for (std::size_t i = 0; i < m; ++i) {
         for (std::size_t a = 0; a < n; ++a)
-            qf[i] += q[a][i] * f[a];
+            qy[i] += q[a][i] * Real(y[a]);
+        for (std::size_t j = 0; j < m; ++j) {
+            Real qdq = Real(0);
+            for (std::size_t a = 0; a < n; ++a)
+                qdq += q[a][i] * q[a][j] / weight[a];
+            band(i, j) = r(i, j) + Real(alpha) * qdq;
+        }
+    }
+    const Matrix bandInv = splinelik::test::inverse(band);
     for (std::size_t i = 0; i < m; ++i)
         for (std::size_t j = 0; j < m; ++j)
-            gamma[i] += rInv(i, j) * qf[j];
-    long double roughness = 0.0L;
+            gamma[i] += bandInv(i, j) * qy[j];
+    Real roughness = Real(0);
     for (std::size_t i = 0; i < m; ++i) {
         ref.gamma[i + 1] = static_cast<double>(gamma[i]);
         for (std::size_t j = 0; j < m; ++j)
             roughness += gamma[i] * rExact(i, j) * gamma[j];
     }
     ref.trace = static_cast<double>(trace);
-    ref.penalty = static_cast<double>(alpha * roughness);
+    ref.penalty = static_cast<double>(Real(alpha) * roughness);
     return ref;
 }
 
@@ -183,8 +203,7 @@ TEST(SmoothingSpline, AgreesWithADenseSolutionOfTheSameProblem)
             for (std::size_t i = 0; i < n; ++i) {
                 expectRelative(s.f[i], ref.f[i], 1.0, 1e-9);
                 expectRelative(s.d2[i], ref.gamma[i], 1e-3, 1e-9);
-                // The leverage of the smoother at a knot: 1 - alpha sd^2 diag(Q B^-1 Q').
-                expectRelative(1.0 - alpha * p.sd[i] * p.sd[i] * s.hd[i], ref.leverage[i], 1e-3, 1e-9);
+                expectRelative(s.hd[i], ref.leverage[i], 1e-3, 1e-9);
             }
             // The edf weighs B^-1 with the exact thirds, the spline was built with the
             // single-precision ones, which differ from them by one common factor.
@@ -222,11 +241,13 @@ TEST(SmoothingSpline, KnownLimits)
         EXPECT_NEAR(stiff.f[i], ybar + sxy / sxx * (p.x[i] - xbar), 1e-8);
     EXPECT_NEAR(stiff.tr, 2.0, 1e-8);
 
-    // A very small one interpolates.
-    const Smooth loose = smooth(p.x, p.y, p.sd, 1e-12);
-    for (std::size_t i = 0; i < n; ++i)
-        EXPECT_NEAR(loose.f[i], p.y[i], 1e-9);
-    EXPECT_NEAR(loose.tr, static_cast<double>(n), 1e-6);
+    // A very small one interpolates, however small.
+    for (const double alpha : {1e-12, 1e-200}) {
+        const Smooth loose = smooth(p.x, p.y, p.sd, alpha);
+        for (std::size_t i = 0; i < n; ++i)
+            EXPECT_NEAR(loose.f[i], p.y[i], 1e-9);
+        EXPECT_NEAR(loose.tr, static_cast<double>(n), 1e-6);
+    }
 
     // Data on a straight line come back unchanged, without roughness, for any alpha.
     std::vector<double> line(n);
@@ -290,51 +311,99 @@ TEST(SmoothingSpline, OneOrTwoKnotsGiveThePointsThemselves)
         EXPECT_TRUE(s.guardsIntact);
         EXPECT_EQ(s.f, y);
         EXPECT_THAT(s.d2, testing::Each(0.0));
-        EXPECT_THAT(s.hd, testing::Each(0.0));
+        EXPECT_THAT(s.hd, testing::Each(1.0));  // each point its own fit
         EXPECT_EQ(s.tr, static_cast<double>(x.size()));
         EXPECT_EQ(s.pen, 0.0);
     }
 }
 
-TEST(SmoothingSpline, BandInverseMatchesADenseInverse)
+namespace {
+
+// Ages of a layout over about 0.2 to 18 years: evenly spread, in clusters of six one
+// hundred-thousandth of the range apart, in pairs that close, or with gaps spread
+// over five decades down to that close.
+enum class Layout { Even, Clusters, NearTies, MixedGaps };
+
+std::vector<double> layoutAges(Layout layout, std::size_t n, std::mt19937& rng)
 {
-    // A symmetric positive definite pentadiagonal matrix, factored as L D L'.
-    constexpr std::size_t m = 6;
-    Dense b(m);
-    for (std::size_t i = 0; i < m; ++i) {
-        b(i, i) = 4.0L + 0.3L * i;
-        if (i + 1 < m)
-            b(i, i + 1) = b(i + 1, i) = -1.1L + 0.05L * i;
-        if (i + 2 < m)
-            b(i, i + 2) = b(i + 2, i) = 0.4L;
+    constexpr double First = 0.2, Span = 17.8;
+    constexpr double Close = 1e-5 * Span;
+    std::vector<double> x;
+    switch (layout) {
+    case Layout::Even:
+        for (std::size_t i = 0; i < n; ++i)
+            x.push_back(First + Span * static_cast<double>(i) / static_cast<double>(n - 1));
+        break;
+    case Layout::Clusters:
+        for (std::size_t i = 0; i < n; ++i)
+            x.push_back(First + (Span - 5 * Close) * static_cast<double>(i / 6) /
+                                    static_cast<double>((n - 1) / 6) +
+                        Close * static_cast<double>(i % 6));
+        break;
+    case Layout::NearTies:
+        for (std::size_t i = 0; i < n; ++i)
+            x.push_back(First + (Span - Close) * static_cast<double>(i / 2) /
+                                    static_cast<double>((n - 1) / 2) +
+                        Close * static_cast<double>(i % 2));
+        break;
+    case Layout::MixedGaps: {
+        std::uniform_real_distribution<double> decades(-5.0, 0.0);
+        std::vector<double> gaps(n - 1);
+        double total = 0.0;
+        for (double& g : gaps)
+            total += g = std::pow(10.0, decades(rng));
+        x.push_back(First);
+        for (const double g : gaps)
+            x.push_back(x.back() + g * Span / total);
+        break;
     }
-    Dense l(m), work = b;
-    std::vector<long double> d(m);
-    for (std::size_t j = 0; j < m; ++j) {
-        d[j] = work(j, j);
-        for (std::size_t i = j + 1; i < m; ++i)
-            l(i, j) = work(i, j) / d[j];
-        for (std::size_t i = j + 1; i < m; ++i)
-            for (std::size_t k = j + 1; k < m; ++k)
-                work(i, k) -= l(i, j) * d[j] * l(k, j);
     }
-    std::vector<double> band(3 * m, 0.0), wv(2, NaN);
-    for (std::size_t j = 0; j < m; ++j) {
-        band[j] = static_cast<double>(d[j]);
-        if (j + 1 < m)
-            band[m + j] = static_cast<double>(l(j + 1, j));
-        if (j + 2 < m)
-            band[2 * m + j] = static_cast<double>(l(j + 2, j));
-    }
-    splinelik::HDEH(band, m, m, 3, wv);
-    const Dense inv = splinelik::test::inverse(b);
-    for (std::size_t j = 0; j < m; ++j) {
-        EXPECT_NEAR(band[j], static_cast<double>(inv(j, j)), 1e-15);
-        if (j + 1 < m) {
-            EXPECT_NEAR(band[m + j], static_cast<double>(inv(j + 1, j)), 1e-15);
+    return x;
+}
+
+}  // namespace
+
+// Close ages cost the smoother no accuracy: fitted values, second derivatives and
+// leverages agree with a quad-precision dense solution of the same problem, from
+// nearly interpolating to nearly straight, on every layout.
+TEST(SmoothingSpline, CloseAgesAgreeWithAQuadPrecisionSolution)
+{
+    constexpr std::size_t Knots = 36;
+    const struct {
+        const char* name;
+        Layout layout;
+    } layouts[] = {{"even", Layout::Even},
+                   {"clusters", Layout::Clusters},
+                   {"near ties", Layout::NearTies},
+                   {"mixed gaps", Layout::MixedGaps}};
+    std::mt19937 rng(5);
+    std::normal_distribution<double> noise(0.0, 1.0);
+    std::uniform_real_distribution<double> spread(0.5, 2.0);
+    for (const auto& l : layouts) {
+        const std::vector<double> x = layoutAges(l.layout, Knots, rng);
+        ASSERT_TRUE(std::ranges::is_sorted(x) && std::ranges::adjacent_find(x) == x.end());
+        std::vector<double> y, sd;
+        for (const double age : x) {
+            sd.push_back(spread(rng));
+            y.push_back(100.0 + 6.0 * age + 4.0 * std::sin(0.5 * age) + sd.back() * noise(rng));
         }
-        if (j + 2 < m) {
-            EXPECT_NEAR(band[2 * m + j], static_cast<double>(inv(j + 2, j)), 1e-15);
+        // From an edf near the number of knots to one near 2.
+        for (const double alpha : {1e-4, 1e-1, 1e2, 1e5}) {
+            SCOPED_TRACE(testing::Message() << l.name << ", alpha = " << alpha);
+            const Smooth s = smooth(x, y, sd, alpha);
+            const Reference ref = denseSpline<splinelik::test::Quad>(x, y, sd, alpha);
+            double gammaScale = 0.0;
+            for (const double g : ref.gamma)
+                gammaScale = std::max(gammaScale, std::abs(g));
+            for (std::size_t i = 0; i < Knots; ++i) {
+                expectRelative(s.f[i], ref.f[i], 0.0, 1e-12);
+                expectRelative(s.hd[i], ref.leverage[i], 0.0, 1e-12);
+                // Summed from residuals, which near interpolation are small beside the
+                // values: 8e-10 of the largest is the most that costs here.
+                expectRelative(s.d2[i], ref.gamma[i], gammaScale, 5e-9);
+            }
+            expectRelative(s.tr, 2.0 + (ref.trace - 2.0) * (1.0 / 3.0) / splinelik::Third, 1.0, 1e-12);
+            expectRelative(s.pen, ref.penalty, 0.0, 1e-9);
         }
     }
 }

@@ -33,39 +33,6 @@ std::string readFile(const std::filesystem::path& path)
     return text.str();
 }
 
-Dense inverse(Dense m)
-{
-    const std::size_t n = m.n;
-    Dense inv(n);
-    for (std::size_t i = 0; i < n; ++i)
-        inv(i, i) = 1.0L;
-    for (std::size_t col = 0; col < n; ++col) {
-        std::size_t pivot = col;
-        for (std::size_t r = col + 1; r < n; ++r)
-            if (std::fabs(m(r, col)) > std::fabs(m(pivot, col)))
-                pivot = r;
-        for (std::size_t j = 0; j < n; ++j) {
-            std::swap(m(col, j), m(pivot, j));
-            std::swap(inv(col, j), inv(pivot, j));
-        }
-        const long double d = m(col, col);
-        for (std::size_t j = 0; j < n; ++j) {
-            m(col, j) /= d;
-            inv(col, j) /= d;
-        }
-        for (std::size_t r = 0; r < n; ++r) {
-            if (r == col)
-                continue;
-            const long double f = m(r, col);
-            for (std::size_t j = 0; j < n; ++j) {
-                m(r, j) -= f * m(col, j);
-                inv(r, j) -= f * inv(col, j);
-            }
-        }
-    }
-    return inv;
-}
-
 Dense multiply(const Dense& x, const Dense& y)
 {
     Dense out(x.n);

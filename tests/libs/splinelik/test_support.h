@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace splinelik::test {
@@ -28,17 +29,55 @@ private:
 // The whole text of a file, or an empty string when it does not exist.
 std::string readFile(const std::filesystem::path& path);
 
-// A dense square matrix in long double, row-major.
-struct Dense {
+// A dense square matrix, row-major, in long double or, where long double's 64-bit
+// mantissa is not enough for a reference, in quad precision.
+template <class Real>
+struct DenseMatrix {
     std::size_t n = 0;
-    std::vector<long double> a;
-    explicit Dense(std::size_t size) : n(size), a(size * size, 0.0L) {}
-    long double& operator()(std::size_t i, std::size_t j) { return a[i * n + j]; }
-    long double operator()(std::size_t i, std::size_t j) const { return a[i * n + j]; }
+    std::vector<Real> a;
+    explicit DenseMatrix(std::size_t size) : n(size), a(size * size, Real(0)) {}
+    Real& operator()(std::size_t i, std::size_t j) { return a[i * n + j]; }
+    Real operator()(std::size_t i, std::size_t j) const { return a[i * n + j]; }
 };
+using Dense = DenseMatrix<long double>;
+using Quad = __float128;
 
 // The inverse by Gauss-Jordan elimination with partial pivoting.
-Dense inverse(Dense m);
+template <class Real>
+DenseMatrix<Real> inverse(DenseMatrix<Real> m)
+{
+    const auto magnitude = [](Real v) { return v < Real(0) ? -v : v; };
+    const std::size_t n = m.n;
+    DenseMatrix<Real> inv(n);
+    for (std::size_t i = 0; i < n; ++i)
+        inv(i, i) = Real(1);
+    for (std::size_t col = 0; col < n; ++col) {
+        std::size_t pivot = col;
+        for (std::size_t r = col + 1; r < n; ++r)
+            if (magnitude(m(r, col)) > magnitude(m(pivot, col)))
+                pivot = r;
+        for (std::size_t j = 0; j < n; ++j) {
+            std::swap(m(col, j), m(pivot, j));
+            std::swap(inv(col, j), inv(pivot, j));
+        }
+        const Real d = m(col, col);
+        for (std::size_t j = 0; j < n; ++j) {
+            m(col, j) /= d;
+            inv(col, j) /= d;
+        }
+        for (std::size_t r = 0; r < n; ++r) {
+            if (r == col)
+                continue;
+            const Real f = m(r, col);
+            for (std::size_t j = 0; j < n; ++j) {
+                m(r, j) -= f * m(col, j);
+                inv(r, j) -= f * inv(col, j);
+            }
+        }
+    }
+    return inv;
+}
+
 Dense multiply(const Dense& x, const Dense& y);
 
 }  // namespace splinelik::test
