@@ -242,8 +242,8 @@ TEST_F(FitOutcomeTest, ANotConvergedFitStandsWithItsLabelAndWritesOnlyNumbers)
 
 TEST_F(FitOutcomeTest, AFitWithoutFiniteCurvesLeavesTheStandingFitAndItsFile)
 {
-    // A good fit, saved; then S held at 1e100: the library ends at its cycle limit (4)
-    // with curves that are no numbers. The fit fails and the good one stands, drawn as the
+    // A good fit, saved; then L held at 5 and S at 1e100: the library ends at its cycle
+    // limit (4) with curves that are no numbers. The fit fails and the good one stands, drawn as the
     // previous fit, with its file untouched and no Save to overwrite it.
     const FitOutcome good = fit();
     ASSERT_EQ(good.end, FitEnd::Fitted);
@@ -253,7 +253,8 @@ TEST_F(FitOutcomeTest, AFitWithoutFiniteCurvesLeavesTheStandingFitAndItsFile)
     const FitState before = state->Fit;
     const std::vector<float> curveM = state->Curve.CurveM;
 
-    state->Fit.FitEdf = {0.0, 3.0, 5.0, 0.0};
+    state->Fit.FitEdf = {0.0, 0.0, 5.0, 0.0};
+    state->Fit.FitFixed[L] = 5.0;
     state->Fit.FitFixed[S] = 1e100;
     const FitOutcome failed = fit();
     ASSERT_EQ(failed.status, 4);
@@ -275,7 +276,7 @@ TEST_F(FitOutcomeTest, AFitWithoutFiniteCurvesLeavesTheStandingFitAndItsFile)
     EXPECT_EQ(state->Curve.CurvePrevValid, 1);
     EXPECT_EQ(state->Curve.CurvePrevM, curveM);
     // The failed line names the edfs aimed at.
-    EXPECT_EQ(state->Mon.MonLines[2].left(21), QStringLiteral("   3.0    5.0    0.0 "));
+    EXPECT_EQ(state->Mon.MonLines[2].left(21), QStringLiteral("   0.0    5.0    0.0 "));
     EXPECT_EQ(fileBytes(path), saved);
 
     // The next fit of the first model keeps the good fit as its previous one.
