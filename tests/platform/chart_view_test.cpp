@@ -4,6 +4,7 @@
 
 #include "platform/chart_view.h"
 #include "support/scripted_dialogs.h"
+#include "support/screens_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -556,7 +557,7 @@ TEST_F(ChartViewTest, TheCopiedPictureReadsBackFromTheClipboard)
 // and a chart of labelled lines with a two-line bottom title and an upward left title.
 TEST(ChartScreens, Screens)
 {
-    const QString target = qEnvironmentVariable("LMS_SCREENS_DIR");
+    const QString target = ScreensFolder();
     if (target.isEmpty())
         GTEST_SKIP() << "LMS_SCREENS_DIR not set";
     ASSERT_TRUE(QDir().mkpath(target)) << target.toStdString();  // a folder not made yet is made

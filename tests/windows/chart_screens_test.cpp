@@ -12,6 +12,7 @@
 #include "model/qtest_chart.h"
 #include "model/zscore_charts.h"
 #include "platform/chart_view.h"
+#include "support/screens_folder.h"
 
 #include <QDir>
 
@@ -21,10 +22,9 @@ class ChartScreens : public ModelFixture {};
 
 TEST_F(ChartScreens, EveryKindFromARealFit)
 {
-    const QString target = qEnvironmentVariable("LMS_SCREENS_DIR");
+    const QString target = ScreensFolder();
     if (target.isEmpty())
         GTEST_SKIP() << "LMS_SCREENS_DIR not set";
-    ASSERT_TRUE(QDir().mkpath(target)) << target.toStdString();  // a folder not made yet is made
 
     // Two fits, so that the curve and centile charts can show the previous one too.
     frmModel& f = openModel(800);

@@ -11,6 +11,7 @@
 #include "windows/frmSelectData.h"
 #include "windows/frmSummary.h"
 #include "windows/frmWeight.h"
+#include "support/screens_folder.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -360,7 +361,7 @@ TEST_F(DataEditWindow, SummaryDialogShowsBothTabs)
 
 TEST_F(DataEditWindow, Screens)
 {
-    const QString target = qEnvironmentVariable("LMS_SCREENS_DIR");
+    const QString target = ScreensFolder();
     if (target.isEmpty())
         GTEST_SKIP() << "LMS_SCREENS_DIR not set";
     // A real fit of simulated growth data with weights and two groups.

@@ -9,6 +9,7 @@
 #include "model/default_name.h"
 #include "model/export_model.h"
 #include "windows/frmExport.h"
+#include "support/screens_folder.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -222,7 +223,7 @@ TEST_F(ExportRoad, ExistingFileIsReplacedOnlyWhenTheUserSaysYes)
 
 TEST_F(ExportRoad, Screens)
 {
-    const QString target = qEnvironmentVariable("LMS_SCREENS_DIR");
+    const QString target = ScreensFolder();
     if (target.isEmpty())
         GTEST_SKIP() << "LMS_SCREENS_DIR not set";
     fit();

@@ -6,6 +6,7 @@
 
 #include "model/model_history.h"
 #include "platform/grid.h"
+#include "support/screens_folder.h"
 
 #include <QClipboard>
 #include <QMenu>
@@ -379,7 +380,7 @@ TEST_F(FileRoads, ARecentSystemFileLeavesTheSaveItemsEnabledWhateverItsFit)
 // Pictures for a person to look at, made only when LMS_SCREENS_DIR names a folder.
 TEST_F(Monitor, Screens)
 {
-    const QString target = qEnvironmentVariable("LMS_SCREENS_DIR");
+    const QString target = ScreensFolder();
     if (target.isEmpty())
         GTEST_SKIP() << "LMS_SCREENS_DIR not set";
     frmModel& f = openModel();

@@ -15,6 +15,7 @@
 #include "platform/help_viewer.h"
 #include "model/qtest_chart.h"
 #include "windows/frmExport.h"
+#include "support/screens_folder.h"
 
 #include <gmock/gmock.h>
 
@@ -183,7 +184,7 @@ class HelpWorkedExample : public ModelFixture {
 protected:
     // With LMS_SCREENS_DIR set, the help's pictures of the example are written there;
     // the ones the help shows are copied beside it by hand.
-    static QString screensFolder() { return qEnvironmentVariable("LMS_SCREENS_DIR"); }
+    static QString screensFolder() { return ScreensFolder(); }
 
     static void writePicture(QWidget& widget, const QString& name)
     {
@@ -519,7 +520,7 @@ TEST_F(HelpWorkedExample, ViewerFollowsTheContentsAnchors)
         EXPECT_TRUE(picture.isValid() && !picture.value<QImage>().isNull()) << src.toStdString();
     }
     // For a person to look at: the viewer at its first page and at a few sections.
-    if (const QString screens = qEnvironmentVariable("LMS_SCREENS_DIR"); !screens.isEmpty()) {
+    if (const QString screens = ScreensFolder(); !screens.isEmpty()) {
         browser->verticalScrollBar()->setValue(0);
         QApplication::processEvents();
         EXPECT_TRUE(viewer->grab().save(QDir(screens).filePath(QStringLiteral("help-viewer.png"))));

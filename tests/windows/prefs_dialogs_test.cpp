@@ -12,6 +12,7 @@
 #include "windows/frmPrefs.h"
 #include "windows/frmSelCent.h"
 #include "windows/preference_menu.h"
+#include "support/screens_folder.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -355,7 +356,7 @@ TEST_F(PrefsWithFit, CentileTablesFollowTheSelection)
 // Pictures for a person to look at, made only when LMS_SCREENS_DIR names a folder.
 TEST_F(PrefsWithFit, Screens)
 {
-    const QString target = qEnvironmentVariable("LMS_SCREENS_DIR");
+    const QString target = ScreensFolder();
     if (target.isEmpty())
         GTEST_SKIP() << "LMS_SCREENS_DIR not set";
     frmModel& f = openModel();

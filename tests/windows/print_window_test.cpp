@@ -9,6 +9,7 @@
 #include "desktop_fixture.h"
 #include "support/recording_messages.h"
 #include "support/scripted_dialogs.h"
+#include "support/screens_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -178,7 +179,7 @@ TEST_F(PrintRoad, EditCopyPutsTheChartsPictureOnTheClipboard)
 
 TEST_F(PrintRoad, Screens)
 {
-    const QString target = qEnvironmentVariable("LMS_SCREENS_DIR");
+    const QString target = ScreensFolder();
     if (target.isEmpty())
         GTEST_SKIP() << "LMS_SCREENS_DIR not set";
     messages.script({Answer::Yes});

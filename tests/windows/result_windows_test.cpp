@@ -11,6 +11,7 @@
 #include "windows/frmDev.h"
 #include "windows/frmResult.h"
 #include "windows/result_window_set.h"
+#include "support/screens_folder.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -429,7 +430,7 @@ TEST_F(ResultWindows, ANotConvergedRefitDrawsItsCurvesAndItsBand)
 
 TEST_F(ResultWindows, Screens)
 {
-    const QString target = qEnvironmentVariable("LMS_SCREENS_DIR");
+    const QString target = ScreensFolder();
     if (target.isEmpty())
         GTEST_SKIP() << "LMS_SCREENS_DIR not set";
     fitted();

@@ -6,6 +6,7 @@
 
 #include "platform/twips.h"
 #include "windows/window_layout.h"
+#include "support/screens_folder.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -183,7 +184,7 @@ TEST_F(WindowFit, SavedPlacesOffTheFrameOrWithoutSizeOpenOnItWithTheirControls)
 // Pictures for a person to look at, made only when LMS_SCREENS_DIR names a folder.
 TEST_F(WindowFit, Screens)
 {
-    const QString target = qEnvironmentVariable("LMS_SCREENS_DIR");
+    const QString target = ScreensFolder();
     if (target.isEmpty())
         GTEST_SKIP() << "LMS_SCREENS_DIR not set";
     openModel();
