@@ -358,20 +358,16 @@ TEST_F(ResultWindows, TheDevianceChartPlotsItsTitlesCriterionAndStaysWithinReach
     ASSERT_NE(monitor, nullptr);
     // Closed by the Monitor button or by its own button and opened again, it still
     // offers the loop's chart.
-    press(f.cmdMoni);
-    QApplication::processEvents();
-    EXPECT_EQ(app->Win.WinMonitorOpen, 0);
-    press(f.cmdMoni);
-    monitor = main->monitorWindow();
-    ASSERT_NE(monitor, nullptr);
-    EXPECT_TRUE(monitor->cmdPlot->isEnabled());
-    press(monitor->cmdClose);
-    QApplication::processEvents();
-    EXPECT_EQ(app->Win.WinMonitorOpen, 0);
-    press(f.cmdMoni);
-    monitor = main->monitorWindow();
-    ASSERT_NE(monitor, nullptr);
-    EXPECT_TRUE(monitor->cmdPlot->isEnabled());
+    for (const bool byItsOwnButton : {false, true}) {
+        SCOPED_TRACE(byItsOwnButton ? "its own Close" : "the Monitor button");
+        press(byItsOwnButton ? monitor->cmdClose : f.cmdMoni);
+        QApplication::processEvents();
+        EXPECT_EQ(app->Win.WinMonitorOpen, 0);
+        press(f.cmdMoni);
+        monitor = main->monitorWindow();
+        ASSERT_NE(monitor, nullptr);
+        EXPECT_TRUE(monitor->cmdPlot->isEnabled());
+    }
 
     // The criterion chosen while the chart is closed is the one plotted when it opens:
     // SBC = G.Deviance + ln(n) (edf L + edf M + edf S), from the runs' global deviances.
