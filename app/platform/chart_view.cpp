@@ -200,10 +200,11 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
 }
 
 // A set is drawn as lines between consecutive points that are both finite: a point that
-// is not a number breaks the line. A point with no finite neighbour (a set of one point, a
-// point between two gaps) is drawn as a small mark; a line of no length draws nothing, so
-// that coincident points stay invisible. Lines and marks are cut at the plot area. Sets
-// that only widen the axes are not drawn.
+// is not a number breaks the line. A run of finite points without length (a set of one
+// point, a point between two gaps, or points that all coincide, as a series of one value
+// held over the length of the others) is drawn as a small mark. Lines and marks are cut
+// at the plot area. Sets that only widen the axes are not drawn: they are the way to
+// keep points invisible.
 void paintSets(QPainter& painter, const ChartModel& model, const ChartLayout& layout, double unit)
 {
     const QRectF clip = layout.plot;
@@ -222,23 +223,27 @@ void paintSets(QPainter& painter, const ChartModel& model, const ChartLayout& la
         marks.clear();
         bool havePrevious = false;
         QPointF previous;
+        QPointF runStart;
+        bool runHasLength = false;
         for (int p = 1; p <= model.pointCount(); ++p) {
-            if (!finiteAt(set, p)) {
-                havePrevious = false;
+            if (!finiteAt(set, p))
                 continue;
-            }
             const auto i = static_cast<std::size_t>(p);
             const QPointF here = layout.device(set.x[i], set.y[i]);
             if (havePrevious) {
+                runHasLength = runHasLength || here != previous;
                 QPointF a = previous;
                 QPointF b = here;
                 if (clipSegment(a, b, clip) && (a != b))
                     lines.emplace_back(a, b);
-            } else if (!finiteAt(set, p + 1) && clip.contains(here)) {
-                marks.push_back(here);
+            } else {
+                runStart = here;
+                runHasLength = false;
             }
             previous = here;
-            havePrevious = true;
+            havePrevious = finiteAt(set, p + 1);
+            if (!havePrevious && !runHasLength && clip.contains(runStart))
+                marks.push_back(runStart);
         }
         if (lines.empty() && marks.empty())
             continue;

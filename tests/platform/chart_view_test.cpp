@@ -165,13 +165,22 @@ TEST_F(ChartPicture, APointThatIsNotANumberLeavesAGapAndNoPhantomPoint)
     EXPECT_EQ(pixelsOfColour(image, Blue, image.rect()), 0);
 }
 
-TEST_F(ChartPicture, ASetWhosePointsCoincideDrawsNothing)
+TEST_F(ChartPicture, ASetWhosePointsCoincideDrawsOneMarkUnlessItOnlyScales)
 {
+    // A series of one value held over the length of the others (the deviance chart's
+    // one-edf series) shows as a mark; held as a set that only widens the axes, nothing.
     model.setSetCount(1);
     model.setPointCount(4);
     putSet(model, 1, Red, {5, 5, 5, 5}, {5, 5, 5, 5});
     model.setRenderAction(RenderAction::Draw);
-    const QImage image = render(model);
+    QImage image = render(model);
+    const ChartLayout l = layoutOf(model);
+    EXPECT_TRUE(colourNear(image, l.device(5, 5), Red));
+    EXPECT_LT(pixelsOfColour(image, Red, image.rect()), 60);  // one small mark
+
+    model.setSetScaleOnly(1, true);
+    model.setRenderAction(RenderAction::Draw);
+    image = render(model);
     EXPECT_EQ(pixelsOfColour(image, Red, image.rect()), 0);
 }
 
