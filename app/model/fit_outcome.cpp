@@ -217,7 +217,6 @@ FitOutcome RunLoopFit(AppState& app, const QString& folder, std::int32_t& status
     if (!firstRun)
         updateAlpha(fit, loopEdf);
     StartModelAfresh(app);
-    const std::array<double, 4> targets = fit.FitEdf;
     RunFit(app, folder, status);
     outcome.status = status;
     fit.FitRecheckL = fit.FitRecheckM = fit.FitRecheckS = 1;
