@@ -424,6 +424,47 @@ TEST_F(ResultWindows, ANotConvergedRefitDrawsItsCurvesAndItsBand)
         EXPECT_TRUE(std::none_of(chart.set(set).y.begin() + 1, chart.set(set).y.end(), isNan)) << set;
 }
 
+TEST_F(ResultWindows, AtAHundredThousandRecordsTheMCurveShowsBlackWhereItsBandLiesOnIt)
+{
+    // So many records leave a 95% band narrower than the curve's line: band and curve
+    // cross at every age. The curve is painted above its band, so its pixels stay black
+    // and the grey band does not turn it grey.
+    fitted(100000);
+    ASSERT_EQ(app->Fit.FitFailed, 0);
+    ASSERT_EQ(app->Work.WorkCount, 100000);
+    app->Graph.GraphSeBand = 1;
+    app->Graph.GraphSeFactor = 1.96f;
+    graphMenu(KindMCurve);  // redrawn with the band
+    chart::ChartView* const view = window(KindMCurve)->chart;
+    const chart::ChartModel& m = view->model();
+    ASSERT_EQ(colours(m), (std::vector<int>{chart::Black, chart::Grey, chart::Grey}));
+    QApplication::processEvents();
+    const QImage image = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.width(), static_cast<int>(m.controlWidth()));
+    const chart::ChartLayout l = m.layout();
+    int crossings = 0;
+    for (int i = 6; i <= 96; i += 5) {
+        SCOPED_TRACE(i);
+        const auto at = static_cast<std::size_t>(i);
+        const QPointF curve = l.device(m.set(1).x[at], m.set(1).y[at]);
+        const QPointF upper = l.device(m.set(2).x[at], m.set(2).y[at]);
+        const QPointF lower = l.device(m.set(3).x[at], m.set(3).y[at]);
+        // Only where both band lines fall on the curve's own pixel.
+        if (std::abs(upper.y() - curve.y()) >= 0.5 || std::abs(lower.y() - curve.y()) >= 0.5)
+            continue;
+        ++crossings;
+        // The darkest pixel next to the curve's point, whichever way the line's edge rounds.
+        int darkest = 255;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QColor c = image.pixelColor(curve.toPoint() + QPoint(dx, dy));
+                darkest = std::min(darkest, std::max({c.red(), c.green(), c.blue()}));
+            }
+        EXPECT_LT(darkest, 40) << "the band's grey over the curve";
+    }
+    EXPECT_GE(crossings, 10);
+}
+
 TEST_F(ResultWindows, Screens)
 {
     const QString target = ScreensFolder();
