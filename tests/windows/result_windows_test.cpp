@@ -6,6 +6,7 @@
 
 #include "model/fit_outcome.h"
 #include "model/fit_run.h"
+#include "model/qtest_chart.h"
 #include "platform/chart_view.h"
 #include "platform/twips.h"
 #include "windows/frmDev.h"
@@ -422,6 +423,36 @@ TEST_F(ResultWindows, ANotConvergedRefitDrawsItsCurvesAndItsBand)
     ASSERT_GE(chart.setCount(), 3);
     for (int set = 1; set <= chart.setCount(); ++set)
         EXPECT_TRUE(std::none_of(chart.set(set).y.begin() + 1, chart.set(set).y.end(), isNan)) << set;
+}
+
+TEST_F(ResultWindows, AQTestsWindowClosedByAFitWithoutQTestsComesBackWhereItStood)
+{
+    // M at 200 edf leaves fewer age groups than the Q tests need: the window closes and
+    // its item turns off. The next fit that has Q tests shows it again, where the user
+    // had put it, and lists it in the Window menu.
+    frmModel& f = fitted(1000);
+    graphMenu(KindQTests);
+    QMdiSubWindow* const before = set().subWindow(KindQTests);
+    ASSERT_NE(before, nullptr);
+    const QRect moved(37, 23, 430, 350);
+    before->setGeometry(moved);
+    type(f.txtEdf[M], QStringLiteral("200"));
+    press(f.cmdFit);
+    ASSERT_EQ(app->Fit.FitFailed, 0);
+    EXPECT_TRUE(messages.entries().empty());
+    EXPECT_LE(app->Fit.FitQGroups, app->Fit.FitQMinGroups);
+    EXPECT_EQ(window(KindQTests), nullptr);
+    EXPECT_FALSE(main->mnuGraphItem[KindQTests - 1]->isEnabled());
+
+    type(f.txtEdf[M], QStringLiteral("5"));
+    press(f.cmdFit);
+    ASSERT_EQ(app->Fit.FitFailed, 0);
+    ASSERT_NE(window(KindQTests), nullptr);
+    EXPECT_EQ(set().subWindow(KindQTests)->geometry(), moved);
+    EXPECT_TRUE(main->mnuGraphItem[KindQTests - 1]->isEnabled());
+    EXPECT_EQ(chartOf(KindQTests).bottomLegend(), QString::fromLatin1(QTestLegend));
+    EXPECT_TRUE(chartOf(KindQTests).drawn());
+    EXPECT_TRUE(main->mdiArea->subWindowList().contains(set().subWindow(KindQTests)));
 }
 
 TEST_F(ResultWindows, AtAHundredThousandRecordsTheMCurveShowsBlackWhereItsBandLiesOnIt)
