@@ -10,6 +10,7 @@
 #include "platform/chart_view.h"
 #include "platform/twips.h"
 #include "windows/frmDev.h"
+#include "windows/frmMoni.h"
 #include "windows/frmResult.h"
 #include "windows/result_window_set.h"
 #include "support/screens_folder.h"
@@ -423,6 +424,37 @@ TEST_F(ResultWindows, ANotConvergedRefitDrawsItsCurvesAndItsBand)
     ASSERT_GE(chart.setCount(), 3);
     for (int set = 1; set <= chart.setCount(); ++set)
         EXPECT_TRUE(std::none_of(chart.set(set).y.begin() + 1, chart.set(set).y.end(), isNan)) << set;
+}
+
+TEST_F(ResultWindows, ALoopClosesTheChartsAndTheSaveItemsUntilTheNextSingleFit)
+{
+    // What the help's Loop paragraph promises: every chart but the Data Plot (back to
+    // the records alone) closes, Graph items and Save, Save As and Export go off, and a
+    // Re-fit from the Monitor, which clears Loop, brings them back as a first fit.
+    frmModel& f = fitted();
+    graphMenu(KindDataPlot);
+    QTest::mouseDClick(window(KindDataPlot)->chart, Qt::LeftButton);
+    ASSERT_EQ(app->Win.WinDataPlotCentiles, 1);
+    const auto saveItems = [this] {
+        return std::vector<bool>{main->mnuFileItem[3]->isEnabled(), main->mnuFileItem[4]->isEnabled(),
+                                 main->mnuFileItem[5]->isEnabled()};
+    };
+    ASSERT_EQ(saveItems(), (std::vector<bool>{true, true, true}));
+    runLoop(f, {"3", "5", "3"}, {"3", "6", "3"});
+    EXPECT_EQ(openKinds(), std::vector<GraphKind>{KindDataPlot});
+    EXPECT_EQ(app->Win.WinDataPlotCentiles, 0);
+    EXPECT_EQ(saveItems(), (std::vector<bool>{false, false, false}));
+    for (int kind = KindZScores; kind <= GraphKindCount; ++kind)
+        EXPECT_FALSE(main->mnuGraphItem[kind - 1]->isEnabled()) << kind;
+
+    frmMoni* const monitor = main->monitorWindow();
+    ASSERT_NE(monitor, nullptr);
+    monitor->GrdMoni->setSelection(2, 0, 2, 0);
+    monitor->cmdRefit->click();
+    EXPECT_FALSE(f.chkLoop->isChecked());
+    EXPECT_EQ(openKinds(), (std::vector<GraphKind>{KindDataPlot, KindLCurve, KindMCurve, KindSCurve,
+                                                   KindCentiles}));
+    EXPECT_EQ(saveItems(), (std::vector<bool>{true, true, true}));
 }
 
 TEST_F(ResultWindows, AQTestsWindowClosedByAFitWithoutQTestsComesBackWhereItStood)
