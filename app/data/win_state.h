@@ -43,6 +43,10 @@ struct WinState {
     std::int16_t WinMVelocityOverlay = 0;
     std::int16_t WinMAccelerationOverlay = 0;
 
+    // 1 = a fit without Q tests closed the Q Tests window: the next fit that has them
+    // opens it again where it was. Cleared by any other opening or closing of the results.
+    std::int16_t WinQTestsClosedByFit = 0;
+
     // Point number of the last hit in each point window.
     std::int32_t WinDataPlotHit = 0;
     std::int32_t WinZScoresHit = 0;

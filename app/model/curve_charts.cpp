@@ -30,6 +30,7 @@ struct CurveSet {
     std::span<const float> y;
     std::span<const float> x;
     int colour;
+    bool band = false;  // a line of the s.e. band: painted beneath the curves
 };
 
 // The frame shared by the four builders. `overlay` says whether the sets stand on two
@@ -63,6 +64,11 @@ void buildCurveChart(chart::ChartModel& chart, GraphState& graph, const ChartRan
         }
         chart.setPointCount(n);
     }
+    // The band's lines go beneath the curves, unless the corner sets of an empty range
+    // took the places of all sets.
+    if (chart.setCount() == static_cast<int>(sets.size()))
+        for (std::size_t s = 0; s < sets.size(); ++s)
+            chart.setSetBand(static_cast<int>(s) + 1, sets[s].band);
     PutChartTitles(chart, graph);
     chart.setRenderAction(chart::RenderAction::Draw);
 }
@@ -177,7 +183,7 @@ void BuildCurveBandGraph(chart::ChartModel& chart, GraphState& graph, const Char
                          std::span<const float> x, int colour)
 {
     const Band band = makeBand(se, y, graph.GraphSeFactor);
-    const CurveSet sets[] = {{y, x, colour}, {band.upper, x, chart::Grey}, {band.lower, x, chart::Grey}};
+    const CurveSet sets[] = {{y, x, colour}, {band.upper, x, chart::Grey, true}, {band.lower, x, chart::Grey, true}};
     buildCurveChart(chart, graph, range, sets, false, x, x);
 }
 
@@ -189,8 +195,8 @@ void BuildCurveBandOverlayGraph(chart::ChartModel& chart, GraphState& graph,
     const Band band = makeBand(se, currentY, graph.GraphSeFactor);
     const CurveSet sets[] = {{currentY, currentX, chart::Black},
                              {previousY, previousX, chart::Blue},
-                             {band.upper, currentX, chart::Grey},
-                             {band.lower, currentX, chart::Grey}};
+                             {band.upper, currentX, chart::Grey, true},
+                             {band.lower, currentX, chart::Grey, true}};
     buildCurveChart(chart, graph, range, sets, true, currentX, previousX);
 }
 

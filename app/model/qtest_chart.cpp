@@ -103,7 +103,8 @@ void putTitles(chart::ChartModel& chart, const GraphState& graph)
 {
     chart.setLabelStyle(QTestLabelStyle);
     PutChartTitles(chart, graph);
-    chart.setBottomTitle(graph.GraphCurXTitle + u'\n' + QString::fromLatin1(QTestLegend));
+    chart.setBottomTitle(graph.GraphCurXTitle + u'\n' + QString::fromLatin1(QTestLegend),
+                         chart::BottomTitleLegend::LastLine);
 }
 
 }  // namespace

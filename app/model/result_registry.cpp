@@ -215,7 +215,9 @@ void ResultRegistry::DisableGraphItems()
 
 // ---- Opening and refreshing -------------------------------------------------------------------
 
-void ResultRegistry::OpenGraph(GraphKind kind)
+void ResultRegistry::OpenGraph(GraphKind kind) { openGraph(kind, WindowPlace::ByLayout); }
+
+void ResultRegistry::openGraph(GraphKind kind, WindowPlace place)
 {
     if (isOpen(kind)) {
         RefreshGraph(kind);
@@ -224,8 +226,10 @@ void ResultRegistry::OpenGraph(GraphKind kind)
             m_host.focusWindow(kind);
         return;
     }
+    if (kind == KindQTests)
+        m_app.Win.WinQTestsClosedByFit = 0;
     const ChartDrawing first = DrawingAtLoad(kind);
-    m_host.createWindow(kind, ResultCaption(kind, m_app.Fit.FitOutOfDate), first);
+    m_host.createWindow(kind, ResultCaption(kind, m_app.Fit.FitOutOfDate), first, place);
     openFlag(m_app.Win, kind) = 1;
     m_host.windowOpened(kind);
 }
@@ -265,15 +269,7 @@ void ResultRegistry::RefreshGraph(GraphKind kind)
             m_host.drawWindow(kind, ChartDrawing::QQBand);
         }
         return;
-    case KindQTests:
-        if (app.Fit.FitQGroups - app.Fit.FitQMinGroups >= 1 && !unavailable(centUnavailable)) {
-            if (isOpen(kind))
-                m_host.drawWindow(kind, ChartDrawing::QTests);
-        } else {
-            unloadIfOpen(kind);
-            setGraphItemEnabled(kind, false);
-        }
-        return;
+    case KindQTests: refreshQTests(); return;
     default: break;
     }
     // The other refreshers are called for open windows only; a closed one is left alone.
@@ -301,6 +297,27 @@ void ResultRegistry::RefreshGraph(GraphKind kind)
     }
     if (drawing != ChartDrawing::Keep)
         m_host.drawWindow(kind, drawing);
+}
+
+// A fit without Q tests (too few age groups for its edfs, or no centiles) closes the
+// window and disables its item. The window does not stay lost: the next fit that has Q
+// tests opens it again where it stood, as the user had arranged it.
+void ResultRegistry::refreshQTests()
+{
+    WinState& win = m_app.Win;
+    const FitState& fit = m_app.Fit;
+    if (fit.FitQGroups - fit.FitQMinGroups >= 1 && !unavailable(m_app.Cent.CentUnavailable)) {
+        if (isOpen(KindQTests))
+            m_host.drawWindow(KindQTests, ChartDrawing::QTests);
+        else if (win.WinQTestsClosedByFit == 1)
+            openGraph(KindQTests, WindowPlace::WhereItClosed);
+        return;
+    }
+    if (isOpen(KindQTests)) {
+        unloadIfOpen(KindQTests);
+        win.WinQTestsClosedByFit = 1;
+    }
+    setGraphItemEnabled(KindQTests, false);
 }
 
 void ResultRegistry::refreshIfOpen(GraphKind kind)
@@ -429,6 +446,7 @@ void ResultRegistry::RefreshAllWindows()
 
 void ResultRegistry::CloseResultWindows()
 {
+    m_app.Win.WinQTestsClosedByFit = 0;
     unloadWarningIfShown();
     DisableGraphItems();
     if (m_app.Win.WinDataPlotCentiles == 1) {
@@ -441,6 +459,7 @@ void ResultRegistry::CloseResultWindows()
 
 void ResultRegistry::CloseAllResultWindows()
 {
+    m_app.Win.WinQTestsClosedByFit = 0;
     unloadWarningIfShown();
     for (int kind = KindDataPlot; kind <= GraphKindCount; ++kind)
         setGraphItemEnabled(static_cast<GraphKind>(kind), false);

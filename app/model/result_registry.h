@@ -107,15 +107,20 @@ inline constexpr std::int32_t MinResultRecords = 20;
 
 // ---- The registry ----------------------------------------------------------------------------
 
+// Where a result window opens: by the layout mode, or where the window of its kind last
+// closed by the registry stood (by the layout mode when there is none).
+enum class WindowPlace { ByLayout, WhereItClosed };
+
 // What the registry needs of the windows. A window is named by its kind. Closing one by
 // any road runs its unload step, which clears its open flag in WinState at once.
 class ResultWindowHost {
 public:
     virtual ~ResultWindowHost() = default;
-    // Creates the kind's window: it places itself by the layout mode and is drawn with
-    // `first` before it is captioned and shown. A window of the kind that is closed but
-    // not yet deleted is never touched again.
-    virtual void createWindow(GraphKind kind, const QString& caption, ChartDrawing first) = 0;
+    // Creates the kind's window: it places itself by `place` and is drawn with `first`
+    // before it is captioned and shown. A window of the kind that is closed but not yet
+    // deleted is never touched again.
+    virtual void createWindow(GraphKind kind, const QString& caption, ChartDrawing first,
+                              WindowPlace place) = 0;
     // The opener is done and the open flag set: a point window draws its points.
     virtual void windowOpened(GraphKind kind) = 0;
     virtual void unloadWindow(GraphKind kind) = 0;
@@ -183,6 +188,8 @@ public:
     void WarningUnloaded();
 
 private:
+    void openGraph(GraphKind kind, WindowPlace place);
+    void refreshQTests();
     void refreshIfOpen(GraphKind kind);
     void unloadIfOpen(GraphKind kind);
     void unloadWarningIfShown();

@@ -109,6 +109,12 @@ void ChartModel::setSetScaleOnly(int set, bool scaleOnly)
         m_sets[static_cast<std::size_t>(set)].scaleOnly = scaleOnly;
 }
 
+void ChartModel::setSetBand(int set, bool band)
+{
+    if (set >= 1 && set <= setCount())
+        m_sets[static_cast<std::size_t>(set)].band = band;
+}
+
 const ChartSet& ChartModel::set(int set) const
 {
     if (set < 1 || set > setCount())
@@ -131,11 +137,22 @@ int ChartModel::labelStyle() const { return m_labelStyle; }
 
 void ChartModel::setGraphTitle(const QString& title) { m_graphTitle = title; }
 void ChartModel::setLeftTitle(const QString& title) { m_leftTitle = title; }
-void ChartModel::setBottomTitle(const QString& title) { m_bottomTitle = title; }
+void ChartModel::setBottomTitle(const QString& title, BottomTitleLegend legend)
+{
+    m_bottomTitle = title;
+    m_bottomLegend = legend;
+}
 void ChartModel::setLeftTitleOrientation(TitleOrientation orientation) { m_leftTitleOrientation = orientation; }
 const QString& ChartModel::graphTitle() const { return m_graphTitle; }
 const QString& ChartModel::leftTitle() const { return m_leftTitle; }
 const QString& ChartModel::bottomTitle() const { return m_bottomTitle; }
+QString ChartModel::bottomLegend() const
+{
+    if (m_bottomLegend != BottomTitleLegend::LastLine)
+        return {};
+    const std::vector<QString> lines = bottomTitleLines(m_bottomTitle);
+    return lines.empty() ? QString() : lines.back();
+}
 TitleOrientation ChartModel::leftTitleOrientation() const { return m_leftTitleOrientation; }
 
 void ChartModel::setXScaleMode(ScaleMode mode) { m_xScaleMode = mode; }

@@ -26,6 +26,11 @@ enum class ScaleMode : int { Automatic = 1, User = 2 };
 
 enum class TitleOrientation : int { Horizontal = 0, Up = 1, Down = 2 };
 
+// Whether the last line of a bottom title is a legend. A title line that does not fit is
+// shortened with an ellipsis; a legend is kept whole, and the control is never made
+// narrower than it needs.
+enum class BottomTitleLegend : bool { None = false, LastLine = true };
+
 // The sixteen palette entries, named by the colour each index shows. The builders
 // name their colours by these indexes (0 current fit, 1 previous fit, 7 bands ...).
 enum PaletteIndex : int {
@@ -55,6 +60,9 @@ struct ChartSet {
     // A set that only widens the automatic axes (the corner sets of the builders): it
     // counts for the scaling and is never painted.
     bool scaleOnly = false;
+    // A band around a curve (its standard errors): painted beneath every set that is not
+    // a band, so that where the band meets its curve the curve shows.
+    bool band = false;
     std::vector<double> x;
     std::vector<double> y;
     std::vector<QString> labels;
@@ -120,6 +128,7 @@ public:
     void setSetColour(int set, int paletteIndex);
     int setColour(int set) const;
     void setSetScaleOnly(int set, bool scaleOnly);
+    void setSetBand(int set, bool band);
     const ChartSet& set(int set) const;  // 1-based
 
     // A text beside the current point, shown while point labels are on.
@@ -131,11 +140,15 @@ public:
 
     void setGraphTitle(const QString& title);
     void setLeftTitle(const QString& title);
-    void setBottomTitle(const QString& title);  // may hold a line feed: a second line
+    // The bottom title may hold a line feed: a second line. Every put says again whether
+    // its last line is a legend.
+    void setBottomTitle(const QString& title, BottomTitleLegend legend = BottomTitleLegend::None);
     void setLeftTitleOrientation(TitleOrientation orientation);
     const QString& graphTitle() const;
     const QString& leftTitle() const;
     const QString& bottomTitle() const;
+    // The last line of the bottom title when it was put as a legend, else empty.
+    QString bottomLegend() const;
     TitleOrientation leftTitleOrientation() const;
 
     // Axis scaling as put; a user range is taken as it is (the control widens a zero
@@ -214,6 +227,7 @@ private:
     QString m_graphTitle;
     QString m_leftTitle;
     QString m_bottomTitle;
+    BottomTitleLegend m_bottomLegend = BottomTitleLegend::None;
     TitleOrientation m_leftTitleOrientation = TitleOrientation::Horizontal;
     ScaleMode m_xScaleMode = ScaleMode::Automatic;
     ScaleMode m_yScaleMode = ScaleMode::Automatic;

@@ -204,7 +204,8 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
 // point, a point between two gaps, or points that all coincide, as a series of one value
 // held over the length of the others) is drawn as a small mark. Lines and marks are cut
 // at the plot area. Sets that only widen the axes are not drawn: they are the way to
-// keep points invisible.
+// keep points invisible. Bands go first, beneath the curves they surround: where a band
+// lies on its curve (a narrow band of many records), the curve keeps its own colour.
 void paintSets(QPainter& painter, const ChartModel& model, const ChartLayout& layout, double unit)
 {
     const QRectF clip = layout.plot;
@@ -215,7 +216,12 @@ void paintSets(QPainter& painter, const ChartModel& model, const ChartLayout& la
         return p >= 1 && p <= model.pointCount() && i < set.x.size() && std::isfinite(set.x[i])
             && std::isfinite(set.y[i]);
     };
-    for (int s = 1; s <= model.setCount(); ++s) {
+    std::vector<int> order;
+    for (const bool bands : {true, false})
+        for (int s = 1; s <= model.setCount(); ++s)
+            if (model.set(s).band == bands)
+                order.push_back(s);
+    for (const int s : order) {
         const ChartSet& set = model.set(s);
         if (set.scaleOnly)
             continue;
@@ -542,15 +548,16 @@ int ChartView::hitTest(QPointF pos) const
 }
 
 QSize ChartView::sizeHint() const { return {480, 360}; }
-// Never so narrow that a line of the bottom title (the Q-test chart's colour legend) is cut.
+// Room for the axes, never for a title the user typed (a title that does not fit is
+// shortened); only a legend (the Q-test chart's colours) keeps the width it needs whole.
 QSize ChartView::minimumSizeHint() const
 {
+    const QString legend = m_model.bottomLegend();
+    if (legend.isEmpty())
+        return QSize(MinimumWidth, MinimumHeight);
     const QFontMetricsF fm(font());
-    double widest = 0.0;
-    for (const QString& line : bottomTitleLines(m_model.bottomTitle()))
-        widest = std::max(widest, fm.horizontalAdvance(line));
     // The layout keeps half a line height free at either side.
-    const int needed = static_cast<int>(std::ceil(widest + fm.height() + 2.0));
+    const int needed = static_cast<int>(std::ceil(fm.horizontalAdvance(legend) + fm.height() + 2.0));
     return QSize(std::max(MinimumWidth, needed), MinimumHeight);
 }
 

@@ -78,14 +78,19 @@ bool ResultWindowSet::fullScreen(const frmResult& window) const
 
 // ---- ResultWindowHost ----------------------------------------------------------------------
 
-void ResultWindowSet::createWindow(GraphKind kind, const QString& caption, ChartDrawing first)
+void ResultWindowSet::createWindow(GraphKind kind, const QString& caption, ChartDrawing first,
+                                   WindowPlace where)
 {
     auto* const form = new frmResult(kind, *this);
     QMdiSubWindow* const sub = m_frame.addChild(winCodeOf(kind), form);
     m_windows[kind] = sub;
     QRect place = platform::twipsToPixels(layoutRect(m_app.Win, winCodeOf(kind)));
-    // A saved rectangle may lie off the frame or have no size: it is brought back.
-    if (m_app.Win.WinLayoutMode == 2)
+    const bool placedBefore = where == WindowPlace::WhereItClosed && m_closedPlaces[kind].isValid();
+    if (placedBefore)
+        place = m_closedPlaces[kind];
+    // A saved rectangle may lie off the frame or have no size, and the frame may have
+    // shrunk since a window closed: it is brought back.
+    if (m_app.Win.WinLayoutMode == 2 || placedBefore)
         place = ClampToArea(place, m_area.viewport()->size(), sub->minimumSizeHint());
     sub->setGeometry(place);
     BuildResultChart(m_app, kind, first, form->chart->model());
@@ -106,7 +111,12 @@ void ResultWindowSet::unloadWindow(GraphKind kind)
     // event handling (a menu, a fit, a data change, another window), so the window goes at
     // once: the frame's layouts and window list never see a closed window that waits for
     // its deferred deletion.
-    if (QMdiSubWindow* const sub = subWindow(kind); sub != nullptr && sub->close())
+    QMdiSubWindow* const sub = subWindow(kind);
+    if (sub == nullptr)
+        return;
+    const bool normal = !sub->isMaximized() && !sub->isMinimized();
+    m_closedPlaces[kind] = normal ? sub->geometry() : QRect();
+    if (sub->close())
         delete sub;
 }
 

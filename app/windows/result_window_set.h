@@ -75,7 +75,7 @@ public:
 
 private:
     // ResultWindowHost
-    void createWindow(GraphKind kind, const QString& caption, ChartDrawing first) override;
+    void createWindow(GraphKind kind, const QString& caption, ChartDrawing first, WindowPlace place) override;
     void windowOpened(GraphKind kind) override;
     void unloadWindow(GraphKind kind) override;
     void focusWindow(GraphKind kind) override;
@@ -101,6 +101,9 @@ private:
     // The windows by kind; a pointer counts only while the kind's open flag is 1, since
     // a closed window lives on until its deferred deletion.
     std::array<QPointer<QMdiSubWindow>, GraphKindCount + 1> m_windows{};
+    // Where each kind's window stood when the registry last closed it (none when it was
+    // maximised or minimised then).
+    std::array<QRect, GraphKindCount + 1> m_closedPlaces{};
     QPointer<frmWarning> m_warning;
     QPointer<QMdiSubWindow> m_warningWindow;
     QPointer<QMdiSubWindow> m_devWindow;

@@ -63,6 +63,7 @@ TEST(QTestChart, AThousandRecordsLineTheTestsUpOnDf3To10)
     EXPECT_TRUE(chart.pointLabelsOn());
     EXPECT_EQ(chart.labelStyle(), 2);
     EXPECT_EQ(chart.bottomTitle(), QStringLiteral("Degrees of Freedom\nBlue-M, Green-S, Cyan-L, Red-K"));
+    EXPECT_EQ(chart.bottomLegend(), QStringLiteral("Blue-M, Green-S, Cyan-L, Red-K"));  // kept whole
     EXPECT_EQ(chart.leftTitle(), QStringLiteral("Q Statistic"));
 }
 

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -16,9 +17,9 @@ using D = ChartDrawing;
 // order, and whether the warning shows.
 class RecordingHost : public ResultWindowHost {
 public:
-    void createWindow(GraphKind kind, const QString& caption, ChartDrawing first) override
+    void createWindow(GraphKind kind, const QString& caption, ChartDrawing first, WindowPlace place) override
     {
-        events.push_back("open " + GraphCaption(kind));
+        events.push_back((place == WindowPlace::WhereItClosed ? "reopen " : "open ") + GraphCaption(kind));
         captions[kind] = caption;
         drawn[kind] = first;
     }
@@ -252,6 +253,47 @@ TEST_F(Registry, QTestsAndQQCloseThemselvesWhenTheyCannotBeShown)
     takeEvents();
     registry.OpenGraph(KindDetrendedQQ);  // its refresher closes it: nothing brought forward
     EXPECT_THAT(takeEvents(), testing::ElementsAre("close Detrended Q-Q Plot"));
+}
+
+TEST_F(Registry, AQTestsWindowAFitClosedComesBackWhereItStoodAtTheNextFitWithQTests)
+{
+    // Only a window the fit itself closed comes back; one the user or the results'
+    // closing took away stays closed.
+    const struct { const char* name; std::function<void(ResultRegistry&)> between; bool reopened; } cases[] = {
+        {"closed by the fit", [](ResultRegistry&) {}, true},
+        {"the results closed since (an edf loop, a reset)", [](ResultRegistry& r) { r.CloseResultWindows(); }, false},
+        {"the data window closed since", [](ResultRegistry& r) { r.CloseAllResultWindows(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.Fit.FitQMinGroups = 5;
+        registry.setGraphItemEnabled(KindQTests, true);
+        registry.OpenGraph(KindQTests);
+        ASSERT_TRUE(registry.isOpen(KindQTests));
+        app.Fit.FitQMinGroups = app.Fit.FitQGroups;  // a fit whose edfs leave no Q test
+        registry.RefreshGraph(KindQTests);
+        EXPECT_FALSE(registry.isOpen(KindQTests));
+        EXPECT_FALSE(registry.graphItemEnabled(KindQTests));
+        c.between(registry);
+        takeEvents();
+        app.Fit.FitQMinGroups = 5;  // the next fit has them again
+        registry.setGraphItemEnabled(KindQTests, true);
+        registry.RefreshGraph(KindQTests);
+        EXPECT_EQ(registry.isOpen(KindQTests), c.reopened);
+        using Events = std::vector<QString>;
+        EXPECT_EQ(takeEvents(), c.reopened ? Events{"reopen Q Tests for Fit"} : Events{});
+        registry.RefreshGraph(KindQTests);  // once back, an ordinary window: redrawn, not reopened
+        EXPECT_EQ(takeEvents(), c.reopened ? Events{"draw Q Tests for Fit"} : Events{});
+        if (registry.isOpen(KindQTests))
+            host.unloadWindow(KindQTests);
+    }
+    // A window the user closed is not brought back.
+    registry.OpenGraph(KindQTests);
+    host.unloadWindow(KindQTests);
+    takeEvents();
+    registry.RefreshGraph(KindQTests);
+    EXPECT_FALSE(registry.isOpen(KindQTests));
+    EXPECT_THAT(takeEvents(), testing::IsEmpty());
 }
 
 TEST_F(Registry, DataChangesMarkOnce)

@@ -480,27 +480,52 @@ TEST_F(ChartViewTest, APressFocusesTheWindowAndADoubleClickOrTheMenuRedraws)
     EXPECT_EQ(redraw.count(), 2);
 }
 
-TEST(ChartViewSize, TheLeastSizeKeepsTheLegendWhole)
+TEST(ChartViewSize, TheLeastWidthFollowsTheAxesAndALegendNeverATypedTitle)
 {
-    // A window around the control, laid out by the toolkit as a result window is.
-    QWidget window;
-    auto* const layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* const view = new ChartView;
-    layout->addWidget(view);
+    // A title the user types may be as long as he likes: it is shortened, and the window
+    // can still be made as narrow as with "Age". Only a legend keeps its width whole.
     const QString legend = QStringLiteral("Blue-M, Green-S, Cyan-L, Red-K");
-    ChartModel& m = view->model();
-    m.setRenderAction(RenderAction::Suspend);
-    m.setBottomTitle(QStringLiteral("Degrees of Freedom\n") + legend);
-    m.setRenderAction(RenderAction::Draw);
-    window.resize(50, 50);  // smaller than anything
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const QFontMetricsF fm(view->font());
-    EXPECT_GE(view->width(), fm.horizontalAdvance(legend) + fm.height());
-    const ChartLayout l = view->model().layout();
-    ASSERT_EQ(l.bottomTitleLines.size(), 2u);
-    EXPECT_GE(l.bottomTitleLines[1].width(), fm.horizontalAdvance(legend));
+    const struct { const char* name; QString title; BottomTitleLegend kind; bool legendWhole; } cases[] = {
+        {"Age", QStringLiteral("Age"), BottomTitleLegend::None, false},
+        {"a 400-character title", QString(400, u'W'), BottomTitleLegend::None, false},
+        {"two long lines", QString(200, u'W') + u'\n' + QString(200, u'M'), BottomTitleLegend::None, false},
+        {"the Q-test legend", QStringLiteral("Degrees of Freedom\n") + legend, BottomTitleLegend::LastLine, true},
+        {"the legend under a 400-character title", QString(400, u'W') + u'\n' + legend,
+         BottomTitleLegend::LastLine, true},
+    };
+    int ageWidth = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A window around the control, laid out by the toolkit as a result window is.
+        QWidget window;
+        auto* const layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* const view = new ChartView;
+        layout->addWidget(view);
+        ChartModel& m = view->model();
+        m.setRenderAction(RenderAction::Suspend);
+        userAxes(m, 0, 10, 5, 0, 10, 5);
+        m.setBottomTitle(c.title, c.kind);
+        m.setRenderAction(RenderAction::Draw);
+        window.resize(50, 50);  // smaller than anything
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QFontMetricsF fm(view->font());
+        if (ageWidth == 0)
+            ageWidth = view->width();
+        if (!c.legendWhole) {
+            EXPECT_EQ(view->minimumSizeHint().width(), ageWidth);
+            EXPECT_EQ(view->width(), ageWidth);
+            EXPECT_LT(view->width(), 300);  // the axes' room, far below the title's width
+            continue;
+        }
+        EXPECT_EQ(m.bottomLegend(), legend);
+        EXPECT_GE(view->width(), fm.horizontalAdvance(legend) + fm.height());
+        const ChartLayout l = view->model().layout();
+        ASSERT_EQ(l.bottomTitleLines.size(), 2u);
+        EXPECT_GE(l.bottomTitleLines[1].width(), fm.horizontalAdvance(legend));
+        EXPECT_LT(view->width(), fm.horizontalAdvance(legend) + 3 * fm.height());  // no room for the title
+    }
 }
 
 TEST_F(ChartViewTest, AResizeLaysTheModelOutAtTheNewSizeBeforeItIsAnnounced)

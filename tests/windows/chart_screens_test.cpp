@@ -100,6 +100,22 @@ TEST_F(ChartScreens, EveryKindFromARealFit)
     view.resize(view.minimumSizeHint());
     QApplication::processEvents();
     EXPECT_TRUE(view.picture().save(QDir(target).filePath(QStringLiteral("chart-q-tests-smallest.png"))));
+
+    // The Data Plot with a long typed X title at the least size: the title shortened,
+    // the axes whole.
+    a.Graph.GraphTitlesSet[KindDataPlot] = 1;
+    a.Graph.GraphTitle[KindDataPlot] = QStringLiteral("Weight of children");
+    a.Graph.GraphXTitle[KindDataPlot] = QStringLiteral("Age in years at the visit, as recorded by the clinic, "
+                                                       "rounded to two decimals; visits before birth excluded, "
+                                                       "twins counted once each");
+    LoadTitles(KindDataPlot, a.Data, a.Graph);
+    LoadAxis(KindDataPlot, a.Graph);
+    BuildDataCentileGraph(m, a.Graph, work, a.Curve.CurveCent, a.Cent.CentCount);
+    DrawDataPlotOverlay(false, m, a.Work, a.Graph);
+    view.resize(view.minimumSizeHint().width(), 300);
+    QApplication::processEvents();
+    DrawDataPlotOverlay(false, m, a.Work, a.Graph);  // laid out for the new size
+    EXPECT_TRUE(view.picture().save(QDir(target).filePath(QStringLiteral("chart-long-title-narrowest.png"))));
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDirIterator>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -478,6 +480,40 @@ TEST(HelpFile, EveryQuotedMessageIsTheProgramsOwn)
         }
     }
     EXPECT_GE(checked, 40);
+}
+
+// A menu item's words as the help writes them: no mnemonic mark, no trailing dots.
+QString menuWords(QString text)
+{
+    text.remove(u'&');
+    while (text.endsWith(u'.'))
+        text.chop(1);
+    return text.trimmed();
+}
+
+// Each menu road the help names in bold ("Edit > Preferences > Limits") is one the
+// main window's menus have, item for item.
+TEST_F(HelpWorkedExample, EveryMenuRoadItNamesIsInTheMenus)
+{
+    start();
+    const QString html = readText(HelpPath);
+    static const QRegularExpression road(QStringLiteral("<b>([^<]*&gt;[^<]*)</b>"));
+    int checked = 0;
+    for (auto m = road.globalMatch(html); m.hasNext();) {
+        const QStringList steps = decodeEntities(m.next().captured(1)).simplified().split(QStringLiteral(" > "));
+        SCOPED_TRACE(steps.join(QStringLiteral(" > ")).toStdString());
+        QList<QAction*> items = main->menuBar()->actions();
+        for (const QString& step : steps) {
+            QAction* found = nullptr;
+            for (QAction* const item : items)
+                if (!item->isSeparator() && menuWords(item->text()) == step)
+                    found = item;
+            ASSERT_NE(found, nullptr) << "no menu item " << step.toStdString();
+            items = found->menu() != nullptr ? found->menu()->actions() : QList<QAction*>{};
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 20);
 }
 
 // Help > Contents and Index: the viewer shows the help, and a link of its contents

@@ -6,9 +6,11 @@
 
 #include "model/fit_outcome.h"
 #include "model/fit_run.h"
+#include "model/qtest_chart.h"
 #include "platform/chart_view.h"
 #include "platform/twips.h"
 #include "windows/frmDev.h"
+#include "windows/frmMoni.h"
 #include "windows/frmResult.h"
 #include "windows/result_window_set.h"
 #include "support/screens_folder.h"
@@ -422,6 +424,108 @@ TEST_F(ResultWindows, ANotConvergedRefitDrawsItsCurvesAndItsBand)
     ASSERT_GE(chart.setCount(), 3);
     for (int set = 1; set <= chart.setCount(); ++set)
         EXPECT_TRUE(std::none_of(chart.set(set).y.begin() + 1, chart.set(set).y.end(), isNan)) << set;
+}
+
+TEST_F(ResultWindows, ALoopClosesTheChartsAndTheSaveItemsUntilTheNextSingleFit)
+{
+    // What the help's Loop paragraph promises: every chart but the Data Plot (back to
+    // the records alone) closes, Graph items and Save, Save As and Export go off, and a
+    // Re-fit from the Monitor, which clears Loop, brings them back as a first fit.
+    frmModel& f = fitted();
+    graphMenu(KindDataPlot);
+    QTest::mouseDClick(window(KindDataPlot)->chart, Qt::LeftButton);
+    ASSERT_EQ(app->Win.WinDataPlotCentiles, 1);
+    const auto saveItems = [this] {
+        return std::vector<bool>{main->mnuFileItem[3]->isEnabled(), main->mnuFileItem[4]->isEnabled(),
+                                 main->mnuFileItem[5]->isEnabled()};
+    };
+    ASSERT_EQ(saveItems(), (std::vector<bool>{true, true, true}));
+    runLoop(f, {"3", "5", "3"}, {"3", "6", "3"});
+    EXPECT_EQ(openKinds(), std::vector<GraphKind>{KindDataPlot});
+    EXPECT_EQ(app->Win.WinDataPlotCentiles, 0);
+    EXPECT_EQ(saveItems(), (std::vector<bool>{false, false, false}));
+    for (int kind = KindZScores; kind <= GraphKindCount; ++kind)
+        EXPECT_FALSE(main->mnuGraphItem[kind - 1]->isEnabled()) << kind;
+
+    frmMoni* const monitor = main->monitorWindow();
+    ASSERT_NE(monitor, nullptr);
+    monitor->GrdMoni->setSelection(2, 0, 2, 0);
+    monitor->cmdRefit->click();
+    EXPECT_FALSE(f.chkLoop->isChecked());
+    EXPECT_EQ(openKinds(), (std::vector<GraphKind>{KindDataPlot, KindLCurve, KindMCurve, KindSCurve,
+                                                   KindCentiles}));
+    EXPECT_EQ(saveItems(), (std::vector<bool>{true, true, true}));
+}
+
+TEST_F(ResultWindows, AQTestsWindowClosedByAFitWithoutQTestsComesBackWhereItStood)
+{
+    // M at 200 edf leaves fewer age groups than the Q tests need: the window closes and
+    // its item turns off. The next fit that has Q tests shows it again, where the user
+    // had put it, and lists it in the Window menu.
+    frmModel& f = fitted(1000);
+    graphMenu(KindQTests);
+    QMdiSubWindow* const before = set().subWindow(KindQTests);
+    ASSERT_NE(before, nullptr);
+    const QRect moved(37, 23, 430, 350);
+    before->setGeometry(moved);
+    type(f.txtEdf[M], QStringLiteral("200"));
+    press(f.cmdFit);
+    ASSERT_EQ(app->Fit.FitFailed, 0);
+    EXPECT_TRUE(messages.entries().empty());
+    EXPECT_LE(app->Fit.FitQGroups, app->Fit.FitQMinGroups);
+    EXPECT_EQ(window(KindQTests), nullptr);
+    EXPECT_FALSE(main->mnuGraphItem[KindQTests - 1]->isEnabled());
+
+    type(f.txtEdf[M], QStringLiteral("5"));
+    press(f.cmdFit);
+    ASSERT_EQ(app->Fit.FitFailed, 0);
+    ASSERT_NE(window(KindQTests), nullptr);
+    EXPECT_EQ(set().subWindow(KindQTests)->geometry(), moved);
+    EXPECT_TRUE(main->mnuGraphItem[KindQTests - 1]->isEnabled());
+    EXPECT_EQ(chartOf(KindQTests).bottomLegend(), QString::fromLatin1(QTestLegend));
+    EXPECT_TRUE(chartOf(KindQTests).drawn());
+    EXPECT_TRUE(main->mdiArea->subWindowList().contains(set().subWindow(KindQTests)));
+}
+
+TEST_F(ResultWindows, AtAHundredThousandRecordsTheMCurveShowsBlackWhereItsBandLiesOnIt)
+{
+    // So many records leave a 95% band narrower than the curve's line: band and curve
+    // cross at every age. The curve is painted above its band, so its pixels stay black
+    // and the grey band does not turn it grey.
+    fitted(100000);
+    ASSERT_EQ(app->Fit.FitFailed, 0);
+    ASSERT_EQ(app->Work.WorkCount, 100000);
+    app->Graph.GraphSeBand = 1;
+    app->Graph.GraphSeFactor = 1.96f;
+    graphMenu(KindMCurve);  // redrawn with the band
+    chart::ChartView* const view = window(KindMCurve)->chart;
+    const chart::ChartModel& m = view->model();
+    ASSERT_EQ(colours(m), (std::vector<int>{chart::Black, chart::Grey, chart::Grey}));
+    QApplication::processEvents();
+    const QImage image = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.width(), static_cast<int>(m.controlWidth()));
+    const chart::ChartLayout l = m.layout();
+    int crossings = 0;
+    for (int i = 6; i <= 96; i += 5) {
+        SCOPED_TRACE(i);
+        const auto at = static_cast<std::size_t>(i);
+        const QPointF curve = l.device(m.set(1).x[at], m.set(1).y[at]);
+        const QPointF upper = l.device(m.set(2).x[at], m.set(2).y[at]);
+        const QPointF lower = l.device(m.set(3).x[at], m.set(3).y[at]);
+        // Only where both band lines fall on the curve's own pixel.
+        if (std::abs(upper.y() - curve.y()) >= 0.5 || std::abs(lower.y() - curve.y()) >= 0.5)
+            continue;
+        ++crossings;
+        // The darkest pixel next to the curve's point, whichever way the line's edge rounds.
+        int darkest = 255;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QColor c = image.pixelColor(curve.toPoint() + QPoint(dx, dy));
+                darkest = std::min(darkest, std::max({c.red(), c.green(), c.blue()}));
+            }
+        EXPECT_LT(darkest, 40) << "the band's grey over the curve";
+    }
+    EXPECT_GE(crossings, 10);
 }
 
 TEST_F(ResultWindows, Screens)
