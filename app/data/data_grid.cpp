@@ -68,6 +68,30 @@ QString DataFieldText(const DataStore& data, std::int32_t k, int column)
     }
 }
 
+QString DataFieldExactText(const DataStore& data, std::int32_t k, int column)
+{
+    const auto number = [](double value) {
+        return isMissing(value) ? QString() : FormatShortest(value, UserDecimalPoint());
+    };
+    switch (column) {
+    case ColumnAge: return number(data.DataAge[k]);
+    case ColumnMeasure: return number(data.DataMeasure[k]);
+    case ColumnWeight: return number(data.DataWeight[k]);
+    case ColumnSelector: return data.DataSelector[k];
+    default: return {};
+    }
+}
+
+QString DataSelectionText(const DataStore& data, const DataGrid& grid)
+{
+    return JoinCellText(grid.selStartRow(), grid.selEndRow(), grid.selStartCol(), grid.selEndCol(),
+                        [&](int row, int col) {
+                            const std::int32_t k = RecordOfRow(data.DataPage, row);
+                            return k >= 1 && k <= data.DataRowCount ? DataFieldExactText(data, k, col)
+                                                                    : grid.text(row, col);
+                        });
+}
+
 void NoteGridSelection(DataStore& data, const DataGrid& grid, bool headerRow, bool headerCol)
 {
     data.DataSelRow = static_cast<std::int16_t>(headerRow ? 0 : grid.selStartRow());
