@@ -227,9 +227,8 @@ QString UnreadPasteQuestion(const UnreadNumberCounts& unread, std::int32_t digit
                   .arg(UserDecimalPoint())
             : QStringLiteral("Some values on the Clipboard that should be numbers are not numbers.");
     return cause
-           + QStringLiteral("\n\n%1 of %2 values with digits could not be read and would be "
-                            "missing.\n\nOK pastes them as missing values; Cancel leaves the data "
-                            "as they are.")
+           + QStringLiteral("\n\n%1 of %2 values with digits could not be read and would be missing.\n\n"
+                            "OK pastes them as missing values; Cancel leaves the data as they are.")
                  .arg(unread.total())
                  .arg(digitFields);
 }
