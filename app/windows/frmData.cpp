@@ -442,8 +442,11 @@ void frmData::txtValue_Change()
 
 void frmData::noteEditBegins()
 {
-    if (m_app.Data.DataState != 2)
-        m_stateBeforeEdit = m_app.Data.DataState;
+    if (m_app.Data.DataState == 2)
+        return;
+    m_beforeEdit.state = m_app.Data.DataState;
+    m_beforeEdit.saved = m_app.Data.DataSaved;
+    m_beforeEdit.graphItems = m_app.Win.WinGraphItem;
 }
 
 bool frmData::eventFilter(QObject* watched, QEvent* event)
@@ -475,8 +478,12 @@ void frmData::CommitDataCellEdit()
     m_committing = true;
     DataStore& data = m_app.Data;
     if (EndDataCellEdit(data.DataEditRow, data.DataEditCol) == TypedValue::Refused) {
-        // Nothing changed: no refit warning, no new working set; the edit is over.
-        data.DataState = m_stateBeforeEdit;
+        // Nothing changed: no refit warning, no new working set, and the Graph items
+        // and the saved mark the typing turned off are as before; the edit is over.
+        data.DataState = m_beforeEdit.state;
+        data.DataSaved = m_beforeEdit.saved;
+        m_app.Win.WinGraphItem = m_beforeEdit.graphItems;
+        m_frame.menuStatesChanged();
         m_desktop.messages.show(TypedNumberRefused(m_refusedText), ProgramTitle);
         m_committing = false;
         return;

@@ -115,7 +115,12 @@ private:
     std::unique_ptr<GridAdapter> m_grid;
     std::unique_ptr<MainDataHost> m_host;
     bool m_committing = false;
-    std::int16_t m_stateBeforeEdit = 0;
+    // What typing a value changes before it is committed, as it was before the value.
+    struct BeforeEdit {
+        std::int16_t state = 0;
+        std::int16_t saved = 0;
+        decltype(WinState::WinGraphItem) graphItems{};
+    } m_beforeEdit;
     QString m_refusedText;
     bool m_unloaded = false;
 };

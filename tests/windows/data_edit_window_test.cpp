@@ -304,7 +304,10 @@ TEST_F(DataEditWindow, TypedAndPastedValuesInTheGermanLocale)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         frmData& w = load(3);
+        // As after a fit and a save: typing turns these off until the value is known.
         app->Fit.FitDone = 1;
+        app->Data.DataSaved = 1;
+        app->Win.WinGraphItem[KindZScores] = true;
         QTableWidget* const table = w.GrdData->table();
         w.GrdData->setFocus();
         click(2, 1);
@@ -326,8 +329,12 @@ TEST_F(DataEditWindow, TypedAndPastedValuesInTheGermanLocale)
             EXPECT_EQ(messages.texts(), std::vector<QString>{TypedNumberRefused(c.typed)});
             EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("decimal separator \",\"")));
             EXPECT_EQ(app->Fit.FitDone, 1);
+            EXPECT_EQ(d().DataSaved, 1);
+            EXPECT_TRUE(app->Win.WinGraphItem[KindZScores]);
         } else {
             EXPECT_EQ(messages.texts(), std::vector<QString>{RefitWarning});
+            EXPECT_EQ(d().DataSaved, 0);
+            EXPECT_FALSE(app->Win.WinGraphItem[KindZScores]);
         }
         messages.clear();
         app->Data.DataSaved = 1;  // the next data set opens without the overwrite question
