@@ -39,7 +39,7 @@ bool validUtf8(const QByteArray& bytes) { return QByteArrayView(bytes).isValidUt
 
 // No record read: when numbers were written with the other decimal separator, the
 // message says so, since the fields given were right and only the settings disagree.
-QString NoRecordMessage(const DataStore& data)
+QString noRecordMessage(const DataStore& data)
 {
     if (data.DataOtherSeparatorCount == 0)
         return NoRecord;
@@ -58,7 +58,7 @@ enum class Utf16 { No, LittleEndian, BigEndian };
 // Bytes of the file's start that decide whether it is UTF-16.
 constexpr qint64 Utf16SampleBytes = 4096;
 
-Utf16 DetectUtf16(const QString& path)
+Utf16 detectUtf16(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -72,6 +72,8 @@ Utf16 DetectUtf16(const QString& path)
     // high byte, last (little-endian) or first (big-endian). 8-bit text holds no zero
     // bytes at all.
     const qsizetype pairs = head.size() / 2;
+    if (pairs < 2)
+        return Utf16::No;
     qsizetype little = 0;
     qsizetype big = 0;
     for (qsizetype i = 0; i < pairs; ++i) {
@@ -80,8 +82,6 @@ Utf16 DetectUtf16(const QString& path)
         little += first != 0 && second == 0 ? 1 : 0;
         big += first == 0 && second != 0 ? 1 : 0;
     }
-    if (pairs < 2)
-        return Utf16::No;
     if (2 * little > pairs)
         return Utf16::LittleEndian;
     if (2 * big > pairs)
@@ -92,7 +92,7 @@ Utf16 DetectUtf16(const QString& path)
 // A UTF-16 file named with its encoding and refused; DataLoadError := 1.
 bool refuseUtf16(DataStore& data, const QString& path, Messages& messages)
 {
-    const Utf16 utf16 = DetectUtf16(path);
+    const Utf16 utf16 = detectUtf16(path);
     if (utf16 == Utf16::No)
         return false;
     messages.show(Utf16Refused(utf16 == Utf16::LittleEndian ? QStringLiteral("UTF-16 LE")
@@ -330,7 +330,7 @@ void ReadTextDataFile(DataStore& data, const QString& path, Messages& messages)
             break;
     }
     if (count == 0) {
-        messages.show(NoRecordMessage(data), ProgramTitle);
+        messages.show(noRecordMessage(data), ProgramTitle);
         data.DataLoadError = 1;
         return;
     }

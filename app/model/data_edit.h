@@ -46,9 +46,10 @@ void SelectAllData(DataStore& data, DataGrid& grid);
 // a column outside 1..4 adds nothing. Numbers carry every digit (DataFieldExactText).
 QString BuildSelectionText(const DataStore& data, int c, int c2);
 
-// Copy: the selected cells of the page (numbers with every digit, DataSelectionText), or with selRow 0 (a header press or Select
-// All) the selected columns of every record, numbers with every digit they hold.
-// selRow and selCol are DataSelRow and DataSelCol; the select-all mark rewrites them.
+// Copy: the selected cells of the page, or with selRow 0 (a header press or Select
+// All) the selected columns of every record; numbers with every digit they hold, as
+// the grid does not show them. selRow and selCol are DataSelRow and DataSelCol; the
+// select-all mark rewrites them.
 void EditCopyData(DataStore& data, DataGrid& grid, Clipboard& clipboard, std::int16_t& selRow,
                   std::int16_t& selCol);
 
