@@ -54,11 +54,13 @@ void MemoryGrid::setSelection(int startRow, int startCol, int endRow, int endCol
     m_sel[3] = col(std::max(startCol, endCol));
 }
 
-QString DataFieldText(const DataStore& data, std::int32_t k, int column)
+namespace {
+
+// A field of record k with its numbers in the form given; empty when missing.
+template <class NumberText>
+QString fieldText(const DataStore& data, std::int32_t k, int column, const NumberText& numberText)
 {
-    const auto number = [](double value) {
-        return isMissing(value) ? QString() : FormatMask(value, u"###0.00#");
-    };
+    const auto number = [&](double value) { return isMissing(value) ? QString() : numberText(value); };
     switch (column) {
     case ColumnAge: return number(data.DataAge[k]);
     case ColumnMeasure: return number(data.DataMeasure[k]);
@@ -66,6 +68,29 @@ QString DataFieldText(const DataStore& data, std::int32_t k, int column)
     case ColumnSelector: return data.DataSelector[k];
     default: return {};
     }
+}
+
+}  // namespace
+
+QString DataFieldText(const DataStore& data, std::int32_t k, int column)
+{
+    return fieldText(data, k, column, [](double value) { return FormatMask(value, u"###0.00#"); });
+}
+
+QString DataFieldExactText(const DataStore& data, std::int32_t k, int column)
+{
+    const QChar point = UserDecimalPoint();
+    return fieldText(data, k, column, [point](double value) { return FormatShortest(value, point); });
+}
+
+QString DataSelectionText(const DataStore& data, const DataGrid& grid)
+{
+    return JoinCellText(grid.selStartRow(), grid.selEndRow(), grid.selStartCol(), grid.selEndCol(),
+                        [&](int row, int col) {
+                            const std::int32_t k = RecordOfRow(data.DataPage, row);
+                            return k >= 1 && k <= data.DataRowCount ? DataFieldExactText(data, k, col)
+                                                                    : grid.text(row, col);
+                        });
 }
 
 void NoteGridSelection(DataStore& data, const DataGrid& grid, bool headerRow, bool headerCol)

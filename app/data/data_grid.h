@@ -96,6 +96,17 @@ constexpr std::int32_t RecordOfRow(std::int32_t page, int row) { return (page - 
 // as stored; nothing for any other column.
 QString DataFieldText(const DataStore& data, std::int32_t k, int column);
 
+// A field of record k as Copy and Cut write it: age, measurement or weight with every
+// digit it holds (the shortest text that reads back as the same number, with the
+// user's decimal separator), empty when missing; the selector as stored. The grid
+// shows the masked form; the clipboard must carry the data themselves.
+QString DataFieldExactText(const DataStore& data, std::int32_t k, int column);
+
+// The text of the grid's selection as Copy and Cut write it: the cells' layout of
+// selectionText(), with the records' fields in DataFieldExactText's form; cells past the
+// last record as the grid shows them.
+QString DataSelectionText(const DataStore& data, const DataGrid& grid);
+
 // The user made a new selection in the grid (a press, a cursor key, another page):
 // the Edit commands act on it (DataSelRow, DataSelCol), and a Select All before it no
 // longer counts. A press in the header row (column) stands for whole columns (rows).

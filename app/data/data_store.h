@@ -65,6 +65,8 @@ struct DataStore {
     // and non-empty lines passed over as having neither age nor measurement.
     std::int32_t DataUnreadNumberCount = 0;
     std::int32_t DataSkippedLineCount = 0;
+    // Of the unread fields, those that read with the other decimal separator.
+    std::int32_t DataOtherSeparatorCount = 0;
 
     // Layout of the text data file: 0 none, 1 free format, 2 fixed format.
     std::int32_t DataFormat = 0;

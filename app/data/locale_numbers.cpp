@@ -1,7 +1,10 @@
 #include "data/locale_numbers.h"
 
+#include "data/number_format.h"
+
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 std::optional<double> parseUserNumber(const QString& text)
@@ -16,4 +19,34 @@ std::optional<double> parseUserNumber(const QString& text)
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+QChar OtherDecimalPoint() { return UserDecimalPoint() == u',' ? QChar(u'.') : QChar(u','); }
+
+UserNumberField ReadUserNumberField(QStringView field)
+{
+    if (std::all_of(field.begin(), field.end(), [](QChar c) { return c == u' ' || c == u'\t'; }))
+        return {std::nullopt, FieldReading::Empty};
+    QString text = field.toString();
+    if (const auto value = parseUserNumber(text))
+        return {value, FieldReading::Number};
+    if (std::none_of(field.begin(), field.end(), [](QChar c) { return c.isDigit(); }))
+        return {std::nullopt, FieldReading::Words};
+    // Written for the other separator when it reads with "." and "," swapped: "3.5" in
+    // a comma locale, "3,5" in a point locale. "1,234.5" swaps to a grouped number,
+    // which is refused as any grouped number is.
+    for (QChar& c : text) {
+        if (c == u'.')
+            c = u',';
+        else if (c == u',')
+            c = u'.';
+    }
+    return {std::nullopt, parseUserNumber(text) ? FieldReading::OtherSeparator : FieldReading::NotANumber};
+}
+
+QString TypedNumberRefused(const QString& text)
+{
+    return QStringLiteral("\"%1\" is not a number: type numbers with the decimal separator \"%2\" "
+                          "that your settings expect, without digit grouping. The cell keeps its value.")
+        .arg(text, UserDecimalPoint());
 }

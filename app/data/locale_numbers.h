@@ -1,11 +1,14 @@
 #pragma once
 // Numbers as the user types them and as text data files hold them: in the user's
-// locale, never with digit grouping. Used by every dialog box that takes a number and
-// by the text data file reader. Printing goes through the format masks of
-// number_format.h.
+// locale, never with digit grouping. Used by every dialog box that takes a number, by
+// the text data file reader, the paste and the data window's cells. Printing goes
+// through the format masks of number_format.h.
 
+#include <QChar>
 #include <QString>
+#include <QStringView>
 
+#include <cstdint>
 #include <optional>
 
 // The value of a number typed by the user or read from a text data file, in the user's
@@ -14,3 +17,51 @@
 // digit-group separator ("1,500" in English, "1.500" in German), names an infinity or
 // not-a-number, or lies beyond the range of a double: none of these may enter the data.
 std::optional<double> parseUserNumber(const QString& text);
+
+// How a field that ought to hold a number read. Empty fields and words without a digit
+// (names, "NA", a line of column names) are missing values as they always were; a field
+// with a digit that is no number was meant as one, and the user is told.
+enum class FieldReading {
+    Number,          // read in the user's locale
+    Empty,           // nothing but blanks
+    Words,           // no digit in it
+    OtherSeparator,  // a number written with the other decimal separator ("3.5" where "," is expected)
+    NotANumber,      // a digit, but no number either way ("12 kg", "1.234,5")
+};
+
+struct UserNumberField {
+    std::optional<double> value;  // only for FieldReading::Number
+    FieldReading reading = FieldReading::Empty;
+};
+
+UserNumberField ReadUserNumberField(QStringView field);
+
+// Whether a reading is one the user must hear of: a digit that did not read.
+constexpr bool IsUnreadNumber(FieldReading reading)
+{
+    return reading == FieldReading::OtherSeparator || reading == FieldReading::NotANumber;
+}
+
+// The decimal separator that the user's locale does not use: "." where the user writes
+// ",", else ",".
+QChar OtherDecimalPoint();
+
+// Fields with a digit that did not read, by cause.
+struct UnreadNumberCounts {
+    std::int32_t otherSeparator = 0;
+    std::int32_t notANumber = 0;
+
+    std::int32_t total() const { return otherSeparator + notANumber; }
+    void count(FieldReading reading)
+    {
+        if (reading == FieldReading::OtherSeparator)
+            ++otherSeparator;
+        else if (reading == FieldReading::NotANumber)
+            ++notANumber;
+    }
+};
+
+// The message for a value typed into a numeric cell that holds a digit but is no
+// number: it names the value and the decimal separator expected; the cell keeps its
+// value.
+QString TypedNumberRefused(const QString& text);

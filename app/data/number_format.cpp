@@ -223,6 +223,23 @@ QString FormatExact(double value, int minDecimals, QChar point)
     return text;
 }
 
+QString FormatShortest(double value, QChar point)
+{
+    if (!std::isfinite(value))
+        return nonFiniteText(value);
+    // The shortest round-trip form has at most 17 digits, a sign, a point and a
+    // five-character exponent.
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    QString text = QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
+    // The exponent as the program prints it elsewhere: "E" and at least two digits.
+    if (const auto e = text.indexOf(u'e'); e >= 0)
+        text[e] = u'E';
+    if (const auto dot = text.indexOf(u'.'); dot >= 0)
+        text[dot] = point;
+    return text;
+}
+
 std::optional<double> FileNumber(const QString& field, bool decimalComma)
 {
     qsizetype first = 0;

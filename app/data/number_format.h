@@ -49,6 +49,12 @@ QString FormatPlainDecimal(double value);
 // Never an exponent.
 QString FormatExact(double value, int minDecimals, QChar point);
 
+// The shortest text that reads back as the same double, with the decimal point given:
+// 72.63536 stays 72.63536, 0.1 is 0.1, 1e-7 is 1E-07 and 1.5e20 is 1.5E+20 (the
+// exponent form only where it is shorter than the plain one). The user's number reader
+// takes both forms in every locale the program supports.
+QString FormatShortest(double value, QChar point);
+
 // A field is a number when, blanks and TABs around it aside, it is an optional sign,
 // digits with at most one decimal point (with a digit before or after it) and an
 // optional exponent, and its value is finite. The decimal point is "." and, where the

@@ -37,6 +37,71 @@ QString decodeLine(const QByteArray& bytes, Encoding encoding, bool firstLine)
 
 bool validUtf8(const QByteArray& bytes) { return QByteArrayView(bytes).isValidUtf8(); }
 
+// No record read: when numbers were written with the other decimal separator, the
+// message says so, since the fields given were right and only the settings disagree.
+QString noRecordMessage(const DataStore& data)
+{
+    if (data.DataOtherSeparatorCount == 0)
+        return NoRecord;
+    return NoRecord
+           + QStringLiteral("\n\nIts numbers are written with the decimal separator \"%1\", and your "
+                            "settings expect \"%2\". Change the regional settings or the file so "
+                            "that the two agree, and open the file again.")
+                 .arg(OtherDecimalPoint(), UserDecimalPoint());
+}
+
+// Text saved as UTF-16 holds two bytes per character, one of them zero for every
+// character of plain text: read as 8-bit text its numbers never read. It is refused
+// with its name, with a byte-order mark or without.
+enum class Utf16 { No, LittleEndian, BigEndian };
+
+// Bytes of the file's start that decide whether it is UTF-16.
+constexpr qint64 Utf16SampleBytes = 4096;
+
+Utf16 detectUtf16(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Utf16::No;
+    const QByteArray head = file.read(Utf16SampleBytes);
+    if (head.startsWith("\xFF\xFE"))
+        return Utf16::LittleEndian;
+    if (head.startsWith("\xFE\xFF"))
+        return Utf16::BigEndian;
+    // Without a mark: most pairs of bytes a character of plain text with its zero
+    // high byte, last (little-endian) or first (big-endian). 8-bit text holds no zero
+    // bytes at all.
+    const qsizetype pairs = head.size() / 2;
+    if (pairs < 2)
+        return Utf16::No;
+    qsizetype little = 0;
+    qsizetype big = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        const char first = head[2 * i];
+        const char second = head[2 * i + 1];
+        little += first != 0 && second == 0 ? 1 : 0;
+        big += first == 0 && second != 0 ? 1 : 0;
+    }
+    if (2 * little > pairs)
+        return Utf16::LittleEndian;
+    if (2 * big > pairs)
+        return Utf16::BigEndian;
+    return Utf16::No;
+}
+
+// A UTF-16 file named with its encoding and refused; DataLoadError := 1.
+bool refuseUtf16(DataStore& data, const QString& path, Messages& messages)
+{
+    const Utf16 utf16 = detectUtf16(path);
+    if (utf16 == Utf16::No)
+        return false;
+    messages.show(Utf16Refused(utf16 == Utf16::LittleEndian ? QStringLiteral("UTF-16 LE")
+                                                            : QStringLiteral("UTF-16 BE")),
+                  ProgramTitle);
+    data.DataLoadError = 1;
+    return true;
+}
+
 // The message of a file that cannot be read, under the given title; DataLoadError := 1.
 void reportOpenError(DataStore& data, Messages& messages, const QString& title)
 {
@@ -64,28 +129,18 @@ bool holdsMoreThanBlanks(QStringView line)
     return false;
 }
 
-// A numeric field's value, or the missing value.
-double numberOrMissing(QStringView field)
-{
-    if (field.isEmpty())
-        return MissingValue;
-    return parseUserNumber(field.toString()).value_or(MissingValue);
-}
-
-bool holdsDigit(QStringView field)
-{
-    return std::any_of(field.begin(), field.end(), [](QChar c) { return c.isDigit(); });
-}
-
-// As numberOrMissing, counting a field that holds a digit and still is no number in the
-// user's locale: such a field was meant as a number, most often with another decimal
-// point. Names, "NA" and other codes without a digit are not counted.
+// A numeric field's value, or the missing value. A field that holds a digit and still
+// is no number in the user's locale is counted: it was meant as a number, most often
+// with the other decimal separator. Names, "NA" and other codes without a digit are
+// not counted.
 double readNumber(DataStore& data, QStringView field)
 {
-    const double value = numberOrMissing(field);
-    if (isMissing(value) && holdsDigit(field))
+    const UserNumberField read = ReadUserNumberField(field);
+    if (IsUnreadNumber(read.reading))
         ++data.DataUnreadNumberCount;
-    return value;
+    if (read.reading == FieldReading::OtherSeparator)
+        ++data.DataOtherSeparatorCount;
+    return read.value.value_or(MissingValue);
 }
 
 // A fixed-format number: a field with "." stands as written, any other is scaled by
@@ -166,6 +221,10 @@ void ReadTextPreview(DataStore& data, const QString& path, Messages& messages)
     FileLines file;
     if (!file.open(path))
         return reportOpenError(data, messages, TextEditorTitle);
+    // Refused before the data-type dialog, whose preview would show the text as 8-bit
+    // characters with gaps.
+    if (refuseUtf16(data, path, messages))
+        return;
     // The preview's lines and the line after them, cut to what a preview can show; the
     // encoding is decided on them once they are all read.
     std::vector<QByteArray> lines;
@@ -228,6 +287,8 @@ void ReadTextDataFile(DataStore& data, const QString& path, Messages& messages)
     data.DataNonPositiveCount = 0;
     data.DataRowCount = 0;
     const RecordReader read = recordReaderOf(data);
+    if (refuseUtf16(data, path, messages))
+        return;
     std::int32_t count = 0;
     // Read as UTF-8 first; at the first line that is not, the file is read once more
     // from its start as Latin-1.
@@ -239,6 +300,7 @@ void ReadTextDataFile(DataStore& data, const QString& path, Messages& messages)
         count = 0;
         data.DataUnreadNumberCount = 0;
         data.DataSkippedLineCount = 0;
+        data.DataOtherSeparatorCount = 0;
         if (!read)
             break;
         bool firstLine = true;
@@ -268,7 +330,7 @@ void ReadTextDataFile(DataStore& data, const QString& path, Messages& messages)
             break;
     }
     if (count == 0) {
-        messages.show(NoRecord, ProgramTitle);
+        messages.show(noRecordMessage(data), ProgramTitle);
         data.DataLoadError = 1;
         return;
     }
@@ -286,11 +348,17 @@ QString UnreadNumbersQuestion(const DataStore& data)
     for (std::int32_t i = 1; i <= data.DataRowCount; ++i)
         missing += (isMissing(data.DataAge[i]) ? 1 : 0) + (isMissing(data.DataMeasure[i]) ? 1 : 0)
                    + (weights && isMissing(data.DataWeight[i]) ? 1 : 0);
-    return QStringLiteral("Some numbers in this file could not be read with the decimal separator "
-                          "\"%1\" that your settings expect.\n\n"
-                          "%2 of %3 lines were passed over, and %4 values of the records read are "
-                          "missing.\n\nOK uses the data as read; Cancel keeps the data shown.")
-        .arg(UserDecimalPoint())
+    // The decimal separator is named only where it is the cause: values that read with
+    // the other one.
+    const QString cause =
+        data.DataOtherSeparatorCount > 0
+            ? QStringLiteral("Some numbers in this file could not be read with the decimal separator "
+                             "\"%1\" that your settings expect.")
+                  .arg(UserDecimalPoint())
+            : QStringLiteral("Some values in this file that should be numbers are not numbers.");
+    return (cause
+            + QStringLiteral("\n\n%1 of %2 lines were passed over, and %3 values of the records read are "
+                             "missing.\n\nOK uses the data as read; Cancel keeps the data shown."))
         .arg(data.DataSkippedLineCount)
         .arg(data.DataSkippedLineCount + data.DataRowCount)
         .arg(missing);

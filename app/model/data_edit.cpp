@@ -1,6 +1,7 @@
 #include "model/data_edit.h"
 
 #include "data/data_columns.h"
+#include "data/locale_numbers.h"
 #include "model/fit_data.h"
 
 #include <algorithm>
@@ -62,10 +63,10 @@ QString BuildSelectionText(const DataStore& data, int c, int c2)
         for (int j = c; j < c2; ++j) {
             if (j < ColumnAge || j > ColumnSelector)
                 continue;
-            text += DataFieldText(data, k, j);
+            text += DataFieldExactText(data, k, j);
             text += u'\t';
         }
-        text += DataFieldText(data, k, c2);
+        text += DataFieldExactText(data, k, c2);
         text += u'\r';
     }
     return text;
@@ -78,7 +79,7 @@ void EditCopyData(DataStore& data, DataGrid& grid, Clipboard& clipboard, std::in
     data.DataClipText.clear();
     applySelectAllRule(data, grid, selRow, selCol);
     if (selRow != 0) {
-        clipboard.setText(grid.selectionText());
+        clipboard.setText(DataSelectionText(data, grid));
         return;
     }
     data.DataClipText = BuildSelectionText(data, selCol, grid.selEndCol());
@@ -102,7 +103,7 @@ bool DeleteDataSelection(AppState& app, DataGrid& grid, Messages& messages, Data
     std::int32_t last = data.DataRowCount;
     bool done = false;
     if (selRow != 0) {
-        data.DataClipText = grid.selectionText();
+        data.DataClipText = DataSelectionText(data, grid);
         first = RecordOfRow(data.DataPage, r1);
         last = RecordOfRow(data.DataPage, r2);
         if (first > data.DataRowCount)
@@ -160,4 +161,31 @@ void EditClearData(AppState& app, DataGrid& grid, Messages& messages, DataChange
 {
     DeleteDataSelection(app, grid, messages, host, selRow, selCol);
     app.Data.DataSaved = 0;
+}
+
+TypedValue StoreTypedValue(DataStore& data, std::int32_t k, int col, const QString& text)
+{
+    if (k < 1 || k > MaxRecords)
+        return TypedValue::NoSlot;
+    std::vector<double>* column = nullptr;
+    switch (col) {
+    case ColumnAge: column = &data.DataAge; break;
+    case ColumnMeasure: column = &data.DataMeasure; break;
+    case ColumnWeight: column = &data.DataWeight; break;
+    case ColumnSelector:
+        data.DataSelector[k] = text;
+        data.DataRowCount = std::max(data.DataRowCount, k);
+        return TypedValue::Stored;
+    default: return TypedValue::NoSlot;
+    }
+    const UserNumberField read = ReadUserNumberField(text);
+    if (IsUnreadNumber(read.reading))
+        return TypedValue::Refused;
+    if (!read.value) {
+        (*column)[k] = MissingValue;
+        return TypedValue::Missing;
+    }
+    (*column)[k] = *read.value;
+    data.DataRowCount = std::max(data.DataRowCount, k);
+    return TypedValue::Stored;
 }

@@ -43,12 +43,13 @@ void WarnRefitAfterEdit(FitState& fit, Messages& messages);
 void SelectAllData(DataStore& data, DataGrid& grid);
 
 // The text of columns c..c2 of every record: TAB between fields, CR after each record;
-// a column outside 1..4 adds nothing.
+// a column outside 1..4 adds nothing. Numbers carry every digit (DataFieldExactText).
 QString BuildSelectionText(const DataStore& data, int c, int c2);
 
 // Copy: the selected cells of the page, or with selRow 0 (a header press or Select
-// All) the selected columns of every record. selRow and selCol are DataSelRow and
-// DataSelCol; the select-all mark rewrites them.
+// All) the selected columns of every record; numbers with every digit they hold, as
+// the grid does not show them. selRow and selCol are DataSelRow and DataSelCol; the
+// select-all mark rewrites them.
 void EditCopyData(DataStore& data, DataGrid& grid, Clipboard& clipboard, std::int16_t& selRow,
                   std::int16_t& selCol);
 
@@ -65,3 +66,17 @@ void EditCutData(AppState& app, DataGrid& grid, Clipboard& clipboard, Messages& 
                  DataChangeHost& host, std::int16_t& selRow, std::int16_t& selCol);
 void EditClearData(AppState& app, DataGrid& grid, Messages& messages, DataChangeHost& host,
                    std::int16_t& selRow, std::int16_t& selCol);
+
+// What a value typed into a cell stored.
+enum class TypedValue {
+    Stored,   // a number, or the selector's text
+    Missing,  // empty, or words without a digit: the value is missing
+    Refused,  // a digit, but no number in the user's locale: the value is kept
+    NoSlot,   // past the last record slot, or not a data column: nothing stored
+};
+
+// Stores the text typed into column col of record k: a number in the user's locale, or
+// the missing value for an empty text or words without a digit; a text with a digit
+// that is no number is refused and the record keeps its value (TypedNumberRefused says
+// why). A number or any selector text makes k part of the data set.
+TypedValue StoreTypedValue(DataStore& data, std::int32_t k, int col, const QString& text);

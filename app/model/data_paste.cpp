@@ -2,11 +2,14 @@
 
 #include "data/data_columns.h"
 #include "data/locale_numbers.h"
+#include "data/number_format.h"
 #include "data/text_reader.h"
 #include "data/text_scan.h"
 #include "model/fit_data.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
 
@@ -63,27 +66,47 @@ RowTarget rowTarget(int column, std::int32_t fieldCount)
     }
 }
 
-double numberOrMissing(const QString& field)
-{
-    if (field.isEmpty())
-        return MissingValue;
-    return parseUserNumber(field).value_or(MissingValue);
-}
+// One line of the paste as read, before anything is stored: the numbers of the
+// target's numeric columns (age, measurement, weight in order; missing where a field
+// did not read) and the selector's text.
+struct PastedRow {
+    std::array<double, 3> numbers{MissingValue, MissingValue, MissingValue};
+    QString selector;
+};
 
-// One line into record k: its fields from the left into the target's columns; a line
-// with fewer fields gives empty ones, hence missing values, for the rest.
-void pasteRow(DataStore& data, const QString& line, std::int32_t k, std::int16_t separator,
-              const RowTarget& target)
+// One line read for the target's columns: its fields from the left; a line with fewer
+// fields gives empty ones, hence missing values, for the rest. Fields with a digit that
+// did not read are counted.
+PastedRow readRow(const QString& line, std::int16_t separator, const RowTarget& target,
+                  UnreadNumberCounts& unread, std::int32_t& numbersRead)
 {
+    PastedRow row;
     std::int32_t start = 0, pos = 0, len = 0;
     for (int f = 0; f < target.fields; ++f) {
         NextField(start, pos, len, line, separator);
         const QString field = ScannedPiece(line, start, len);
+        const int column = target.firstColumn + f;
+        if (column == ColumnSelector) {
+            row.selector = field;
+        } else if (column >= ColumnAge && column <= ColumnWeight) {
+            const UserNumberField read = ReadUserNumberField(field);
+            unread.count(read.reading);
+            numbersRead += read.value ? 1 : 0;
+            row.numbers[static_cast<std::size_t>(column - ColumnAge)] = read.value.value_or(MissingValue);
+        }
+    }
+    return row;
+}
+
+// Record k gets the row's values in the target's columns; the others keep theirs.
+void storeRow(DataStore& data, const PastedRow& row, std::int32_t k, const RowTarget& target)
+{
+    for (int f = 0; f < target.fields; ++f) {
         switch (target.firstColumn + f) {
-        case ColumnAge: data.DataAge[k] = numberOrMissing(field); break;
-        case ColumnMeasure: data.DataMeasure[k] = numberOrMissing(field); break;
-        case ColumnWeight: data.DataWeight[k] = numberOrMissing(field); break;
-        case ColumnSelector: data.DataSelector[k] = field; break;
+        case ColumnAge: data.DataAge[k] = row.numbers[0]; break;
+        case ColumnMeasure: data.DataMeasure[k] = row.numbers[1]; break;
+        case ColumnWeight: data.DataWeight[k] = row.numbers[2]; break;
+        case ColumnSelector: data.DataSelector[k] = row.selector; break;
         default: break;
         }
     }
@@ -143,17 +166,35 @@ bool EditPasteData(AppState& app, DataGrid& grid, const Clipboard& clipboard, Me
                              && lastColumn >= ColumnWeight;
     const bool fillsSelector = target.fields > 0 && lastColumn >= ColumnSelector;
 
+    // Every line is read before any record changes, so that the question on values
+    // that did not read comes while Cancel can still leave the data as they were.
+    const std::int32_t first = k + 1;
+    std::vector<PastedRow> rows;
+    UnreadNumberCounts unread;
+    std::int32_t numbersRead = 0;
+    bool incomplete = false;
     const std::int32_t trimmed = TrimmedLength(text);
     std::int32_t pos = 0;
     QString line;
     while (pos < trimmed) {
         nextPasteLine(pos, trimmed, text, line);
         if (k + 1 > MaxRecords) {
-            messages.show(PasteIncomplete, ProgramTitle);
+            incomplete = true;
             break;
         }
         ++k;
-        pasteRow(data, line, k, layout.separator, target);
+        rows.push_back(readRow(line, layout.separator, target, unread, numbersRead));
+    }
+    if (const QString question = UnreadPasteQuestion(unread, numbersRead + unread.total());
+        !question.isEmpty()
+        && messages.ask(question, Messages::Buttons::OkCancel, ProgramTitle) != Messages::Answer::Ok)
+        return false;
+
+    // The refit warning comes before the data change.
+    WarnRefitAfterEdit(app.Fit, messages);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        storeRow(data, rows[i], first + static_cast<std::int32_t>(i), target);
+    if (!rows.empty()) {
         if (fillsWeight)
             hasWeight = 1;
         if (fillsSelector)
@@ -164,11 +205,30 @@ bool EditPasteData(AppState& app, DataGrid& grid, const Clipboard& clipboard, Me
     data.DataRowCount = std::max(data.DataRowCount, std::min(k, MaxRecords));
 
     FillDataPage(data, grid);
-    WarnRefitAfterEdit(app.Fit, messages);
     SetWeightGroupMode(data, app.Work, hasWeight, hasSelector);
     host.DisableSaveItems();
     PrepareFitData(app, hasSelector == 1 ? 1 : 0);
     host.RefreshAfterDataChange();
     data.DataSaved = 0;
+    // Said once the grid shows the records pasted.
+    if (incomplete)
+        messages.show(PasteIncomplete, ProgramTitle);
     return true;
+}
+
+QString UnreadPasteQuestion(const UnreadNumberCounts& unread, std::int32_t digitFields)
+{
+    if (unread.total() == 0)
+        return {};
+    const QString cause =
+        unread.otherSeparator > 0
+            ? QStringLiteral("Some numbers on the Clipboard could not be read with the decimal "
+                             "separator \"%1\" that your settings expect.")
+                  .arg(UserDecimalPoint())
+            : QStringLiteral("Some values on the Clipboard that should be numbers are not numbers.");
+    return cause
+           + QStringLiteral("\n\n%1 of %2 values with digits could not be read and would be missing.\n\n"
+                            "OK pastes them as missing values; Cancel leaves the data as they are.")
+                 .arg(unread.total())
+                 .arg(digitFields);
 }

@@ -7,6 +7,7 @@
 #include "data/app_state.h"
 #include "data/clipboard.h"
 #include "data/data_grid.h"
+#include "data/locale_numbers.h"
 #include "data/messages.h"
 #include "model/data_edit.h"
 
@@ -31,10 +32,20 @@ struct PasteLayout {
 PasteLayout DetectPasteLayout(DataStore& data, const QString& text);
 
 // The whole paste: records overwritten in place from the current cell's record on,
-// never past record MaxRecords ("Data not copied completely." and the rest left out);
-// numbers in the user's locale, anything else missing. Then the page is redrawn, the
-// optional columns noted, the working set rebuilt and the main window told. Nothing
-// changes without text on the clipboard ("There is no text on the Clipboard").
+// never past record MaxRecords (the rest left out, and "Data not copied completely."
+// once the page shows the records pasted); numbers in the user's locale, empty fields
+// and words without a digit missing. Every line is read before a record changes: when
+// fields with a digit did not read as numbers, UnreadPasteQuestion is asked, and Cancel
+// leaves every record as it was (OK stores those fields as missing, as the file road
+// does). Then the refit warning, the records stored, the page redrawn, the optional
+// columns noted, the working set rebuilt and the main window told. Nothing changes
+// without text on the clipboard ("There is no text on the Clipboard").
 // Returns whether the records were written.
 bool EditPasteData(AppState& app, DataGrid& grid, const Clipboard& clipboard, Messages& messages,
                    DataChangeHost& host);
+
+// The OK/Cancel question of a paste whose fields with a digit did not all read: it names
+// the decimal separator expected when some of them read with the other one (else it
+// speaks of values that are not numbers), and how many of the digitFields values with a
+// digit would be missing. Empty when every such field read.
+QString UnreadPasteQuestion(const UnreadNumberCounts& unread, std::int32_t digitFields);

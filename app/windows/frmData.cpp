@@ -414,6 +414,7 @@ void frmData::GrdData_Click() { followCurrentCell(); }
 void frmData::Text1_Change()
 {
     Updating = true;
+    noteEditBegins();
     m_app.Data.DataState = 2;
     DisableGraphItems(m_app.Win);
     m_frame.menuStatesChanged();
@@ -430,12 +431,22 @@ void frmData::txtValue_Change()
     // The cell shown as current is the one edited, however the cursor got there.
     data.DataEditRow = LastRow;
     data.DataEditCol = LastCol;
+    noteEditBegins();
     Text1->setText(txtValue->text());
     GrdData->setText(LastRow, LastCol, txtValue->text());
     data.DataState = 2;
     DisableGraphItems(m_app.Win);
     m_frame.menuStatesChanged();
     data.DataSaved = 0;
+}
+
+void frmData::noteEditBegins()
+{
+    if (m_app.Data.DataState == 2)
+        return;
+    m_beforeEdit.state = m_app.Data.DataState;
+    m_beforeEdit.saved = m_app.Data.DataSaved;
+    m_beforeEdit.graphItems = m_app.Win.WinGraphItem;
 }
 
 bool frmData::eventFilter(QObject* watched, QEvent* event)
@@ -466,7 +477,17 @@ void frmData::CommitDataCellEdit()
         return;
     m_committing = true;
     DataStore& data = m_app.Data;
-    EndDataCellEdit(data.DataEditRow, data.DataEditCol);
+    if (EndDataCellEdit(data.DataEditRow, data.DataEditCol) == TypedValue::Refused) {
+        // Nothing changed: no refit warning, no new working set, and the Graph items
+        // and the saved mark the typing turned off are as before; the edit is over.
+        data.DataState = m_beforeEdit.state;
+        data.DataSaved = m_beforeEdit.saved;
+        m_app.Win.WinGraphItem = m_beforeEdit.graphItems;
+        m_frame.menuStatesChanged();
+        m_desktop.messages.show(TypedNumberRefused(m_refusedText), ProgramTitle);
+        m_committing = false;
+        return;
+    }
     WarnRefitAfterEdit(m_app.Fit, m_desktop.messages);
     DisableSaveItems(m_app.Win);
     PrepareFitData(m_app, data.DataEditCol == 4 ? 1 : 0);
@@ -474,37 +495,27 @@ void frmData::CommitDataCellEdit()
     m_committing = false;
 }
 
-void frmData::EndDataCellEdit(std::int16_t row, std::int16_t col)
+TypedValue frmData::EndDataCellEdit(std::int16_t row, std::int16_t col)
 {
     EndCellEdit(*GrdData, *Text1, row, col);
     DataStore& data = m_app.Data;
     const std::int32_t k = (data.DataPage - 1) * RecordsPerPage + row;
     // The page after a full data set can be shown, but holds no record slots.
-    if (row < 1 || k < 1 || k > MaxRecords)
-        return;
+    if (row < 1)
+        return TypedValue::NoSlot;
     const QString text = Text1->text();
-    std::vector<double>* column = nullptr;
-    switch (col) {
-    case ColumnAge: column = &data.DataAge; break;
-    case ColumnMeasure: column = &data.DataMeasure; break;
-    case ColumnWeight: column = &data.DataWeight; break;
-    case ColumnSelector:
-        data.DataSelector[k] = text;
-        data.DataRowCount = std::max(data.DataRowCount, k);
-        return;
-    default: return;
-    }
-    if (const auto value = parseUserNumber(text)) {
-        (*column)[k] = *value;
-        data.DataRowCount = std::max(data.DataRowCount, k);
-    } else {
-        (*column)[k] = MissingValue;
-    }
-    // The cell shows what was stored, as the page will when it is drawn again: typed
-    // text that is no number shows as the missing value it became.
+    const TypedValue stored = StoreTypedValue(data, k, col, text);
+    if (stored == TypedValue::NoSlot || col == ColumnSelector)
+        return stored;
+    if (stored == TypedValue::Refused)
+        m_refusedText = text;
+    // The cell shows what the record holds, as the page will when it is drawn again:
+    // typed text that is no number shows as the missing value it became, or as the
+    // value kept when it was refused.
     GrdData->setText(row, col, DataFieldText(data, k, col));
     if (row == GrdData->row() && col == GrdData->col())
         followCurrentCell();
+    return stored;
 }
 
 // ---- Dialogs of the data set ------------------------------------------------------
@@ -547,7 +558,7 @@ void frmData::EditCopy()
 
 void frmData::EditPaste()
 {
-    WarnRefitAfterEdit(m_app.Fit, m_desktop.messages);
+    // The paste warns of the refit itself, once its question (if any) was answered OK.
     const platform::WaitCursor wait;
     EditPasteData(m_app, *m_grid, DesktopClipboard(), m_desktop.messages, *m_host);
     followCurrentCell();

@@ -38,9 +38,10 @@ public:
     void GotoDataRow(std::int32_t n);
     void ShowPointDataRow(std::int32_t n);
     // Commits the value being typed: stored, the working set rebuilt, the result
-    // windows told.
+    // windows told. A value with a digit that is no number is refused with a message
+    // naming the decimal separator expected; the cell keeps its value.
     void CommitDataCellEdit();
-    void EndDataCellEdit(std::int16_t row, std::int16_t col);
+    TypedValue EndDataCellEdit(std::int16_t row, std::int16_t col);
 
     void cmdClose_Click();
     void cmdHome_Click();
@@ -102,6 +103,8 @@ private:
     // The value box and the cell it edits follow the grid's current cell after every
     // move of it: cursor keys, presses, paging, Go to, a chart's point, the Edit commands.
     void followCurrentCell();
+    // The first change of a typed value notes the state it ends, for a refused value.
+    void noteEditBegins();
     void showRecord(std::int32_t n, int lastColumn);
     void layOut();
     void writeHeaderRow();
@@ -112,5 +115,12 @@ private:
     std::unique_ptr<GridAdapter> m_grid;
     std::unique_ptr<MainDataHost> m_host;
     bool m_committing = false;
+    // What typing a value changes before it is committed, as it was before the value.
+    struct BeforeEdit {
+        std::int16_t state = 0;
+        std::int16_t saved = 0;
+        decltype(WinState::WinGraphItem) graphItems{};
+    } m_beforeEdit;
+    QString m_refusedText;
     bool m_unloaded = false;
 };

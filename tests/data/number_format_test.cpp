@@ -3,6 +3,7 @@
 // writers use, the exact form of the data values, and the readers' number test.
 
 #include "data/number_format.h"
+#include "data/locale_numbers.h"
 
 #include "support/scoped_locale.h"
 
@@ -249,6 +250,35 @@ TEST(FormatExact, ReadsBackToTheSameDouble)
             const auto back = FileNumber(text, comma);
             ASSERT_TRUE(back.has_value()) << text.toStdString();
             ASSERT_EQ(*back, value) << text.toStdString();
+        }
+    }
+}
+
+// The clipboard's form of a number: the shortest text that reads back, the exponent form
+// only where it is shorter, and read back by the user's number reader in both the point
+// and the comma locale, at the ends of the doubles too.
+TEST(FormatShortest, ShortestTextThatTheUsersReaderTakesBack)
+{
+    const struct {
+        double value;
+        const char* want;  // with "."
+    } cases[] = {
+        {72.63536, "72.63536"}, {57.259525, "57.259525"}, {0.1, "0.1"}, {100, "100"},
+        {-0.0027, "-0.0027"}, {1e-7, "1E-07"}, {1.5e20, "1.5E+20"}, {123456789012345.6, "123456789012345.6"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatShortest(c.value, u'.'), QString::fromLatin1(c.want)) << c.value;
+    EXPECT_EQ(FormatShortest(72.63536, u','), QStringLiteral("72,63536"));
+
+    const double ends[] = {std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+                           std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), 0.1 + 0.2};
+    for (const char* locale : {"C", "de_DE"}) {
+        const ScopedDefaultLocale user{QString::fromLatin1(locale)};
+        for (const double value : ends) {
+            const QString text = FormatShortest(value, UserDecimalPoint());
+            const auto back = parseUserNumber(text);
+            ASSERT_TRUE(back.has_value()) << locale << " " << text.toStdString();
+            EXPECT_EQ(*back, value) << locale << " " << text.toStdString();
         }
     }
 }

@@ -343,6 +343,14 @@ TEST_F(TextReader, NumbersWrittenForAnotherLocaleAreCountedForTheQuestion)
          "Some numbers in this file could not be read with the decimal separator \",\" that your "
          "settings expect.\n\n2 of 4 lines were passed over, and 2 values of the records read are "
          "missing.\n\nOK uses the data as read; Cancel keeps the data shown."},
+        // Words are missing values without a question, as they always were.
+        {"words", "Age Height\r\n1 abc\r\n2 def\r\n3 90\r\n", 3, 0, 1, ""},
+        // Values with digits that no decimal separator makes numbers: the question does
+        // not blame the separator.
+        {"units", "1 80kg\r\n2 85kg\r\n3 90\r\n", 3, 2, 0,
+         "Some values in this file that should be numbers are not numbers.\n\n0 of 3 lines were "
+         "passed over, and 2 values of the records read are missing.\n\nOK uses the data as read; "
+         "Cancel keeps the data shown."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,6 +362,86 @@ TEST_F(TextReader, NumbersWrittenForAnotherLocaleAreCountedForTheQuestion)
         EXPECT_EQ(d.DataUnreadNumberCount, c.unread);
         EXPECT_EQ(d.DataSkippedLineCount, c.skipped);
         EXPECT_EQ(UnreadNumbersQuestion(d), QString::fromUtf8(c.question));
+    }
+}
+
+// A file none of whose lines reads because its numbers are written for the other
+// decimal separator: the message says so and names the separator expected.
+TEST_F(TextReader, NoRecordForTheOtherDecimalSeparatorNamesBoth)
+{
+    const struct {
+        const char* locale;
+        QByteArray bytes;
+        const char* cause;  // empty: the plain message
+    } cases[] = {
+        {"de_DE", "1.5 80.25\r\n2.5 85.5\r\n", "written with the decimal separator \".\", and your settings expect \",\""},
+        {"C", "1,5;80,25\r\n2,5;85,5\r\n", "written with the decimal separator \",\", and your settings expect \".\""},
+        {"de_DE", "abc def\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const ScopedDefaultLocale user(QString::fromLatin1(c.locale));
+        SetUp();
+        messages.clear();
+        readFree(write(QStringLiteral("f.txt"), c.bytes), 1, 2);
+        EXPECT_EQ(app->Data.DataLoadError, 1);
+        EXPECT_EQ(app->Data.DataRowCount, 0);
+        ASSERT_EQ(messages.texts().size(), 1u);
+        const QString text = messages.texts()[0];
+        EXPECT_TRUE(text.startsWith(QStringLiteral("No record could be read from the file.")));
+        if (*c.cause == 0)
+            EXPECT_EQ(text, QStringLiteral("No record could be read from the file."));
+        else
+            EXPECT_TRUE(text.contains(QString::fromLatin1(c.cause))) << text.toStdString();
+    }
+}
+
+// A text file saved as UTF-16, with or without its byte-order mark, is refused by the
+// preview (before the data-type dialog) and by the read, with its encoding named.
+TEST_F(TextReader, Utf16FilesAreRefusedWithTheirEncoding)
+{
+    const QString text = QStringLiteral("age height\r\n1.5 80.25\r\n2.5 85.5\r\n");
+    const auto utf16 = [&](bool little, bool mark) {
+        QByteArray bytes;
+        if (mark)
+            bytes += little ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2);
+        for (const QChar c : text) {
+            const char low = static_cast<char>(c.unicode() & 0xFF);
+            const char high = static_cast<char>(c.unicode() >> 8);
+            bytes += little ? QByteArray{&low, 1} + QByteArray{&high, 1} : QByteArray{&high, 1} + QByteArray{&low, 1};
+        }
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        bool little, mark;
+        const char* encoding;
+    } cases[] = {
+        {"LE with mark", true, true, "UTF-16 LE"},
+        {"LE without mark", true, false, "UTF-16 LE"},
+        {"BE with mark", false, true, "UTF-16 BE"},
+        {"BE without mark", false, false, "UTF-16 BE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        messages.clear();
+        const QString path = write(QStringLiteral("u.txt"), utf16(c.little, c.mark));
+        DataStore& d = app->Data;
+        ReadTextPreview(d, path, messages);
+        EXPECT_EQ(d.DataLoadError, 1);
+        EXPECT_EQ(d.DataPreviewCount, 0);
+        d.DataFormat = 1;
+        d.DataSeparator = SeparatorBlank;
+        d.DataFieldAge = 1;
+        d.DataFieldMeasure = 2;
+        ReadTextDataFile(d, path, messages);
+        EXPECT_EQ(d.DataLoadError, 1);
+        EXPECT_EQ(d.DataRowCount, 0);
+        const QString refused = Utf16Refused(QString::fromLatin1(c.encoding));
+        EXPECT_TRUE(refused.contains(QString::fromLatin1(c.encoding)));
+        EXPECT_TRUE(refused.contains(QStringLiteral("Save it as UTF-8 or as plain text")));
+        EXPECT_EQ(messages.texts(), (std::vector<QString>{refused, refused}));
     }
 }
 

@@ -35,8 +35,14 @@ inline void require(bool holds, const char* what)
 class CountingMessages : public Messages {
 public:
     void show(const QString&, const QString&, Icon) override { ++shown; }
-    Answer ask(const QString&, Buttons, const QString&) override { return Answer::Cancel; }
+    Answer ask(const QString&, Buttons, const QString&) override
+    {
+        ++asked;
+        return answer;
+    }
     std::size_t shown = 0;
+    std::size_t asked = 0;
+    Answer answer = Answer::Cancel;  // to every question
 };
 
 // The folder of the run's files; removed when the run ends.

@@ -4,9 +4,11 @@
 // finite or missing, the records before the paste's first record untouched, and the
 // working set exactly the usable records, in record order, with their values and range.
 //
-// Input: byte 0 the locale, bytes 1-2 the page, byte 3 the row, byte 4 the column,
-// byte 5 the records already there and their columns, then the text (UTF-8, or Latin-1
-// when bit 7 of byte 0 is set).
+// A paste that asks about fields that did not read and is cancelled changes no record.
+//
+// Input: byte 0 the locale, bytes 1-2 the page, byte 3 the row, byte 4 the column (bit
+// 7: OK to the question, else Cancel), byte 5 the records already there and their
+// columns, then the text (UTF-8, or Latin-1 when bit 7 of byte 0 is set).
 
 #include "data/clipboard.h"
 #include "data/data_columns.h"
@@ -72,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     work.WorkWeightMode = weightColumn ? 1 : 0;
     PrepareFitData(*app, selectorColumn ? 1 : 0);
     std::vector<double> agesBefore(store.DataAge.begin(), store.DataAge.begin() + existing + 1);
+    std::vector<double> measuresBefore(store.DataMeasure.begin(), store.DataMeasure.begin() + existing + 1);
 
     store.DataPage = page;
     FillDataPage(store, grid);
@@ -79,8 +82,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemoryClipboard clipboard;
     clipboard.setText(latin1 ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes));
     fuzz::CountingMessages messages;
+    messages.answer = (data[4] & 0x80) != 0 ? Messages::Answer::Ok : Messages::Answer::Cancel;
     RecordingHost host;
     EditPasteData(*app, grid, clipboard, messages, host);
+    if (messages.asked > 0 && messages.answer == Messages::Answer::Cancel) {
+        fuzz::require(store.DataRowCount == existing && host.calls.empty(), "a cancelled paste changed the data");
+        for (std::int32_t i = 1; i <= existing; ++i)
+            fuzz::require(store.DataAge[i] == agesBefore[static_cast<std::size_t>(i)]
+                              && store.DataMeasure[i] == measuresBefore[static_cast<std::size_t>(i)],
+                          "a cancelled paste changed a record");
+    }
 
     fuzz::require(store.DataRowCount >= existing && store.DataRowCount <= MaxRecords, "record count out of range");
     const std::int32_t first = RecordOfRow(page, row);

@@ -85,11 +85,13 @@ TEST_F(DataEdit, CutOfWholeRecordsPastTheLastRemovesOnlyThoseThatExist)
     load(45);
     showPage(3);
     press(3, 1, 10, 4);
-    const QString shown = grid.selectionText();
+    // The grid shows the masked values; the clipboard carries the records' own digits,
+    // and the rows past the last record as the grid shows them (empty).
+    EXPECT_TRUE(grid.selectionText().startsWith(QStringLiteral("43.00\t143.00\t1.00\tg1\r44.00")));
     cut();
     EXPECT_EQ(app->Data.DataRowCount, 42);
-    EXPECT_EQ(clipboard.text(), shown);
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("43.00\t143.00\t1.00\tg1\r44.00")));
+    EXPECT_EQ(clipboard.text(), QStringLiteral("43\t143\t1\tg1\r44\t144\t1\tg0\r45\t145\t1\tg1")
+                                    + QStringLiteral("\r\t\t\t").repeated(5));
     EXPECT_EQ(app->Data.DataAge[42], 42.0);
     EXPECT_EQ(app->Data.DataAge[43], MissingValue);
     EXPECT_EQ(app->Work.WorkCount, 42);
@@ -142,13 +144,45 @@ TEST_F(DataEdit, HeaderPressCopiesTheColumnOfEveryRecord)
     copy();
     QString want;
     for (int i = 1; i <= 25; ++i)
-        want += (i == 3 ? QString() : QStringLiteral("%1.00").arg(100 + i)) + u'\r';
+        want += (i == 3 ? QString() : QString::number(100 + i)) + u'\r';
     EXPECT_EQ(clipboard.text(), want);
     EXPECT_EQ(app->Data.DataRowCount, 25);
 
     pressHeader(2, 4);  // several columns: TAB between fields
     copy();
-    EXPECT_TRUE(clipboard.text()->startsWith(QStringLiteral("101.00\t1.00\tg1\r102.00\t1.00\tg0\r")));
+    EXPECT_TRUE(clipboard.text()->startsWith(QStringLiteral("101\t1\tg1\r102\t1\tg0\r")));
+}
+
+// The grid rounds to its mask; Copy and Cut carry every digit of the records, with the
+// user's decimal separator, from a selection of the page and from whole columns.
+TEST_F(DataEdit, CopyCarriesEveryDigitTheGridRounds)
+{
+    const struct {
+        const char* locale;
+        const char *grid1, *grid2, *copied;
+    } cases[] = {
+        {"C", "72.635", "57.26", "72.63536\t57.259525\r0.0027\t1E-07"},
+        {"de_DE", "72,635", "57,26", "72,63536\t57,259525\r0,0027\t1E-07"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const ScopedDefaultLocale user{QString::fromLatin1(c.locale)};
+        app = emptyDataSet();
+        addRecord(app->Data, 72.63536, 57.259525, 1.0);
+        addRecord(app->Data, 0.0027, 1e-7, 1.0);
+        showPage(1);
+        EXPECT_EQ(grid.text(1, 1), QString::fromLatin1(c.grid1));
+        EXPECT_EQ(grid.text(1, 2), QString::fromLatin1(c.grid2));
+        press(1, 1, 2, 2);
+        copy();
+        EXPECT_EQ(clipboard.text(), QString::fromLatin1(c.copied));
+        pressHeader(1, 2);
+        copy();
+        EXPECT_EQ(clipboard.text(), QString::fromLatin1(c.copied) + u'\r');
+        press(1, 1, 2, 2);
+        cut();
+        EXPECT_EQ(clipboard.text(), QString::fromLatin1(c.copied));
+    }
 }
 
 TEST_F(DataEdit, HeaderPressOverAllColumnsClearsTheDataSet)
@@ -183,7 +217,7 @@ TEST_F(DataEdit, SelectAllDoesNotOutliveTheNextSelection)
     SelectAllData(app->Data, grid);
     copy();  // every record, all four columns
     EXPECT_EQ(clipboard.text()->count(u'\r'), 30);
-    EXPECT_TRUE(clipboard.text()->startsWith(QStringLiteral("1.00\t101.00\t1.00\tg1\r")));
+    EXPECT_TRUE(clipboard.text()->startsWith(QStringLiteral("1\t101\t1\tg1\r")));
     press(4, 2, 4, 2);  // a click on one cell
     clear();
     EXPECT_EQ(app->Data.DataRowCount, 30);

@@ -233,7 +233,17 @@ TEST_F(Paste, StopsAtTheLastRecordSlot)
     QString text;
     for (int i = 1; i <= 30; ++i)
         text += QStringLiteral("%1 %2\r\n").arg(i).arg(50 + i);
-    paste(text, PageOfRecord(99990), RowOfRecord(99990, PageOfRecord(99990)), 1);
+    // The message comes once the page shows the records pasted and the main window
+    // has been told.
+    const int row = RowOfRecord(99990, PageOfRecord(99990));
+    bool shownOverThePaste = false;
+    messages.whileShown = [&] {
+        shownOverThePaste = grid.text(row, 1) == QStringLiteral("1.00")
+                            && grid.text(20, 1) == QStringLiteral("11.00") && host.calls.size() == 2;
+    };
+    paste(text, PageOfRecord(99990), row, 1);
+    messages.whileShown = nullptr;
+    EXPECT_TRUE(shownOverThePaste);
     EXPECT_THAT(messages.texts(), ElementsAre(PasteIncomplete));
     EXPECT_EQ(d().DataRowCount, MaxRecords);
     EXPECT_EQ(d().DataAge[99990], 1.0);
@@ -272,6 +282,74 @@ TEST_F(Paste, OwnCopyOfWholeColumnsPastesBackElsewhere)
         EXPECT_EQ(d().DataSelector[25 + i], d().DataSelector[i]) << i;
     }
     EXPECT_EQ(d().DataSelector[27], QStringLiteral("boys"));
+}
+
+// In a comma locale, fields with a digit that are no number (a decimal point, digit
+// grouping) are counted and the question is asked before any record changes: Cancel
+// leaves every record and the refit mark as they were; OK stores them as missing, as
+// the file road does. Empty fields and words keep their old rule: missing, no question.
+TEST_F(Paste, FieldsWithDigitsThatDoNotReadAreAskedAboutFirst)
+{
+    const ScopedDefaultLocale comma{QStringLiteral("de_DE")};
+    const double m = MissingValue;
+    const QString separator = QStringLiteral(
+        "Some numbers on the Clipboard could not be read with the decimal separator \",\" that your "
+        "settings expect.\n\n");
+    const QString notNumbers =
+        QStringLiteral("Some values on the Clipboard that should be numbers are not numbers.\n\n");
+    const QString ending = QStringLiteral(
+        " could not be read and would be missing.\n\nOK pastes them as missing values; Cancel "
+        "leaves the data as they are.");
+    const struct {
+        QString text;
+        QString question;  // empty: none
+        double age1, measure1, age2;  // after the paste (OK)
+    } cases[] = {
+        {QStringLiteral("3.5\t99,5\r\n"), separator + "1 of 2 values with digits" + ending, m, 99.5, 2},
+        {QStringLiteral("3,5\t99,5\r\n"), QString(), 3.5, 99.5, 2},
+        {QStringLiteral("1.234,5\t99,5\r\n"), notNumbers + "1 of 2 values with digits" + ending, m, 99.5, 2},
+        {QStringLiteral("abc\t99,5\r\n"), QString(), m, 99.5, 2},
+        {QStringLiteral("\t99,5\r\n"), QString(), m, 99.5, 2},
+        // Lines from R output or a web table.
+        {QStringLiteral("3.5\t99.1\r\n4\t100.2\r\n"), separator + "3 of 4 values with digits" + ending, m, m, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        for (const Messages::Answer answer : {Messages::Answer::Cancel, Messages::Answer::Ok}) {
+            app = emptyDataSet();
+            load(3);
+            app->Fit.FitDone = 1;
+            messages.clear();
+            host.calls.clear();
+            const bool asked = !c.question.isEmpty();
+            if (asked)
+                messages.script({answer});
+            else if (answer == Messages::Answer::Cancel)
+                continue;  // nothing to cancel
+            const bool written = paste(c.text, 1, 1, 1);
+            std::vector<QString> want;
+            if (asked)
+                want.push_back(c.question);
+            if (answer == Messages::Answer::Ok)
+                want.push_back(RefitWarning);
+            EXPECT_EQ(messages.texts(), want);
+            if (answer == Messages::Answer::Cancel) {
+                EXPECT_FALSE(written);
+                EXPECT_EQ(d().DataAge[1], 1.0);
+                EXPECT_EQ(d().DataMeasure[1], 101.0);
+                EXPECT_EQ(d().DataAge[2], 2.0);
+                EXPECT_EQ(d().DataMeasure[2], 102.0);
+                EXPECT_EQ(app->Fit.FitDone, 1);
+                EXPECT_TRUE(host.calls.empty());
+            } else {
+                EXPECT_TRUE(written);
+                EXPECT_EQ(d().DataAge[1], c.age1);
+                EXPECT_EQ(d().DataMeasure[1], c.measure1);
+                EXPECT_EQ(d().DataAge[2], c.age2);
+                EXPECT_EQ(d().DataRowCount, 3);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "model_fixture.h"
 
+#include "data/locale_numbers.h"
+#include "model/data_paste.h"
 #include "model/data_rename.h"
 #include "model/data_selection.h"
 #include "model/menu_states.h"
@@ -19,6 +21,12 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTableWidget>
+
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <random>
 
 namespace {
 
@@ -86,7 +94,7 @@ TEST_F(DataEditWindow, CopyPasteElsewhereAndClearThroughTheClipboard)
     click(3, 2, Qt::ShiftModifier);
     edit(EditCopyItem);
     // Other programs read the platform's line ends.
-    EXPECT_EQ(clipboard(), QStringLiteral("2.00\t102.00") + PlatformLineEnd + QStringLiteral("3.00\t103.00"));
+    EXPECT_EQ(clipboard(), QStringLiteral("2\t102") + PlatformLineEnd + QStringLiteral("3\t103"));
 
     click(10, 1);
     edit(EditPasteItem);
@@ -113,7 +121,7 @@ TEST_F(DataEditWindow, CopyPasteElsewhereAndClearThroughTheClipboard)
     edit(EditCutItem);
     EXPECT_EQ(d().DataRowCount, 28);
     EXPECT_EQ(d().DataAge[1], 3.0);  // record 3 before
-    EXPECT_TRUE(clipboard().startsWith(QStringLiteral("1.00\t101.00\t")));
+    EXPECT_TRUE(clipboard().startsWith(QStringLiteral("1\t101\t")));
     EXPECT_TRUE(messages.texts().empty());
 }
 
@@ -127,7 +135,7 @@ TEST_F(DataEditWindow, HeaderClickCopiesAndClearsTheWholeColumn)
     edit(EditCopyItem);
     QString want;
     for (int i = 1; i <= 25; ++i)
-        want += QStringLiteral("%1.00").arg(100 + i) + PlatformLineEnd;
+        want += QString::number(100 + i) + PlatformLineEnd;
     EXPECT_EQ(clipboard(), want);
     clickHeader(1);
     edit(EditClearItem);
@@ -199,9 +207,186 @@ TEST_F(DataEditWindow, ShortcutsWorkWithoutOpeningTheEditMenu)
 
     click(5, 1);
     QTest::keyClick(table, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(clipboard(), QStringLiteral("5.00"));
+    EXPECT_EQ(clipboard(), QStringLiteral("5"));
     EXPECT_EQ(d().DataAge[5], MissingValue);
     EXPECT_TRUE(messages.texts().empty());
+}
+
+// Copy and Paste through real Ctrl+A, Ctrl+C and Ctrl+V on the grid give back every
+// number bit for bit, in a point and in a comma locale: values of 1 to 15 significant
+// digits from 1E-05 to 1E+04, and two that print with an exponent. Whole columns (Select
+// All) and a selection of the page.
+TEST_F(DataEditWindow, CopyAndPasteGiveBackEveryNumberBitForBit)
+{
+    constexpr int Records = 30;
+    std::mt19937 rng(20261217);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    // A value of so many significant digits: the decimal text of that precision, read.
+    const auto value = [&](int digits, int exponent) {
+        std::array<char, 64> text{};
+        const double raw = mantissa(rng) * std::pow(10.0, exponent);
+        const auto end = std::to_chars(text.data(), text.data() + text.size(), raw,
+                                       std::chars_format::scientific, digits - 1).ptr;
+        double v = 0;
+        std::from_chars(text.data(), end, v);
+        return v;
+    };
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (const char* locale : {"C", "de_DE"}) {
+        SCOPED_TRACE(locale);
+        const ScopedDefaultLocale user{QString::fromLatin1(locale)};
+        frmData& w = load(Records, true);
+        DataStore& data = app->Data;
+        for (int i = 1; i <= Records; ++i) {
+            const int digits = 1 + (i - 1) % 15;
+            data.DataAge[i] = value(digits, i % 10 - 5);
+            data.DataMeasure[i] = value(16 - digits, (i * 3) % 10 - 5);
+            data.DataWeight[i] = value(digits, 0);
+        }
+        data.DataAge[Records - 1] = 3e-7;
+        data.DataMeasure[Records] = 4.5e20;
+        w.FillDataPage();
+        QTableWidget* const table = w.GrdData->table();
+        w.GrdData->setFocus();
+        QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        w.cmdPgDn->click();
+        click(Records - 20 + 1, 1);  // record 31, the first after the data
+        QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(data.DataRowCount, 2 * Records);
+        // A selection of the page: records 1 to 20, age to weight, pasted at record 61.
+        w.cmdHome->click();
+        click(1, 1);
+        click(20, 3, Qt::ShiftModifier);
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        w.cmdPgDn->click();
+        w.cmdPgDn->click();
+        w.cmdPgDn->click();
+        click(1, 1);
+        QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(data.DataRowCount, 2 * Records + 20);
+        for (int i = 1; i <= Records; ++i) {
+            SCOPED_TRACE(i);
+            for (const int copy : {Records + i, 2 * Records + i}) {
+                if (copy > 2 * Records + 20)
+                    continue;
+                EXPECT_EQ(bits(data.DataAge[copy]), bits(data.DataAge[i])) << data.DataAge[i];
+                EXPECT_EQ(bits(data.DataMeasure[copy]), bits(data.DataMeasure[i])) << data.DataMeasure[i];
+                EXPECT_EQ(bits(data.DataWeight[copy]), bits(data.DataWeight[i])) << data.DataWeight[i];
+            }
+        }
+        EXPECT_TRUE(messages.texts().empty());
+        app->Data.DataSaved = 1;  // the next data set opens without the overwrite question
+        main.reset();
+    }
+}
+
+// In a comma locale a typed value with a digit that is no number is refused with a
+// message naming the separator, and the cell keeps its value (no refit warning, as
+// nothing changed); a number is stored; empty text and words are missing, as always.
+// A paste of point numbers asks first, and Cancel leaves the page and the records.
+TEST_F(DataEditWindow, TypedAndPastedValuesInTheGermanLocale)
+{
+    const ScopedDefaultLocale comma{QStringLiteral("de_DE")};
+    const double m = MissingValue;
+    const struct {
+        QString typed;
+        bool refused;
+        double age;
+        const char* cell;
+    } cases[] = {
+        {QStringLiteral("3.5"), true, 2.0, "2,00"},
+        {QStringLiteral("3,5"), false, 3.5, "3,50"},
+        {QStringLiteral("1.234,5"), true, 2.0, "2,00"},
+        {QStringLiteral("abc"), false, m, ""},
+        {QString(), false, m, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        frmData& w = load(3);
+        // As after a fit and a save: typing turns these off until the value is known.
+        app->Fit.FitDone = 1;
+        app->Data.DataSaved = 1;
+        app->Win.WinGraphItem[KindZScores] = true;
+        QTableWidget* const table = w.GrdData->table();
+        w.GrdData->setFocus();
+        click(2, 1);
+        // The first character opens the editor over the cell; an empty value is one
+        // character taken back.
+        QTest::keyClicks(table, c.typed.isEmpty() ? QStringLiteral("x") : c.typed.left(1));
+        QApplication::processEvents();
+        ASSERT_TRUE(w.Text1->isVisible());
+        if (c.typed.isEmpty())
+            QTest::keyClick(w.Text1, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(w.Text1, c.typed.mid(1));
+        QTest::keyClick(w.Text1, Qt::Key_Return);
+        EXPECT_EQ(d().DataAge[2], c.age);
+        EXPECT_EQ(w.GrdData->text(2, 1), QString::fromLatin1(c.cell));
+        EXPECT_NE(d().DataState, 2);  // the edit is over either way
+        EXPECT_EQ(d().DataRowCount, 3);
+        if (c.refused) {
+            EXPECT_EQ(messages.texts(), std::vector<QString>{TypedNumberRefused(c.typed)});
+            EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("decimal separator \",\"")));
+            EXPECT_EQ(app->Fit.FitDone, 1);
+            EXPECT_EQ(d().DataSaved, 1);
+            EXPECT_TRUE(app->Win.WinGraphItem[KindZScores]);
+        } else {
+            EXPECT_EQ(messages.texts(), std::vector<QString>{RefitWarning});
+            EXPECT_EQ(d().DataSaved, 0);
+            EXPECT_FALSE(app->Win.WinGraphItem[KindZScores]);
+        }
+        messages.clear();
+        app->Data.DataSaved = 1;  // the next data set opens without the overwrite question
+        main.reset();
+    }
+
+    frmData& w = load(3);
+    QTableWidget* const table = w.GrdData->table();
+    QGuiApplication::clipboard()->setText(QStringLiteral("3.5\t99.1\r\n4\t100,2\r\n"));
+    w.GrdData->setFocus();
+    click(1, 1);
+    messages.script({Messages::Answer::Cancel});
+    QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_TRUE(messages.entries()[0].question);
+    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("2 of 4 values with digits")));
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(d().DataAge[i], double(i));
+        EXPECT_EQ(d().DataMeasure[i], 100.0 + i);
+    }
+    EXPECT_EQ(w.GrdData->text(1, 1), QStringLiteral("1,00"));
+    messages.script({Messages::Answer::Ok});
+    QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(d().DataAge[1], m);
+    EXPECT_EQ(d().DataMeasure[1], m);
+    EXPECT_EQ(d().DataAge[2], 4.0);
+    EXPECT_EQ(d().DataMeasure[2], 100.2);
+    EXPECT_EQ(w.GrdData->text(2, 2), QStringLiteral("100,20"));
+}
+
+// A paste past record 100,000: "Data not copied completely." appears over the page
+// that shows the records pasted, not over the page before.
+TEST_F(DataEditWindow, PasteIncompleteComesOverThePastedPage)
+{
+    frmData& w = load(30);
+    w.GotoDataRow(99990);
+    const int row = RowOfRecord(99990, PageOfRecord(99990));
+    click(row, 1);
+    QString text;
+    for (int i = 1; i <= 30; ++i)
+        text += QStringLiteral("%1\t%2\r\n").arg(i).arg(50 + i);
+    QGuiApplication::clipboard()->setText(text);
+    bool shownOverThePaste = false;
+    messages.whileShown = [&] {
+        shownOverThePaste = w.GrdData->text(row, 1) == QStringLiteral("1.00")
+                            && w.GrdData->text(DataGridRows - 1, 2) == QStringLiteral("61.00");
+    };
+    QTest::keyClick(w.GrdData->table(), Qt::Key_V, Qt::ControlModifier);
+    messages.whileShown = nullptr;
+    EXPECT_EQ(messages.texts(), std::vector<QString>{PasteIncomplete});
+    EXPECT_TRUE(shownOverThePaste);
+    EXPECT_EQ(d().DataRowCount, MaxRecords);
 }
 
 TEST_F(DataEditWindow, SelectAllEndsWhenAnotherWindowBecomesActive)

@@ -3,6 +3,8 @@
 
 #include "desktop_fixture.h"
 
+#include "data/text_reader.h"
+
 #include <QLabel>
 #include <QMenu>
 
@@ -372,6 +374,21 @@ TEST_F(FileOpen, NumbersForAnotherDecimalPointAreReportedBeforeTheyReplaceTheDat
     EXPECT_EQ(app->Data.DataRowCount, 2);
     EXPECT_EQ(app->Data.DataAge[1], 1.5);
     EXPECT_EQ(app->Data.DataMeasure[2], 85.5);
+}
+
+// A text file saved as UTF-16 is refused before the data-type dialog (which would show
+// its characters with gaps), with its encoding named; the data shown stay.
+TEST_F(FileOpen, AUtf16FileIsRefusedBeforeTheDataTypeDialog)
+{
+    openFirst();
+    QByteArray bytes;
+    for (const char c : QByteArray("age height\r\n1.5 80.25\r\n"))
+        bytes += QByteArray(1, c) + QByteArray(1, '\0');  // little-endian, no byte-order mark
+    messages.script({Answer::Ok});  // overwrite; no data-type dialog is scripted
+    fileDialogs.script(write(QStringLiteral("unicode.txt"), bytes));
+    main->mnuFileItem[1]->trigger();
+    EXPECT_EQ(messages.texts().back(), Utf16Refused(QStringLiteral("UTF-16 LE")));
+    expectFirstKept();
 }
 
 }  // namespace
