@@ -346,6 +346,13 @@ void Grid::setClipText(const QString& text)
     }
 }
 
+void Grid::setTabMovesCurrentCell(bool on)
+{
+    // The table then turns Tab and Shift+Tab into key presses of its own (Key_Tab and
+    // Key_Backtab), which keyPressEvent hands to keyDown first.
+    m_table->setTabKeyNavigation(on);
+}
+
 void Grid::setHighlight(bool on)
 {
     m_highlight = on;
