@@ -400,14 +400,15 @@ TEST_F(DataEditWindow, Screens)
     const QString target = ScreensFolder();
     if (target.isEmpty())
         GTEST_SKIP() << "LMS_SCREENS_DIR not set";
-    // A real fit of simulated growth data with weights and two groups.
+    // A real fit of simulated growth data with weights and two groups, and a few
+    // records without a label.
     start();
     QByteArray text;
     const QList<QByteArray> lines = simulated(600, growth).split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArray line = lines[i].trimmed();
         if (!line.isEmpty())
-            text += line + (i % 3 == 0 ? " 2 boys\r\n" : " 1 girls\r\n");
+            text += line + (i % 50 == 7 ? " 1\r\n" : i % 3 == 0 ? " 2 boys\r\n" : " 1 girls\r\n");
     }
     fileDialogs.script(write(QStringLiteral("growth.txt"), text));
     modals.script(freeFormat(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
@@ -438,7 +439,7 @@ TEST_F(DataEditWindow, Screens)
     modals.script([&](QDialog& dialog) {
         auto& s = dynamic_cast<frmSelectData&>(dialog);
         s.SSTabSelect->setCurrentIndex(1);
-        s.lstSelect->item(0)->setSelected(false);
+        s.lstSelect->item(1)->setSelected(false);
         picture("select-data-group.png")(dialog);
     });
     w.cmdSelect->click();
