@@ -38,6 +38,12 @@ protected:
             event->accept();
             return;
         }
+        // A Tab the window leaves (Ctrl+Tab among them) is not the table's to move by
+        // its own rules: it goes on to the windows around the grid.
+        if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+            event->ignore();
+            return;
+        }
         const QString text = event->text();
         if (!text.isEmpty() && text[0].isPrint()) {
             emit m_grid->keyPress(text[0]);

@@ -370,6 +370,11 @@ TEST_F(DataWindow, TabAndShiftTabMoveThroughTheFieldsAndCommit)
     at(1, 2);
     EXPECT_EQ(d.txtValue->text(), QStringLiteral("99.10"));  // the value box follows
 
+    // Ctrl+Tab belongs to the windows, not to the grid's cursor.
+    pressKey(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(d.GrdData->row(), 1);
+    EXPECT_EQ(d.GrdData->col(), 2);
+
     // At the ends of the page they stay, as Enter does in the last row.
     d.GrdData->setCurrentCell(1, 1);
     pressKey(Qt::Key_Backtab);
