@@ -161,6 +161,7 @@ FileLines::Result FileLines::nextBytes(QByteArray& line, qsizetype maxLength)
             if (m_buffer[end] == '\r' && next < m_buffer.size() && m_buffer[next] == '\n')
                 ++next;
             m_pos = next;
+            m_lineEnded = true;
             return Result::Line;
         }
         const qsizetype unread = m_buffer.size() - m_pos;
@@ -171,6 +172,7 @@ FileLines::Result FileLines::nextBytes(QByteArray& line, qsizetype maxLength)
             if (m_pos < m_buffer.size()) {
                 line = m_buffer.mid(m_pos);
                 m_pos = m_buffer.size();
+                m_lineEnded = false;
                 return Result::Line;
             }
             return Result::End;

@@ -82,6 +82,10 @@ public:
     // Whether reading the file failed (rather than a line being too long).
     bool readFailed() const { return m_failed; }
 
+    // Whether the line last returned ended with its line end; only the file's last line
+    // may lack one, and in a file whose every line the program ended that is a cut file.
+    bool lineEnded() const { return m_lineEnded; }
+
 private:
     bool fill();
 
@@ -90,6 +94,7 @@ private:
     qsizetype m_pos = 0;
     bool m_atEnd = false;
     bool m_failed = false;
+    bool m_lineEnded = false;
 };
 
 // The TAB-separated fields of one line, in order (NextFieldTab): blanks inside a field

@@ -40,6 +40,16 @@ QString RecentPathText(const QByteArray& bytes)
     return QString::fromLatin1(bytes);
 }
 
+bool RecentNameOpenable(const SetState& set, std::int32_t i)
+{
+    return QFile::encodeName(set.SetRecentFiles[static_cast<std::size_t>(i)]) == itemBytes(set, i);
+}
+
+QString UnopenableNameMessage(const QString& path)
+{
+    return QStringLiteral("File ") + path + QStringLiteral(" cannot be opened: its name is not in the system's encoding.");
+}
+
 void ReadFileList(SetState& set, const QString& programFolder)
 {
     set.SetRecentCount = 0;

@@ -25,6 +25,14 @@ void ReadFileList(SetState& set, const QString& programFolder);
 // system's own name when the bytes are UTF-8, else the bytes read as Latin-1.
 QString RecentPathText(const QByteArray& bytes);
 
+// Whether the file of item i can be opened by its name: the toolkit opens a file by
+// the file system's encoding of its text (UTF-8), so a name written on a system with
+// another encoding, whose bytes are not that, names no file it can reach.
+bool RecentNameOpenable(const SetState& set, std::int32_t i);
+
+// What an item whose name cannot be opened says when it is chosen.
+QString UnopenableNameMessage(const QString& path);
+
 // Writes the list, one path per line ended by CR LF, each path's bytes as they were
 // read (a path that one line cannot hold is left out). The new file replaces the old one
 // only once it is complete, so a failure keeps the old list; false then, and nothing

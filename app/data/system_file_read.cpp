@@ -337,9 +337,14 @@ public:
         }
     }
 
-    // One record; j counts the z-scores read so far.
+    // One record; j counts the z-scores read so far. The writer puts every field of
+    // the layout on the line ("*" for a missing value or label), so a line short of
+    // one is a damaged file, not a record with an empty label.
     void ParseSysData(const QString& line, std::int32_t i, std::int32_t& j)
     {
+        const int fieldsNeeded = 3 + (s.weightsRead ? 1 : 0) + (s.selectorsRead ? 1 : 0);
+        if (!holdsFields(line, fieldsNeeded))
+            return readError();
         TabFields fields(line);
         s.DataAge[i] = numberOr(fields.next(), MissingValue);
         s.DataMeasure[i] = numberOr(fields.next(), MissingValue);
@@ -364,8 +369,12 @@ public:
         return label == QStringLiteral("*") ? QString() : label;
     }
 
+    // A group line: whether the group is chosen, then its label (an empty field for
+    // the label "*").
     void ParseSysGroup(const QString& line, std::int32_t g)
     {
+        if (!holdsFields(line, 2))
+            return readError();
         TabFields fields(line);
         const QString chosen = fields.next();
         s.DataGroupChosen[g] = FileNumber(chosen, s.decimalComma) ? whole32(chosen) : 0;
@@ -385,6 +394,9 @@ public:
     }
 
 private:
+    // Fields are counted by their TABs: a last field may be empty or all blanks.
+    static bool holdsFields(const QString& line, int count) { return line.count(FileTab) >= count - 1; }
+
     static std::vector<QString> takeFields(const QString& line, int count)
     {
         TabFields fields(line);
@@ -512,6 +524,12 @@ void readFile(FileLines& lines, SysFileReader& r)
             r.ParseSysGroup(line, g);
         }
     }
+
+    // The writer ends every line, the last one too: a last line without its line end
+    // is a file cut short (a copy or download that stopped), however well its
+    // beginning reads: 143.1 cut after "14" still reads as a number.
+    if (r.ok() && !lines.lineEnded())
+        r.readError();
 }
 
 // The program takes over what the file carries; what an old header or an old counts

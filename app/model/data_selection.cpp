@@ -59,10 +59,45 @@ void storeMeasureWindow(const DataStore& data, WorkState& work, const Window& w)
     work.WorkMeasureLimited = w.low == data.DataMeasureMin && w.high == data.DataMeasureMax ? 0 : 1;
 }
 
-// The working records that the new limits leave, before the group choice, counted by
-// the rebuild itself on copies of the record store and the limits.
+// The chosen groups of the marks, in list order, into DataGroupChosen and
+// DataChosenGroups; the filter is on when some but not all groups are chosen (with every
+// group chosen the records are not filtered at all).
+void storeGroupChoice(DataStore& data, const std::vector<bool>& marked)
+{
+    data.DataChosenGroups.assign(static_cast<std::size_t>(data.DataGroupCount) + 1, QString());
+    std::int32_t k = 0;
+    for (std::int32_t i = 1; i <= data.DataGroupCount; ++i) {
+        const bool on = static_cast<std::size_t>(i) <= marked.size() && marked[i - 1];
+        data.DataGroupChosen[i] = on ? 1 : 0;
+        if (on)
+            data.DataChosenGroups[++k] = data.DataGroups[i];
+    }
+    data.DataChosenGroupCount = k;
+    data.DataGroupFilter = k > 0 && k < data.DataGroupCount ? 1 : 0;
+}
+
+// The limits and the group choice applied to the working set: the rebuild that OK makes,
+// and the trial that counts what it would leave.
+void rebuildSelection(DataStore& data, WorkState& work, const Window& age, const Window& measure,
+                      bool groupPart, const std::vector<bool>& marked)
+{
+    if (age.changed)
+        storeAgeWindow(data, work, age);
+    if (measure.changed)
+        storeMeasureWindow(data, work, measure);
+    ExtractFitData(data, work);
+    if (groupPart) {
+        storeGroupChoice(data, marked);
+        if (data.DataGroupFilter == 1)
+            ApplyGroupSelection(data, work);
+    }
+}
+
+// The working records that the new limits and the group choice leave, counted by the
+// rebuild itself on copies of the record store and the limits: a choice of groups that
+// holds no record within the limits would leave nothing to fit.
 std::int32_t trialCount(const DataStore& data, const WorkState& work, const Window& age,
-                        const Window& measure)
+                        const Window& measure, bool groupPart, const std::vector<bool>& marked)
 {
     const auto trialData = std::make_unique<DataStore>(data);
     const auto trialWork = std::make_unique<WorkState>();
@@ -73,15 +108,16 @@ std::int32_t trialCount(const DataStore& data, const WorkState& work, const Wind
     trialWork->WorkMeasureLow = work.WorkMeasureLow;
     trialWork->WorkMeasureHigh = work.WorkMeasureHigh;
     trialWork->WorkMeasureLimited = work.WorkMeasureLimited;
-    if (age.changed)
-        storeAgeWindow(data, *trialWork, age);
-    if (measure.changed)
-        storeMeasureWindow(data, *trialWork, measure);
-    ExtractFitData(*trialData, *trialWork);
+    rebuildSelection(*trialData, *trialWork, age, measure, groupPart, marked);
     return trialWork->WorkCount;
 }
 
 }  // namespace
+
+QString GroupLabelText(const QString& label)
+{
+    return label.isEmpty() ? NoLabelGroupText : label;
+}
 
 QString LimitText(double value)
 {
@@ -107,7 +143,7 @@ SelectionView LoadDataSelection(const AppState& app)
     view.groupTab = hasSelectorColumn(data);
     if (view.groupTab) {
         for (std::int32_t i = 1; i <= data.DataGroupCount; ++i) {
-            view.labels.push_back(data.DataGroups[i]);
+            view.labels.push_back(GroupLabelText(data.DataGroups[i]));
             view.marked.push_back(data.DataGroupChosen[i] == 1);
         }
     }
@@ -157,31 +193,12 @@ SelectionResult ApplyDataSelection(AppState& app, const SelectionLimits& limits,
     if (!age->changed && !measure->changed && !groupsChanged)
         return {SelectionOutcome::Unchanged, {}};
 
-    if (trialCount(data, work, *age, *measure) < MinFitRecords) {
+    if (trialCount(data, work, *age, *measure, groupPart, marked) < MinFitRecords) {
         result.message = NotEnoughDataText;
         return result;
     }
 
-    if (age->changed)
-        storeAgeWindow(data, work, *age);
-    if (measure->changed)
-        storeMeasureWindow(data, work, *measure);
-    ExtractFitData(data, work);
-    if (groupPart) {
-        data.DataChosenGroups.assign(static_cast<std::size_t>(data.DataGroupCount) + 1, QString());
-        std::int32_t k = 0;
-        for (std::int32_t i = 1; i <= data.DataGroupCount; ++i) {
-            const bool on = static_cast<std::size_t>(i) <= marked.size() && marked[i - 1];
-            data.DataGroupChosen[i] = on ? 1 : 0;
-            if (on)
-                data.DataChosenGroups[++k] = data.DataGroups[i];
-        }
-        data.DataChosenGroupCount = k;
-        data.DataGroupFilter = k > 0 && k < data.DataGroupCount ? 1 : 0;
-        // With every group chosen the records are not filtered at all.
-        if (data.DataGroupFilter == 1)
-            ApplyGroupSelection(data, work);
-    }
+    rebuildSelection(data, work, *age, *measure, groupPart, marked);
     numlib::ARRAYRANGE(work.WorkCount, work.WorkAge, work.WorkAgeMin, work.WorkAgeMax);
     numlib::ARRAYRANGE(work.WorkCount, work.WorkMeasure, work.WorkMeasureMin, work.WorkMeasureMax);
     data.DataState = 1;

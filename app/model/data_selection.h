@@ -28,10 +28,16 @@ struct SelectionLimits {
 
 struct SelectionView {
     bool groupTab = false;           // a selector column: the Group tab is enabled
-    std::vector<QString> labels;     // DataGroups 1..DataGroupCount, in order
+    std::vector<QString> labels;     // DataGroups 1..DataGroupCount, in order, as shown
     std::vector<bool> marked;        // DataGroupChosen of each
     SelectionLimits limits;               // the active limits
 };
+
+// Records without a label are a group of their own, as the System File's group lines
+// keep it (an empty label field). Lists show it under this text rather than as an
+// empty line that looks like no entry at all.
+inline const QString NoLabelGroupText = QStringLiteral("(no label)");
+QString GroupLabelText(const QString& label);
 
 // A limit as its box shows it: the locale's general number form, at most 15
 // significant digits, read back with the locale's number conversion.
@@ -63,8 +69,8 @@ struct SelectionResult {
 };
 
 // OK: every part is checked first (the limits read as numbers and lie within the full
-// ranges, some group is marked, and the new limits leave at least 20 records, counted
-// on a trial copy before the group choice), and only then stored. An applied selection
+// ranges, some group is marked, and the new limits with the group choice leave at least
+// 20 records, counted on a trial copy), and only then stored. An applied selection
 // rebuilds the working set, makes the starting curves stale, and tells the main window
 // (save items off, model dialog and result windows closed, Data Plot redrawn).
 SelectionResult ApplyDataSelection(AppState& app, const SelectionLimits& limits,

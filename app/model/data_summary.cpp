@@ -1,6 +1,7 @@
 #include "model/data_summary.h"
 
 #include "data/number_format.h"
+#include "model/data_selection.h"
 #include "model/fit_data.h"
 
 namespace {
@@ -16,6 +17,15 @@ QString range(double min, double max)
 QString groupsCaption(std::int32_t labels)
 {
     return labels > 1 ? QStringLiteral("Name of Groups") : QStringLiteral("Name of Group");
+}
+
+// Labels 1..count of a group list as the lists show them.
+std::vector<QString> shownLabels(const std::vector<QString>& labels, std::int32_t count)
+{
+    std::vector<QString> shown;
+    for (std::int32_t k = 1; k <= count; ++k)
+        shown.push_back(GroupLabelText(labels[static_cast<std::size_t>(k)]));
+    return shown;
 }
 
 void recount(AppState& app)
@@ -80,7 +90,7 @@ SummaryView BuildDataSummary(AppState& app, DataChangeHost& host)
     } else {
         v.groups = count(data.DataGroupCount);
         v.groupListCaption = groupsCaption(data.DataGroupCount);
-        v.groupList.assign(data.DataGroups.begin() + 1, data.DataGroups.begin() + 1 + data.DataGroupCount);
+        v.groupList = shownLabels(data.DataGroups, data.DataGroupCount);
     }
 
     v.distinctCaption = QStringLiteral("Number of Distinct ") + data.DataNameAge;
@@ -94,16 +104,14 @@ SummaryView BuildDataSummary(AppState& app, DataChangeHost& host)
     if (data.DataChosenGroupCount > 0) {
         v.workGroups = count(data.DataChosenGroupCount);
         v.workGroupListCaption = QStringLiteral("Name of Groups");
-        v.workGroupList.assign(data.DataChosenGroups.begin() + 1,
-                               data.DataChosenGroups.begin() + 1 + data.DataChosenGroupCount);
+        v.workGroupList = shownLabels(data.DataChosenGroups, data.DataChosenGroupCount);
     } else if (data.DataGroupFilter == 1) {
         v.workGroups = QStringLiteral(" 0");
     } else {
         v.workGroups = count(data.DataGroupCount);
         if (data.DataGroupCount > 0) {
             v.workGroupListCaption = groupsCaption(data.DataGroupCount);
-            v.workGroupList.assign(data.DataGroups.begin() + 1,
-                                   data.DataGroups.begin() + 1 + data.DataGroupCount);
+            v.workGroupList = shownLabels(data.DataGroups, data.DataGroupCount);
         }
     }
     return v;

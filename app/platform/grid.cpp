@@ -38,6 +38,12 @@ protected:
             event->accept();
             return;
         }
+        // A Tab the window leaves (Ctrl+Tab among them) is not the table's to move by
+        // its own rules: it goes on to the windows around the grid.
+        if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+            event->ignore();
+            return;
+        }
         const QString text = event->text();
         if (!text.isEmpty() && text[0].isPrint()) {
             emit m_grid->keyPress(text[0]);
@@ -344,6 +350,13 @@ void Grid::setClipText(const QString& text)
         for (qsizetype j = 0; j < fields.size() && left + j <= right; ++j)
             setText(top + static_cast<int>(i), left + static_cast<int>(j), fields[j]);
     }
+}
+
+void Grid::setTabMovesCurrentCell(bool on)
+{
+    // The table then turns Tab and Shift+Tab into key presses of its own (Key_Tab and
+    // Key_Backtab), which keyPressEvent hands to keyDown first.
+    m_table->setTabKeyNavigation(on);
 }
 
 void Grid::setHighlight(bool on)

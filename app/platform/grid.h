@@ -76,6 +76,11 @@ public:
     // from its top-left cell on; an empty text empties every selected cell.
     void setClipText(const QString& text);
 
+    // With this on, Tab and Shift+Tab stay in the grid and reach the window as keyDown
+    // (Qt::Key_Tab, Qt::Key_Backtab), so that it moves the current cell; off (the
+    // default), they move the focus to the next or previous control.
+    void setTabMovesCurrentCell(bool on);
+
     // Whether the selected cells are marked.
     void setHighlight(bool on);
     bool highlight() const { return m_highlight; }

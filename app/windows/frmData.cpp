@@ -50,7 +50,8 @@ constexpr double DataFontPoints = 8.0;
 // The grid shows at least this many records however small its window is made.
 constexpr int MinimumRowsShown = 5;
 
-// Enter and the four arrows move the cursor in the grid and in both editor boxes.
+// Enter, the four arrows, Tab and Shift+Tab (Backtab) move the cursor in the grid and
+// in both editor boxes.
 bool isCursorKey(int key)
 {
     switch (key) {
@@ -59,9 +60,23 @@ bool isCursorKey(int key)
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_Left:
-    case Qt::Key_Right: return true;
+    case Qt::Key_Right:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return true;
     default: return false;
     }
+}
+
+// A key press as the cursor moves take it: Shift+Tab comes as Tab with Shift on some
+// systems and as Backtab on others. Ctrl+Tab is no cursor key (it goes to the next
+// window).
+int cursorKeyOf(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
+        return key;
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier))
+        return Qt::Key_unknown;
+    return key == Qt::Key_Tab && modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : key;
 }
 
 }  // namespace
@@ -115,6 +130,9 @@ frmData::frmData(FrameHost& frame, Desktop& desktop)
     connect(cmdSelect, &QPushButton::clicked, this, &frmData::cmdSelect_Click);
     connect(cmdRename, &QPushButton::clicked, this, &frmData::cmdRename_Click);
     connect(cmdSum, &QPushButton::clicked, this, &frmData::cmdSum_Click);
+    // Tab moves through the fields of the records, as in a spreadsheet, rather than
+    // leaving the grid for the buttons.
+    GrdData->setTabMovesCurrentCell(true);
     connect(GrdData, &platform::Grid::keyDown, this, &frmData::GrdData_KeyDown);
     connect(GrdData, &platform::Grid::keyPress, this, &frmData::GrdData_KeyPress);
     connect(GrdData, &platform::Grid::mouseDown, this, &frmData::GrdData_MouseDown);
@@ -299,12 +317,16 @@ void frmData::cmdEnd_Click()
     GrdData->setFocus();
 }
 
+// The paging buttons, like Home, End and Go to, leave the focus in the grid, which
+// marks its current cell only while it has the focus: the page shows where the value
+// box's value stands, as after the keys.
 void frmData::cmdPgUp_Click()
 {
     if (m_app.Data.DataPage > 1) {
         --m_app.Data.DataPage;
         FillDataPage();
     }
+    GrdData->setFocus();
 }
 
 void frmData::cmdPgDn_Click()
@@ -314,10 +336,15 @@ void frmData::cmdPgDn_Click()
         ++m_app.Data.DataPage;
         FillDataPage();
     }
+    GrdData->setFocus();
 }
 
 void frmData::cmdGo_Click()
 {
+    // The grid takes the focus before the dialog too: a desktop that gives the focus
+    // back, once the dialog has gone, to the control that had it when the dialog came
+    // then gives it to the grid rather than to the Go to button.
+    GrdData->setFocus();
     {
         frmGo dialog(*this, m_app.Data, m_desktop.messages);
         platform::showModal(dialog);
@@ -361,8 +388,8 @@ void frmData::moveCursorByKey(int key)
 
 void frmData::GrdData_KeyDown(platform::GridKey& key)
 {
-    if (isCursorKey(key.key)) {
-        moveCursorByKey(key.key);
+    if (const int cursorKey = cursorKeyOf(key.key, key.modifiers); isCursorKey(cursorKey)) {
+        moveCursorByKey(cursorKey);
         key.handled = true;
         return;
     }
@@ -453,7 +480,8 @@ bool frmData::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Text1 || watched == txtValue) {
         if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
+            const auto* const press = static_cast<QKeyEvent*>(event);
+            const int key = cursorKeyOf(press->key(), press->modifiers());
             if (isCursorKey(key)) {
                 moveCursorByKey(key);
                 return true;

@@ -53,6 +53,8 @@ namespace {
 const QString ExitQuestion = QStringLiteral("Exit without saving the data?");
 const QString OpenFilter =
     QStringLiteral("Text Files (*.txt)|*.txt|System Files (*.lms)|*.lms|All Files (*.*)|*.*");
+// A File item whose road ends before it starts.
+constexpr int NoFileRoad = -1;
 
 QAction* separator(QMenu* menu)
 {
@@ -214,9 +216,15 @@ void frmMain::mnuFileItem_Click(int index)
     // the road where it stands, without a message, as a cancelled dialog does.
     try {
         // The roads that write the data set take a value still being typed with it;
-        // opening the menu alone leaves it pending.
-        if (index == FileSaveItem || index == FileSaveAsItem || index == FileExportItem)
+        // opening the menu alone leaves it pending. A value committed after a fit makes
+        // the fit out of date: the refit warning has been shown and the item is off, so
+        // the road ends there rather than asking for options and a file name only to
+        // write nothing.
+        if (index == FileSaveItem || index == FileSaveAsItem || index == FileExportItem) {
             commitPendingCellEdit();
+            if (!DeriveMenuStates(m_app, MenuContext{}).fileItem[index])
+                index = NoFileRoad;
+        }
         switch (index) {
         case 0: FileNew(); break;
         case 1: FileOpen(); break;
@@ -225,7 +233,7 @@ void frmMain::mnuFileItem_Click(int index)
         case 4: FileSaveAs(); break;
         case 5: FileExport(); break;
         case 6: FilePrintActiveWindow(); break;
-        default: break;
+        default: endRoad(); break;
         }
     } catch (const std::exception&) {
         endRoad();
@@ -336,6 +344,13 @@ void frmMain::mnuFileArray_Click(int index)
 {
     if (index < 1 || index > m_app.Set.SetRecentCount)
         return;
+    // A name from a system with another encoding reaches no file here, whether or not
+    // the file is there: the user learns why, before any question about the data shown,
+    // and the item stays for the system where it opens.
+    if (!RecentNameOpenable(m_app.Set, index)) {
+        m_desktop.messages.show(UnopenableNameMessage(m_app.Set.SetRecentFiles[index]), ProgramTitle);
+        return;
+    }
     try {
         if (!confirmOverwrite())
             return endRoad();

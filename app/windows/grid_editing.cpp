@@ -29,6 +29,18 @@ bool MoveGridCursor(platform::Grid& grid, int key)
         if (col < grid.colCount() - 1)
             grid.setCurrentCell(row, col + 1);
         return true;
+    case Qt::Key_Tab:
+        if (col < grid.colCount() - 1)
+            grid.setCurrentCell(row, col + 1);
+        else if (row < grid.rowCount() - 1)
+            grid.setCurrentCell(row + 1, grid.fixedCols());
+        return true;
+    case Qt::Key_Backtab:
+        if (col > grid.fixedCols())
+            grid.setCurrentCell(row, col - 1);
+        else if (row > grid.fixedRows())
+            grid.setCurrentCell(row - 1, grid.colCount() - 1);
+        return true;
     default: return false;
     }
 }

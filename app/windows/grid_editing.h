@@ -11,8 +11,11 @@ namespace platform { class Grid; }
 
 // Enter and Down move one row down unless on the last row, Up one row up from row 2
 // on, Left one column left from column 2 on, Right one column right unless on the
-// last; the cursor never enters the header row or column, never wraps. Returns
-// whether the key was one of these five.
+// last; the cursor never enters the header row or column, never wraps. Tab moves to
+// the next column, from the last one to the first column of the next row; Backtab
+// (Shift+Tab) to the previous column, from the first one to the last column of the
+// row above; in the last (first) cell of the grid they stay, as Enter does in the last
+// row. Returns whether the key was one of these seven.
 bool MoveGridCursor(platform::Grid& grid, int key);
 
 // The selection becomes exactly the current cell.

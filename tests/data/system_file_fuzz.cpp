@@ -74,8 +74,9 @@ protected:
 TEST_F(Damage, EveryTruncationIsReadOrRefused)
 {
     for (const QByteArray& valid : {filetest::SampleSystemFile, largerFile()}) {
-        // A cut inside the last line (a group label) still leaves a whole file; any
-        // cut before it loses a line the counts announce.
+        // Every line of a written file ends with CR LF: only the cut of the last LF
+        // leaves a whole file. A cut inside the last line leaves it without its line
+        // end, and any cut before it loses a line the counts announce.
         const qsizetype lastLine = valid.lastIndexOf('\n', valid.size() - 2) + 1;
         for (qsizetype size = 0; size <= valid.size(); ++size) {
             // Every cut in the header and near the end; elsewhere one in eleven.
@@ -83,7 +84,7 @@ TEST_F(Damage, EveryTruncationIsReadOrRefused)
                 continue;
             SCOPED_TRACE(size);
             const bool read = readCopy(valid.left(size));
-            EXPECT_EQ(read, size > lastLine);
+            EXPECT_EQ(read, size >= valid.size() - 1);
             if (HasFailure())
                 return;
         }

@@ -563,6 +563,54 @@ TEST_F(SystemFileTest, BadFilesAreRefusedAndChangeNothing)
     }
 }
 
+// A copy or download that stopped: a written file cut by N bytes from its end. The
+// writer ends every line with CR LF, so only the last LF can go without the file losing
+// anything; every longer cut is refused and leaves the data read before. A cut inside
+// the last data line once read 143.1 as 14 or 1.0055 as 1 and opened without a word.
+TEST_F(SystemFileTest, FileCutShortIsRefusedOrReadWhole)
+{
+    const auto written = std::make_unique<AppState>();
+    fillSampleDataSet(*written);
+    written->Data.DataMeasure[6] = 143.1;
+    written->Data.DataAge[6] = 3.0055;
+    // Reads bytes over the data set of the sample, as a second File > Open does.
+    const auto readOverSample = [&](const QByteArray& bytes, bool& read) {
+        const auto state = std::make_unique<AppState>();
+        prepareForRead(*state);
+        EXPECT_TRUE(ReadSystemFile(write(SampleSystemFile, "before.lms"), *state, m_messages));
+        m_messages = RecordingMessages();
+        read = ReadSystemFile(write(bytes, "cut.lms"), *state, m_messages);
+        return describe(*state).join(u'\n');
+    };
+    bool read = false;
+    const QString before = readOverSample("", read);
+    ASSERT_FALSE(read);
+
+    // With the group filter the group lines end the file; without it a data line does.
+    for (const std::int16_t groupFilter : {1, 0}) {
+        written->Data.DataGroupFilter = groupFilter;
+        ASSERT_TRUE(WriteSystemFile(path("whole.lms"), *written, m_messages));
+        const QByteArray whole = filetest::readBytes(path("whole.lms"));
+        ASSERT_TRUE(whole.endsWith(groupFilter == 1 ? "1\tgirls\r\n" : "3.0055\t143.10\t-0.25\t1.00\tboys\r\n"));
+        const QString complete = readOverSample(whole, read);
+        ASSERT_TRUE(read);
+        ASSERT_NE(complete, before);
+
+        for (int n = 1; n <= 30; ++n) {
+            SCOPED_TRACE(testing::Message() << "group filter " << groupFilter << ", cut by " << n);
+            const QString after = readOverSample(whole.chopped(n), read);
+            EXPECT_EQ(read, n == 1);
+            if (read) {
+                EXPECT_TRUE(m_messages.entries().empty());
+                EXPECT_EQ(after, complete);
+            } else {
+                EXPECT_EQ(m_messages.texts(), std::vector<QString>{OpenError});
+                EXPECT_EQ(after, before);
+            }
+        }
+    }
+}
+
 TEST_F(SystemFileTest, LimitsEdfsAndLinksAtTheEdgesOfTheirRanges)
 {
     const struct {

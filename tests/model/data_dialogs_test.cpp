@@ -116,21 +116,52 @@ TEST_F(Selection, EveryRefusalLeavesTheStateAsItWas)
     }
 }
 
-TEST_F(Selection, ExactlyTwentyRecordsAreEnoughAndCountedBeforeTheGroups)
+// The 20 records a fit needs are counted after the limits and the group choice: a
+// choice of groups that leaves fewer was once applied, and the fit then found nothing.
+TEST_F(Selection, TwentyRecordsAreCountedAfterTheLimitsAndTheGroups)
 {
-    // Ages 11..30 leave 20 records, of which group A keeps 10.
-    const SelectionResult r = ok(limits("11", "30", "11", "50"), {true, false});
-    EXPECT_EQ(r.outcome, SelectionOutcome::Applied);
-    EXPECT_EQ(app->Work.WorkCount, 10);
+    const struct {
+        const char* name;
+        SelectionLimits limits;
+        std::vector<bool> marked;  // groups A (odd ages) and B (even ages)
+        std::int32_t workCount;    // 0: refused
+    } cases[] = {
+        {"ages 11-30, both groups: exactly 20", limits("11", "30", "11", "50"), {true, true}, 20},
+        {"ages 11-30, A only: 10", limits("11", "30", "11", "50"), {true, false}, 0},
+        {"ages 1-39, A only: exactly 20", limits("1", "39", "11", "50"), {true, false}, 20},
+        {"ages 1-39, B only: 19", limits("1", "39", "11", "50"), {false, true}, 0},
+        {"measurements 11-48, B only: 19", limits("1", "40", "11", "48"), {false, true}, 0},
+        {"full ranges, B only: 20", limits("1", "40", "11", "50"), {false, true}, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app = grouped(40);
+        host.calls.clear();
+        const Snapshot before(*app);
+        const SelectionResult r = ok(c.limits, c.marked);
+        if (c.workCount == 0) {
+            EXPECT_EQ(r.outcome, SelectionOutcome::Refused);
+            EXPECT_EQ(r.message, NotEnoughDataText);
+            EXPECT_TRUE(Snapshot(*app) == before);
+            EXPECT_TRUE(host.calls.empty());
+            continue;
+        }
+        EXPECT_EQ(r.outcome, SelectionOutcome::Applied);
+        EXPECT_EQ(app->Work.WorkCount, c.workCount);
+        EXPECT_EQ(app->Data.DataState, 1);
+        EXPECT_THAT(host.calls, ElementsAre("DisableSaveItems", "DataSelectionChanged"));
+    }
+
+    // What an accepted choice stores: the age limits and group A alone.
+    app = grouped(40);
+    ASSERT_EQ(ok(limits("1", "39", "11", "50"), {true, false}).outcome, SelectionOutcome::Applied);
     EXPECT_EQ(app->Work.WorkAgeLimited, 1);
     EXPECT_EQ(app->Work.WorkMeasureLimited, 0);
-    EXPECT_EQ(app->Work.WorkAgeMin, 11.0);
-    EXPECT_EQ(app->Work.WorkAgeMax, 29.0);
+    EXPECT_EQ(app->Work.WorkAgeMin, 1.0);
+    EXPECT_EQ(app->Work.WorkAgeMax, 39.0);
     EXPECT_EQ(app->Data.DataGroupFilter, 1);
     EXPECT_EQ(app->Data.DataChosenGroupCount, 1);
     EXPECT_EQ(app->Data.DataChosenGroups[1], QStringLiteral("A"));
-    EXPECT_EQ(app->Data.DataState, 1);
-    EXPECT_THAT(host.calls, ElementsAre("DisableSaveItems", "DataSelectionChanged"));
 }
 
 TEST_F(Selection, AnotherTextOfTheSameNumberIsAChange)
@@ -393,6 +424,14 @@ TEST(Summary, GroupCaptions)
     v = BuildDataSummary(*app, host);
     EXPECT_EQ(v.workGroups, QStringLiteral(" 0"));
     EXPECT_TRUE(v.workGroupList.empty());
+
+    // The records without a label are a group, listed under a name one can see.
+    app = grouped(30);
+    addRecord(app->Data, 31, 41, 1.0, QString());
+    PrepareFitData(*app, 1);
+    v = BuildDataSummary(*app, host);
+    EXPECT_THAT(v.groupList, ElementsAre(NoLabelGroupText, QStringLiteral("A"), QStringLiteral("B")));
+    EXPECT_THAT(LoadDataSelection(*app).labels, ElementsAre(NoLabelGroupText, QStringLiteral("A"), QStringLiteral("B")));
 }
 
 }  // namespace

@@ -404,7 +404,7 @@ TEST_F(DataEditWindow, SelectAllEndsWhenAnotherWindowBecomesActive)
 
 TEST_F(DataEditWindow, SelectionDialogThroughOkRefusalAndCancel)
 {
-    frmData& w = load(40, true);
+    frmData& w = load(46, true);
     modals.script([](QDialog& dialog) {
         auto& s = dynamic_cast<frmSelectData&>(dialog);
         EXPECT_EQ(s.windowTitle(), QStringLiteral("Select Data "));
@@ -420,7 +420,7 @@ TEST_F(DataEditWindow, SelectionDialogThroughOkRefusalAndCancel)
     EXPECT_EQ(app->Work.WorkAgeLow, 6.0);
     EXPECT_EQ(app->Work.WorkAgeLimited, 1);
     EXPECT_EQ(app->Data.DataGroupFilter, 1);
-    EXPECT_EQ(app->Work.WorkCount, 17);  // the odd ages 7..39
+    EXPECT_EQ(app->Work.WorkCount, 20);  // the odd ages 7..45
 
     // A limit that is not a number: the message, the dialog stays, nothing stored;
     // then Cancel.
@@ -435,7 +435,43 @@ TEST_F(DataEditWindow, SelectionDialogThroughOkRefusalAndCancel)
     w.cmdSelect->click();
     EXPECT_EQ(messages.texts(), std::vector<QString>{MeasureLimitsNotNumbers});
     EXPECT_EQ(app->Work.WorkMeasureLimited, 0);
-    EXPECT_EQ(app->Work.WorkCount, 17);
+    EXPECT_EQ(app->Work.WorkCount, 20);
+}
+
+// The group list follows the records, not the road by which they came: two records
+// pasted without a label, and the same records after a selector cell was typed over
+// with the label it held. The first once listed an empty, unnamed group and the second
+// did not.
+TEST_F(DataEditWindow, TheGroupListIsTheSameWhateverTheEditHistory)
+{
+    frmData& w = load(30, true);
+    const auto groupsShown = [&] {
+        QStringList labels;
+        modals.script([&labels](QDialog& dialog) {
+            auto& s = dynamic_cast<frmSelectData&>(dialog);
+            for (int i = 0; i < s.lstSelect->count(); ++i)
+                labels << s.lstSelect->item(i)->text();
+            s.cmdClose->click();
+        });
+        w.cmdSelect->click();
+        return labels;
+    };
+    QGuiApplication::clipboard()->setText(QStringLiteral("50\t150\r\n51\t151\r\n"));
+    w.cmdPgDn->click();
+    click(11, 1);  // record 31, the first after the data
+    edit(EditPasteItem);
+    ASSERT_EQ(d().DataRowCount, 32);
+    ASSERT_TRUE(d().DataSelector[31].isEmpty());
+    const QStringList afterPaste = groupsShown();
+
+    click(1, 4);  // record 21, "girls", typed over with its own label
+    type(w.txtValue, QStringLiteral("girls"));
+    w.GrdData->setFocus();
+    ASSERT_EQ(d().DataState, 1);
+    const QStringList afterEdit = groupsShown();
+
+    EXPECT_EQ(afterPaste, afterEdit);
+    EXPECT_EQ(afterPaste, (QStringList{NoLabelGroupText, QStringLiteral("boys"), QStringLiteral("girls")}));
 }
 
 TEST_F(DataEditWindow, RenameDialogThroughOkAndCancel)
@@ -549,14 +585,15 @@ TEST_F(DataEditWindow, Screens)
     const QString target = ScreensFolder();
     if (target.isEmpty())
         GTEST_SKIP() << "LMS_SCREENS_DIR not set";
-    // A real fit of simulated growth data with weights and two groups.
+    // A real fit of simulated growth data with weights and two groups, and a few
+    // records without a label.
     start();
     QByteArray text;
     const QList<QByteArray> lines = simulated(600, growth).split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArray line = lines[i].trimmed();
         if (!line.isEmpty())
-            text += line + (i % 3 == 0 ? " 2 boys\r\n" : " 1 girls\r\n");
+            text += line + (i % 50 == 7 ? " 1\r\n" : i % 3 == 0 ? " 2 boys\r\n" : " 1 girls\r\n");
     }
     fileDialogs.script(write(QStringLiteral("growth.txt"), text));
     modals.script(freeFormat(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
@@ -587,7 +624,7 @@ TEST_F(DataEditWindow, Screens)
     modals.script([&](QDialog& dialog) {
         auto& s = dynamic_cast<frmSelectData&>(dialog);
         s.SSTabSelect->setCurrentIndex(1);
-        s.lstSelect->item(0)->setSelected(false);
+        s.lstSelect->item(1)->setSelected(false);
         picture("select-data-group.png")(dialog);
     });
     w.cmdSelect->click();

@@ -8,10 +8,12 @@
 
 #include "model/default_name.h"
 #include "model/export_model.h"
+#include "model/menu_states.h"
 #include "windows/frmExport.h"
 #include "support/screens_folder.h"
 
 #include <QComboBox>
+#include <QTableWidget>
 #include <QDir>
 #include <QFile>
 
@@ -219,6 +221,39 @@ TEST_F(ExportRoad, ExistingFileIsReplacedOnlyWhenTheUserSaysYes)
     messages.script({Messages::Answer::Yes});
     exportTo(QStringLiteral("old.ept"), answer(ExportLMS, 4, -1, "1", "1"));
     EXPECT_TRUE(read(QStringLiteral("old.ept")).startsWith(app->Data.DataNameAge + QStringLiteral("\tL\tM\tS\r\n")));
+}
+
+// Save, Save As and Export take a value still being typed with them. After a fit that
+// value makes the fit out of date: the road ends at the refit warning. It once went on
+// through the export options and the file dialog to end with "The data changed after
+// the last fit...", writing nothing. An unscripted dialog fails the test.
+TEST_F(ExportRoad, AValueTypedAfterTheFitEndsTheRoadAtTheRefitWarning)
+{
+    frmModel& model = openModel();
+    QApplication::setActiveWindow(main.get());
+    for (const FileItem item : {FileSaveItem, FileSaveAsItem, FileExportItem}) {
+        SCOPED_TRACE(item);
+        press(model.cmdFit);
+        ASSERT_EQ(app->Fit.FitFailed, 0);
+        ASSERT_TRUE(main->mnuFileItem[item]->isEnabled());
+        // Record 2's measurement clicked, then typed over in the value box.
+        QTableWidget* const table = data()->GrdData->table();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(1, 1)).center());
+        type(data()->txtValue, QStringLiteral("77.5"));
+        ASSERT_EQ(app->Data.DataState, 2);
+        messages.clear();
+        const std::size_t fileDialogsBefore = fileDialogs.requests().size();
+        const int modalsBefore = modals.shown();
+
+        main->mnuFileItem[item]->trigger();
+        EXPECT_EQ(messages.texts(), std::vector<QString>{QStringLiteral("Click Fit to update model after editing.")});
+        EXPECT_EQ(fileDialogs.requests().size(), fileDialogsBefore);
+        EXPECT_EQ(modals.shown(), modalsBefore);
+        EXPECT_EQ(app->Data.DataMeasure[2], 77.5);
+        EXPECT_FALSE(main->mnuFileItem[item]->isEnabled());
+        EXPECT_TRUE(app->Data.DataOpenPath.isEmpty());
+        EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.lms"), QStringLiteral("*.ept")}).isEmpty());
+    }
 }
 
 TEST_F(ExportRoad, Screens)

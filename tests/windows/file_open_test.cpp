@@ -3,12 +3,16 @@
 
 #include "desktop_fixture.h"
 
+#include "data/sample_data_set.h"
 #include "data/text_reader.h"
 
 #include <QLabel>
 #include <QMenu>
 
 #include <functional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -337,6 +341,52 @@ TEST_F(FileOpen, ARecentPathWithAnAmpersandShowsAndOpensAsItIs)
     main->mnuFileArray[1]->trigger();
     EXPECT_EQ(app->Data.DataPath, path);
     EXPECT_EQ(app->Data.DataRowCount, 2);
+}
+
+// A System File cut short by a copy that stopped, inside its last data line: it once
+// opened with that record changed. It is refused, and the data shown stay as they were.
+TEST_F(FileOpen, ACutSystemFileIsRefusedAndTheDataShownStay)
+{
+    openFirst();
+    // The sample without its group lines (group filter off), so that a data line ends
+    // it, cut after "3.50<TAB>7" of "3.50<TAB>7.00<TAB>...": a measurement 7 that reads.
+    QByteArray whole = filetest::SampleSystemFile;
+    whole.replace("\t4\t1\t1\t2\t3\t", "\t4\t1\t0\t2\t3\t");
+    const QString cut = write(QStringLiteral("cut.lms"), whole.left(whole.indexOf("3.50\t7.00") + 6));
+    messages.script({Answer::Ok});  // the records shown were not saved
+    fileDialogs.script(cut);
+    main->mnuFileItem[1]->trigger();
+    ASSERT_EQ(messages.texts().size(), 2u);
+    EXPECT_EQ(messages.texts()[1], QStringLiteral("Error encountered in opening file."));
+    expectFirstKept();
+    EXPECT_EQ(app->Set.SetRecentCount, 1);
+}
+
+// "café.txt" named on a Latin-1 system: the name's bytes are no UTF-8, and the toolkit
+// reaches files by UTF-8 names only. The item once said the file did not exist while
+// it was there; it says why it cannot be opened, asks nothing, and stays listed.
+TEST_F(FileOpen, ARecentNameNotInTheSystemsEncodingSaysSoAndStays)
+{
+    const QByteArray name = QFile::encodeName(folder) + "/caf\xe9.txt";
+    ASSERT_FALSE(QByteArrayView(name).isValidUtf8());
+    const int fd = ::open(name.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "1 10\n", 5), 5);
+    ::close(fd);
+    write(QStringLiteral("filelist"), name + "\r\n");
+
+    openFirst();
+    const QString shown = QString::fromLatin1(name);
+    ASSERT_EQ(main->mnuFileArray[2]->text(), shown);
+    main->mnuFileArray[2]->trigger();
+    EXPECT_EQ(messages.texts(), std::vector<QString>{QStringLiteral("File ") + shown
+                                                     + QStringLiteral(" cannot be opened: its name is not in the system's encoding.")});
+    EXPECT_EQ(messages.entries()[0].title, QStringLiteral("LMStavoli"));
+    EXPECT_EQ(app->Set.SetRecentCount, 2);
+    EXPECT_EQ(main->mnuFileArray[2]->text(), shown);
+    expectFirstKept();
+    // The folder's own clean-up reads names as UTF-8 and would miss this one.
+    EXPECT_EQ(::unlink(name.constData()), 0);
 }
 
 // A file written with a decimal point opened where the user's locale writes a comma:

@@ -267,10 +267,9 @@ TEST_F(DataWindow, OnlyTheEditGraphAndModelMenusCommitATypedValue)
     openAndClose(main->mnuGraph);
     EXPECT_EQ(app->Data.DataMeasure[2], 66.0);
 
-    // A File road that writes the data set takes the pending value with it, even
-    // when its dialog is then cancelled.
+    // A File road that writes the data set takes the pending value with it; without
+    // a fit the road then ends, as Save As is off.
     typeInto(QStringLiteral("77"));
-    fileDialogs.script(std::nullopt);
     main->mnuFileItem_Click(FileSaveAsItem);
     EXPECT_EQ(app->Data.DataState, 1);
     EXPECT_EQ(app->Data.DataMeasure[2], 77.0);
@@ -305,6 +304,124 @@ TEST_F(DataWindow, GoToShowsTheRecordsPage)
     goTo(QStringLiteral("0"), false);
     EXPECT_EQ(messages.texts(), std::vector<QString>{QStringLiteral("Record number outside valid range.")});
     EXPECT_EQ(messages.entries()[0].title, QStringLiteral("LMStavoli"));
+}
+
+// Keys go where the focus is, as the keyboard's do; a first character that opens the
+// cell editor reaches it queued.
+void pressKeys(const QString& keys)
+{
+    for (const QChar c : keys) {
+        QWidget* const target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, c.toLatin1());
+        QApplication::processEvents();
+    }
+}
+
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* const target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, key, modifiers);
+    QApplication::processEvents();
+}
+
+// A spreadsheet user types a new record field by field: File > New, an age, Tab, a
+// measurement, Enter. Tab once left the grid for the Select button, and only the age
+// was stored.
+TEST_F(DataWindow, TabAndShiftTabMoveThroughTheFieldsAndCommit)
+{
+    start();
+    QApplication::setActiveWindow(main.get());
+    main->mnuFileItem[FileNewItem]->trigger();
+    ASSERT_NE(data(), nullptr);
+    frmData& d = *data();
+    QWidget* const grid = d.GrdData->table();
+    const auto at = [&](int row, int col) {
+        EXPECT_EQ(d.GrdData->row(), row);
+        EXPECT_EQ(d.GrdData->col(), col);
+        EXPECT_EQ(QApplication::focusWidget(), grid);  // the focus stays in the grid
+    };
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    pressKeys(QStringLiteral("3.5"));
+    pressKey(Qt::Key_Tab);
+    at(1, 2);
+    EXPECT_EQ(app->Data.DataAge[1], 3.5);
+    pressKeys(QStringLiteral("99.1"));
+    pressKey(Qt::Key_Return);
+    at(2, 2);
+    EXPECT_EQ(app->Data.DataMeasure[1], 99.1);
+    EXPECT_EQ(app->Data.DataRowCount, 1);
+
+    // From the last field to the first of the next record, and Shift+Tab back, typed
+    // values committed on the way; Backtab is Shift+Tab as other systems send it.
+    d.GrdData->setCurrentCell(1, 4);
+    pressKeys(QStringLiteral("girls"));
+    pressKey(Qt::Key_Tab);
+    at(2, 1);
+    EXPECT_EQ(app->Data.DataSelector[1], QStringLiteral("girls"));
+    pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    at(1, 4);
+    pressKeys(QStringLiteral("2"));
+    pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    at(1, 3);
+    EXPECT_EQ(app->Data.DataSelector[1], QStringLiteral("2"));
+    pressKey(Qt::Key_Backtab);
+    at(1, 2);
+    EXPECT_EQ(d.txtValue->text(), QStringLiteral("99.10"));  // the value box follows
+
+    // Ctrl+Tab belongs to the windows, not to the grid's cursor.
+    pressKey(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(d.GrdData->row(), 1);
+    EXPECT_EQ(d.GrdData->col(), 2);
+
+    // At the ends of the page they stay, as Enter does in the last row.
+    d.GrdData->setCurrentCell(1, 1);
+    pressKey(Qt::Key_Backtab);
+    at(1, 1);
+    d.GrdData->setCurrentCell(20, 4);
+    pressKey(Qt::Key_Tab);
+    at(20, 4);
+    EXPECT_EQ(page(), 1);
+    EXPECT_EQ(app->Data.DataAge[1], 3.5);
+    EXPECT_EQ(app->Data.DataMeasure[1], 99.1);
+}
+
+// The paging buttons and Go to mark the current cell as the keys do: the grid marks its
+// selection only while it has the focus, which a clicked button had kept.
+TEST_F(DataWindow, PagingButtonsAndGoToMarkTheCurrentCell)
+{
+    frmData& d = load(45);
+    const struct {
+        const char* road;
+        QPushButton* frmData::*button;
+        std::int32_t record;  // the record current after the click
+    } cases[] = {
+        {"PgDn", &frmData::cmdPgDn, 21},
+        {"PgUp", &frmData::cmdPgUp, 1},
+        {"End", &frmData::cmdEnd, 45},
+        {"Home", &frmData::cmdHome, 1},
+        {"Go to", &frmData::cmdGo, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        if (c.button == &frmData::cmdGo)
+            modals.script([](QDialog& dialog) {
+                auto& go = dynamic_cast<frmGo&>(dialog);
+                QTest::keyClicks(go.txtGo, QStringLiteral("30"));
+                go.cmdOK->click();
+            });
+        QTest::mouseClick(d.*c.button, Qt::LeftButton);
+        QApplication::processEvents();
+        const int row = c.record - (page() - 1) * 20;
+        EXPECT_EQ(d.GrdData->row(), row);
+        EXPECT_EQ(d.GrdData->col(), 1);
+        EXPECT_EQ(d.GrdData->selStartRow(), row);
+        EXPECT_EQ(d.GrdData->selStartCol(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), d.GrdData->table());
+        EXPECT_TRUE(d.GrdData->highlight());
+        EXPECT_EQ(d.txtValue->text(), DataFieldText(app->Data, c.record, ColumnAge));
+    }
 }
 
 TEST_F(DataWindow, APointHitSelectsTheWholeRecord)
