@@ -149,6 +149,9 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
     };
     const bool logLink = a.ilink[1] == 1 || a.ilink[2] == 1;
     ctl.halveSteps = a.halveSteps;
+    // The attempt ended 999 because it ran away: a divergence test under a log link,
+    // or a likelihood or result that is no number.
+    const auto ranAway = [&] { return a.ifault == 999 && report.diverged; };
     int attempts = 0;
     std::array<double, 3> firstEdf{};
     // One attempt: new starting curves when asked, the power scale of age when it is
@@ -185,11 +188,10 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
         ageScaleBuilt = attempt(hatText);
         if (!ageScaleBuilt)
             break;
-        // M or S turned non-positive, or a fit under a log link ran away: once more
-        // from new starting curves on the log-normal start (L = 0), unless this was
-        // already that start.
-        const bool diverged = a.ifault == 999 && logLink && report.diverged;
-        if (a.ifault != 16 && !diverged)
+        // M or S turned non-positive, or the fit ran away (under a log link, or to a
+        // likelihood that is no number): once more from new starting curves on the
+        // log-normal start (L = 0), unless this was already that start.
+        if (a.ifault != 16 && !ranAway())
             break;
         if (startPower == 0.0) {
             if (a.ifault == 16)
@@ -200,15 +202,14 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
         restartFromTheModelAskedFor();
     }
 
-    // Under identity links a fit that ended without converging, or with M or S
-    // non-positive, is tried once more with the step control of the log links, from
-    // new starting curves on the caller's starting power. Its result takes the place
-    // of the first only when it is a better outcome; otherwise the first stands as
-    // it was, files included.
-    if (a.retryWithStepControl && ageScaleBuilt && !logLink && (a.ifault == 4 || a.ifault == 16)) {
-        std::optional<AttemptOutcome> first;
+    // A retry from new starting curves on the given starting power (or on the
+    // log-normal start) whose result takes the place of the standing one only when it
+    // is a better outcome; otherwise the standing one stays as it was, work array,
+    // arguments, "monitor" and "hat.txt" alike. True when the retry's result stands.
+    const auto retryIfBetter = [&](double power) {
+        std::optional<AttemptOutcome> standing;
         try {
-            first = AttemptOutcome{
+            standing = AttemptOutcome{
                 .work = {blocks.all.begin(), blocks.all.end()},
                 .edf = {a.edf[0], a.edf[1], a.edf[2]},
                 .alpha = {a.alpha[0], a.alpha[1], a.alpha[2]},
@@ -218,36 +219,54 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
                 .record = record, .hat = hatText.str(), .report = report,
             };
         } catch (const std::bad_alloc&) {
-            // Without room to keep the first result there is no retry: it stands.
+            // Without room to keep the standing result there is no retry: it stands.
+            return false;
         }
-        if (first) {
-            startPower = given[0];
-            restartFromTheModelAskedFor();
-            ctl.stepControl = true;
-            ctl.retryPending = false;
-            record = MonitorRecord{};
-            std::ostringstream retryHat;
-            attempt(retryHat);
-            if (outcomeRank(a.ifault) < outcomeRank(first->ifault)) {
-                report.stepControlled = true;
-                report.plainStatus = first->ifault;
-                report.plainPll = std::move(first->report.pll);
-                hatText = std::move(retryHat);
-                if (a.ifault == 16)
-                    a.istart = 1;
-            } else {
-                std::ranges::copy(first->work, blocks.all.begin());
-                std::ranges::copy(first->edf, a.edf.begin());
-                std::ranges::copy(first->alpha, a.alpha.begin());
-                std::ranges::copy(first->result, a.result.begin());
-                startPower = first->startPower;
-                a.istart = first->istart;
-                a.ifault = first->ifault;
-                record = first->record;
-                hatText.str(first->hat);
-                report = std::move(first->report);
-            }
+        startPower = power;
+        restartFromTheModelAskedFor();
+        ctl.retryPending = false;
+        record = MonitorRecord{};
+        std::ostringstream retryHat;
+        attempt(retryHat);
+        if (outcomeRank(a.ifault) < outcomeRank(standing->ifault)) {
+            report.plainStatus = standing->ifault;
+            report.plainPll = std::move(standing->report.pll);
+            hatText = std::move(retryHat);
+            if (a.ifault == 16)
+                a.istart = 1;
+            return true;
         }
+        std::ranges::copy(standing->work, blocks.all.begin());
+        std::ranges::copy(standing->edf, a.edf.begin());
+        std::ranges::copy(standing->alpha, a.alpha.begin());
+        std::ranges::copy(standing->result, a.result.begin());
+        startPower = standing->startPower;
+        a.istart = standing->istart;
+        a.ifault = standing->ifault;
+        record = standing->record;
+        hatText.str(standing->hat);
+        report = std::move(standing->report);
+        return false;
+    };
+
+    // A fit that still ran away is tried again with each diverging step halved back
+    // toward its start: from the given starting power, then from the log-normal start.
+    // From here on every attempt halves its diverging steps.
+    if (a.halveSteps && ageScaleBuilt && ranAway()) {
+        ctl.dampDivergence = true;
+        if (!retryIfBetter(given[0]) && given[0] != 0.0 && ranAway())
+            retryIfBetter(0.0);
+    }
+
+    // Under identity links a fit that ended without converging, with M or S
+    // non-positive, or with a likelihood that is no number, is tried once more with the
+    // step control of the log links, from new starting curves on the caller's starting
+    // power.
+    const bool retryable = a.ifault == 4 || a.ifault == 16 || ranAway();
+    if (a.retryWithStepControl && ageScaleBuilt && !logLink && retryable) {
+        ctl.stepControl = true;
+        if (retryIfBetter(given[0]))
+            report.stepControlled = true;
     }
 
     if (a.report != nullptr) {

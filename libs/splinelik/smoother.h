@@ -22,11 +22,19 @@ namespace splinelik {
 inline constexpr double Third = 0.3333333432674408;
 inline constexpr double Sixth = 0.1666666716337204;
 
+// A target edf of exactly 2 asks for the straight line: the curve is fitted as the
+// weighted least-squares line of its values, whatever the smoothing parameter.
+inline constexpr double LinearEdf = 2.0;
+constexpr bool IsLine(double edf) { return edf == LinearEdf; }
+
 // CSPL: smooths one curve by its target edf.
 //   edfk < 1       held: fk, d2k and hdk are left alone; penk = 0, trk = 0.
 //   1 <= edfk < 2  constant: every fk is the weighted mean of yk (weights 1/sd^2);
 //                  penk = 0, trk = 1.
-//   edfk >= 2      spline: fk the smoothed values, d2k the second derivatives; when
+//   edfk == 2      straight line: fk the weighted least-squares line (weights 1/sd^2),
+//                  d2k 0; when itr is nonzero also penk = 0, trk = 2 and hdk = the
+//                  line's leverages. ak is not used.
+//   edfk > 2       spline: fk the smoothed values, d2k the second derivatives; when
 //                  itr is nonzero also penk = alpha * roughness, trk = the trace and
 //                  hdk = the leverages (otherwise those keep their values).
 //                  With two knots or fewer there is no interior knot to smooth: the
