@@ -252,7 +252,7 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
     // A fit that still ran away is tried again with each diverging step halved back
     // toward its start: from the given starting power, then from the log-normal start.
     // From here on every attempt halves its diverging steps.
-    if (a.halveSteps && ageScaleBuilt && ranAway()) {
+    if (a.retryWithHalvedSteps && ageScaleBuilt && ranAway()) {
         ctl.dampDivergence = true;
         if (!retryIfBetter(given[0]) && given[0] != 0.0 && ranAway())
             retryIfBetter(0.0);

@@ -51,6 +51,7 @@ struct FitArguments {
     std::span<const std::int32_t, 3> ilink;  // 1 in element 1 or 2: log link for M or S
     bool halveSteps = true;             // off only in tests, to show what halving prevents
     bool retryWithStepControl = true;   // off only in tests, to show what the retry keeps
+    bool retryWithHalvedSteps = true;   // off only in tests, to show the road without it
     IterationReport* report = nullptr;  // when given: what the last attempt went through
 };
 

@@ -391,17 +391,17 @@ TEST(FitStatus, DivergenceUnderALogLinkIsRetriedFromTheLogNormalStartAndWithHalv
     const auto truth = copyOf(r.block(work::SG));
     // From S = 0.03, under a third of the truth, the scoring steps of ln S overshoot
     // until the curves are no longer finite: the fit runs away in its second cycle.
-    const auto fitFromSmallS = [&](double startPower, bool halveSteps) {
+    const auto fitFromSmallS = [&](double startPower, bool retryWithHalvedSteps) {
         std::ranges::fill(r.block(work::SG), 0.03);
         r.istart = 0;
         r.start[1] = startPower;
         r.ilink = {0, 0, 0, 1};
         r.ifault = 99;
         splinelik::IterationReport report;
-        r.fitDirect(d, report, halveSteps, true);
+        r.fitDirect(d, report, true, true, retryWithHalvedSteps);
         return report;
     };
-    // Already the log-normal start, and no step halved: nothing left to retry.
+    // Already the log-normal start, and no retry with halved steps: nothing left to try.
     fitFromSmallS(0.0, false);
     EXPECT_EQ(r.ifault, 999);
     EXPECT_EQ(r.istart, 0);
