@@ -3,6 +3,7 @@
 #include "agescale.h"
 #include "iteration.h"
 #include "monitor.h"
+#include "smoother.h"
 #include "startcurves.h"
 
 #include <lms/worklayout.h>
@@ -149,6 +150,29 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
     };
     const bool logLink = a.ilink[1] == 1 || a.ilink[2] == 1;
     ctl.halveSteps = a.halveSteps;
+    // Under identity links a curve to be fitted as a straight line starts at the
+    // weighted line of its starting curve, so that the first scoring step, which
+    // plain Fisher scoring takes whole, does not have to straighten it as well; an M
+    // or S line that would leave the positive values keeps the starting curve. (Under
+    // a log link the step control judges the first steps; there the start is left.)
+    const auto startOnLines = [&] {
+        if (blocks.xg.size() < 3 || a.ilink[1] == 1 || a.ilink[2] == 1)
+            return;
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (!IsLine(a.edf[k]))
+                continue;
+            std::vector<double>& v = p.trialFit;
+            const StraightLine line =
+                weightedLine(blocks.xg, curves[k], [&](std::size_t i) { return blocks.wg[i]; });
+            bool positive = true;
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                v[i] = line.at(blocks.xg[i]);
+                positive = positive && (k == 0 || v[i] > 0.0) && std::isfinite(v[i]);
+            }
+            if (positive)
+                std::ranges::copy(v, curves[k].begin());
+        }
+    };
     // The attempt ended 999 because it ran away: a divergence test under a log link,
     // or a likelihood or result that is no number.
     const auto ranAway = [&] { return a.ifault == 999 && report.diverged; };
@@ -161,6 +185,7 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
             a.istart = 0;
             INIT(obs, blocks, a.alpha, startPower, unit, p);
             applyHeld();
+            startOnLines();
             // Step control judges each step against its start only when the start is
             // a curve set of the model: a curve to be fitted as a constant starts at
             // the weighted mean of its starting curve.

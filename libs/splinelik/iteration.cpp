@@ -292,6 +292,24 @@ struct Iteration {
         return true;
     }
 
+    // Is curve k a straight line (of age, on its fitting scale) to rounding?
+    bool onItsLine(std::size_t k)
+    {
+        const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
+        std::vector<double>& v = p.trialFit;
+        double largest = 0.0;
+        for (std::size_t i = 0; i < ng; ++i) {
+            v[i] = onLogScale(k) ? std::log(curves[k][i]) : curves[k][i];
+            largest = std::max(largest, std::abs(v[i]));
+        }
+        const StraightLine line = weightedLine(b.xg, v, [&](std::size_t i) { return b.wg[i]; });
+        constexpr double Rounding = 1e-12;
+        for (std::size_t i = 0; i < ng; ++i)
+            if (!(std::abs(v[i] - line.at(b.xg[i])) <= Rounding * largest))
+                return false;
+        return true;
+    }
+
     // Keeps the three curves, as they stand on their fitting scale, and their second
     // derivatives (ng x 3 each); takeSweep puts them back.
     void keepSweep(std::vector<double>& curvesTo, std::vector<double>& d2To)
@@ -633,6 +651,8 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
         result[5] = 0.0;
     std::ranges::copy(alpha, it.AW.begin());
     std::ranges::copy(edf, it.EDFT.begin());
+    for (std::size_t k = 0; k < 3; ++k)
+        it.straight[k] = it.isLine(k) && it.onItsLine(k);
     std::ranges::fill(p.flink, 1.0);
     for (const double w : b.wg)
         it.totalWeight = it.totalWeight + w;

@@ -43,36 +43,21 @@ void lineThroughPoints(std::span<const double> xk, std::span<const double> yk,
 // exactly rather than approached. Second derivatives and penalty 0, trace 2, and the
 // leverages of the line, w_i (1/W + (x_i - xbar)^2 / Sxx), so that the standard errors
 // of a straight curve are those of the weighted regression line.
-void weightedLine(std::span<const double> xk, std::span<const double> yk,
-                  std::span<const double> sdk, std::span<double> fk, double& penk, double& trk,
-                  int iflag, int itr, std::span<double> c, std::span<double> d2k,
-                  std::span<double> hdk)
+void lineOfLeastSquares(std::span<const double> xk, std::span<const double> yk,
+                        std::span<const double> sdk, std::span<double> fk, double& penk,
+                        double& trk, int iflag, int itr, std::span<double> c,
+                        std::span<double> d2k, std::span<double> hdk)
 {
     const std::size_t n = xk.size();
     const ColumnMajor cm(c, n);
-    double sw = 0.0, swx = 0.0, swy = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double w = 1.0 / (sdk[i] * sdk[i]);
-        sw = sw + w;
-        swx = swx + w * xk[i];
-        swy = swy + w * yk[i];
-    }
-    const double xbar = swx / sw;
-    const double ybar = swy / sw;
-    double sxx = 0.0, sxy = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double w = 1.0 / (sdk[i] * sdk[i]);
-        const double dx = xk[i] - xbar;
-        sxx = sxx + w * dx * dx;
-        sxy = sxy + w * dx * (yk[i] - ybar);
-    }
-    const double slope = sxy / sxx;
+    const auto weight = [&](std::size_t i) { return 1.0 / (sdk[i] * sdk[i]); };
+    const StraightLine line = weightedLine(xk, yk, weight);
     for (std::size_t i = 1; i <= n; ++i) {
-        const double f = ybar + slope * (xk[i - 1] - xbar);
+        const double f = line.at(xk[i - 1]);
         cm(i, 1) = f;
         cm(i, 3) = 0.0;
         if (iflag == 0) {
-            cm(i, 2) = slope;
+            cm(i, 2) = line.slope;
             cm(i, 4) = 0.0;
         }
         fk[i - 1] = f;
@@ -82,8 +67,8 @@ void weightedLine(std::span<const double> xk, std::span<const double> yk,
         penk = 0.0;
         trk = LinearEdf;
         for (std::size_t i = 0; i < n; ++i) {
-            const double dx = xk[i] - xbar;
-            hdk[i] = (1.0 / (sdk[i] * sdk[i])) * (1.0 / sw + dx * dx / sxx);
+            const double dx = xk[i] - line.xbar;
+            hdk[i] = weight(i) * (1.0 / line.sw + dx * dx / line.sxx);
         }
     }
 }
@@ -120,7 +105,7 @@ void CSPL(std::span<const double> xk, std::span<const double> yk, std::span<cons
         return;
     }
     if (IsLine(edfk)) {
-        weightedLine(xk, yk, sdk, fk, penk, trk, iflag, itr, c, d2k, hdk);
+        lineOfLeastSquares(xk, yk, sdk, fk, penk, trk, iflag, itr, c, d2k, hdk);
         return;
     }
     CSMSPL(xk, yk, sdk, ak, wk, c, iflag);

@@ -179,19 +179,19 @@ TEST(FitIdentityStepControl, ConstantCurvesWherePlainScoringRunsAwayReachTheirMa
 
 TEST(FitIdentityStepControl, AFitWhoseLikelihoodRunsAwayConvergesThroughTheRetries)
 {
-    // 57 records of a median climbing from 10 to near 100 within the first two years,
-    // L -1.7, S 0.23, at 2 4 2: plain scoring turns the penalised log-likelihood into
+    // 81 records of a median climbing from 10 to near 100 within the first two years,
+    // L -0.63, S 0.09, at 3 5 3: plain scoring turns the penalised log-likelihood into
     // no number (999). From the log-normal start, with nothing else to try, that is
     // where the fit used to end; it now converges through the retries.
     ScopedTempDir dir;
-    std::mt19937_64 rng(279);
+    std::mt19937_64 rng(127);
     std::uniform_real_distribution<double> u(0.0, 1.0);
     const double l = -2.0 + 5.0 * u(rng), s = 0.05 + 0.2 * u(rng);
     const LmsCurves curves{[=](double) { return l; },
                            [](double t) { return 10.0 + 90.0 * (1.0 - std::exp(-t)); },
                            [=](double) { return s; }};
-    const LmsData d = simulate(30 + (279 * 13) % 100, 0.5, 279, curves);
-    const std::array<double, 4> targets{0, 2, 4, 2};
+    const LmsData d = simulate(81, 0.5, 127, curves);
+    const std::array<double, 4> targets{0, 3, 5, 3};
     for (const bool retries : {false, true}) {
         SCOPED_TRACE(testing::Message() << "retries " << retries);
         FitRun r;
