@@ -337,17 +337,24 @@ struct Iteration {
             PEN[k] = isSpline(k) ? roughness(b.xg, d2(k + 1)) * awStep[k] : 0.0;
     }
 
+    // Keeps curve k, on its fitting scale, as the start of an outer step; returns it.
+    std::span<double> keepStepFrom(std::size_t k)
+    {
+        const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
+        const auto from = column(std::span<double>(p.stepFrom), ng, k + 1);
+        for (std::size_t i = 0; i < ng; ++i)
+            from[i] = onLogScale(k) ? std::log(curves[k][i]) : curves[k][i];
+        return from;
+    }
+
     // Without step control: keeps the curves at the start of an outer step (and their
     // second derivatives when a smooth made them), from which a step that diverges is
     // halved.
     void keepStepCurves(bool madeBySmooth)
     {
-        const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
         for (std::size_t k = 0; k < 3; ++k) {
-            const auto from = column(std::span<double>(p.stepFrom), ng, k + 1);
+            keepStepFrom(k);
             const auto fromD2 = column(std::span<double>(p.stepFromD2), ng, k + 1);
-            for (std::size_t i = 0; i < ng; ++i)
-                from[i] = onLogScale(k) ? std::log(curves[k][i]) : curves[k][i];
             if (madeBySmooth && !isLine(k))
                 std::ranges::copy(d2(k + 1), fromD2.begin());
             else
@@ -406,10 +413,8 @@ struct Iteration {
         startInModel = true;
         const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
         for (std::size_t k = 0; k < 3; ++k) {
-            const auto from = column(std::span<double>(p.stepFrom), ng, k + 1);
+            const auto from = keepStepFrom(k);
             const auto fromD2 = column(std::span<double>(p.stepFromD2), ng, k + 1);
-            for (std::size_t i = 0; i < ng; ++i)
-                from[i] = onLogScale(k) ? std::log(curves[k][i]) : curves[k][i];
             startRoughness[k] = 0.0;
             if (EDFT[k] >= 1.0 && EDFT[k] < 2.0 && std::ranges::any_of(curves[k], [&](double v) {
                     return v != curves[k][0];

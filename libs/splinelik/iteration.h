@@ -133,6 +133,14 @@ struct IterationReport {
 //   MinShareKeptPerStep of its value at the step's start is first halved until it
 //   does not (up to MaxStepHalvings times).
 // The divergence test of the backfitting's change of S applies under a log link only.
+// With ctl.dampDivergence, a step that diverges is first halved back toward its start
+// (up to MaxDivergenceHalvings times): one whose likelihood is no number until it is
+// one; one whose backfitting's change of S grew from the backfitting cycle before the
+// growth, until its likelihood is a number that the divergence test (against the
+// step's start) does not take for a fall. Such a cycle measures no edfs, and the fit
+// settles again before it may converge. 999 only when the halved steps still diverge.
+// A curve with target edf exactly 2 is fitted as the weighted straight line of its
+// working values (edf 2, no smoothing parameter searched or stepped).
 void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf,
           std::span<double, 3> alpha, std::span<double, 6> result, std::int32_t& ifault,
           const IterationControls& ctl, PrivateArrays& p, std::ostream& hat, MonitorRecord& record,
