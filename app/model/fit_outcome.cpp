@@ -15,6 +15,8 @@
 #include "model/velocity.h"
 #include "platform/numeric_libraries.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -28,6 +30,13 @@ bool AllFinite(std::span<const double> values)
 }
 
 const QString FailedFitText = QStringLiteral("Model failed to fit. It may be inappropriate.");
+// A fit that failed because the library could not write its files in the folder.
+QString FilesNotWrittenText(const QString& folder)
+{
+    return QStringLiteral("The fit could not write its files in %1: the disk may be full or the folder read-only.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
 const QString NonPositiveText =
     QStringLiteral("Non-positive M curve or S curve - centiles cannot be calculated.");
 
@@ -124,6 +133,9 @@ FitOutcome RunSingleFit(AppState& app, const QString& folder, std::int32_t& stat
     const std::array<double, 4> targets = fit.FitEdf;
     RunFit(app, folder, status);
     outcome.status = status;
+    // The library fails alike when the fit runs away and when it cannot write "monitor";
+    // the user is told which.
+    const bool filesRefused = IsFailedFit(status) && !FitFilesWritable(folder);
 
     outcome.captionsReset = fit.FitOutOfDate == 1;
     fit.FitOutOfDate = 0;
@@ -147,7 +159,7 @@ FitOutcome RunSingleFit(AppState& app, const QString& folder, std::int32_t& stat
     }
     if (!results) {
         outcome.end = FitEnd::Failed;
-        outcome.message = FailedFitText;
+        outcome.message = filesRefused ? FilesNotWrittenText(folder) : FailedFitText;
         fit.FitFailed = 1;
         app.Cent.CentUnavailable = FlagTrue;
         DisableSaveItems(app.Win);

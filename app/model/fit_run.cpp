@@ -5,6 +5,8 @@
 #include "model/model_inputs.h"
 #include "platform/numeric_libraries.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,11 +41,26 @@ void RunFit(AppState& state, const QString& folder, std::int32_t& status)
         fit.FitEdf = targets;
 }
 
+bool FitFilesWritable(const QString& folder)
+{
+    // As long as the library's record, line end included.
+    constexpr qint64 RecordBytes = 52;
+    const QString path = MonitorFilePath(folder);
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray bytes(RecordBytes, ' ');
+    const bool written = probe.write(bytes) == RecordBytes && probe.flush();
+    probe.close();
+    const bool closed = probe.error() == QFileDevice::NoError;
+    QFile::remove(path);
+    return written && closed;
+}
+
 void StartModelAfresh(FitState& fit, const WorkState& work)
 {
     if (fit.FitAlphaGiven != 1) {
         InitAlpha(fit, work);
-        MoveOntoLines(fit);
     }
     fit.FitRestart = 1;
 }

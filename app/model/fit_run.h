@@ -29,6 +29,12 @@ constexpr bool IsFailedFit(std::int32_t status)
 // that one. The library writes into the current folder, which is the program's folder.
 void RunFit(AppState& state, const QString& folder, std::int32_t& status);
 
+// Whether the fitting library can write its files in folder, asked after a fit that
+// failed: the library gives the same status for a fit that ran away and for one whose
+// "monitor" it could not write. A record's worth of bytes is written to "monitor" there
+// and the file removed again (a failed fit leaves no record in it).
+bool FitFilesWritable(const QString& folder);
+
 // Every fit of a model starts from the same place: new starting curves from the
 // starting smoothing parameters of the working data set (unless FitAlphaGiven), not
 // from the curves and smoothing parameters the fit before left. The fit converges only
@@ -36,7 +42,8 @@ void RunFit(AppState& state, const QString& folder, std::int32_t& status);
 // several units of deviance at 100,000 records; started afresh, the same model on the
 // same data always gives the same deviance: at once, after other models, in an edf
 // loop, from the monitor's refit or from a reopened System File. A curve aimed at the
-// straight line (edf exactly 2) starts from its fresh parameter moved onto the line.
+// straight line (edf exactly 2) starts the same way: the library fits it as the line
+// whatever its smoothing parameter.
 void StartModelAfresh(AppState& state);
 void StartModelAfresh(FitState& fit, const WorkState& work);
 

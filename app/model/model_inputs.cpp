@@ -277,13 +277,6 @@ void RescaleAlpha(FitState& fit, Curve k, double newEdf, bool toSpline)
         fit.FitAlpha[k] = fit.FitAlpha[k] / LinearAlphaFactor;
 }
 
-void MoveOntoLines(FitState& fit)
-{
-    for (const Curve k : Curves)
-        if (fit.FitEdf[k] == 2.0)
-            fit.FitAlpha[k] = fit.FitAlpha[k] * LinearAlphaFactor;
-}
-
 void updateAlpha(FitState& fit, const std::array<std::int16_t, 4>& loopEdf)
 {
     for (const Curve k : Curves) {

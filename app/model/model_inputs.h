@@ -75,13 +75,6 @@ void CheckLMSedf(ModelInputBoxes& boxes, FitState& fit, std::int32_t workAgeCoun
 // its scaled-out form. With FitRestart 1 no parameter changes.
 void RescaleAlpha(FitState& fit, Curve k, double newEdf, bool toSpline);
 
-// The move onto the straight line, made on the smoothing parameters a fit starts from:
-// every curve whose target edf is exactly 2 takes its parameter a million times over, so
-// that the fit meets edf 2 with the line itself and not with a spline just within the
-// edf tolerance of it. The fresh start is a spline's parameter, so the move always
-// applies there.
-void MoveOntoLines(FitState& fit);
-
 // The edf loop's next triple: each curve takes its whole-number edf (0 below 1, 1 below
 // 2) and its smoothing parameter is carried over from the edf the previous run achieved.
 void updateAlpha(FitState& fit, const std::array<std::int16_t, 4>& loopEdf);

@@ -3,6 +3,7 @@
 #include "agescale.h"
 #include "iteration.h"
 #include "monitor.h"
+#include "smoother.h"
 #include "startcurves.h"
 
 #include <lms/worklayout.h>
@@ -149,6 +150,32 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
     };
     const bool logLink = a.ilink[1] == 1 || a.ilink[2] == 1;
     ctl.halveSteps = a.halveSteps;
+    // Under identity links a curve to be fitted as a straight line starts at the
+    // weighted line of its starting curve, so that the first scoring step, which
+    // plain Fisher scoring takes whole, does not have to straighten it as well; an M
+    // or S line that would leave the positive values keeps the starting curve. (Under
+    // a log link the step control judges the first steps; there the start is left.)
+    const auto startOnLines = [&] {
+        if (blocks.xg.size() < 3 || a.ilink[1] == 1 || a.ilink[2] == 1)
+            return;
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (!IsLine(a.edf[k]))
+                continue;
+            std::vector<double>& v = p.trialFit;
+            const StraightLine line =
+                weightedLine(blocks.xg, curves[k], [&](std::size_t i) { return blocks.wg[i]; });
+            bool positive = true;
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                v[i] = line.at(blocks.xg[i]);
+                positive = positive && (k == 0 || v[i] > 0.0) && std::isfinite(v[i]);
+            }
+            if (positive)
+                std::ranges::copy(v, curves[k].begin());
+        }
+    };
+    // The attempt ended 999 because it ran away: a divergence test under a log link,
+    // or a likelihood or result that is no number.
+    const auto ranAway = [&] { return a.ifault == 999 && report.diverged; };
     int attempts = 0;
     std::array<double, 3> firstEdf{};
     // One attempt: new starting curves when asked, the power scale of age when it is
@@ -158,6 +185,7 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
             a.istart = 0;
             INIT(obs, blocks, a.alpha, startPower, unit, p);
             applyHeld();
+            startOnLines();
             // Step control judges each step against its start only when the start is
             // a curve set of the model: a curve to be fitted as a constant starts at
             // the weighted mean of its starting curve.
@@ -185,11 +213,10 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
         ageScaleBuilt = attempt(hatText);
         if (!ageScaleBuilt)
             break;
-        // M or S turned non-positive, or a fit under a log link ran away: once more
-        // from new starting curves on the log-normal start (L = 0), unless this was
-        // already that start.
-        const bool diverged = a.ifault == 999 && logLink && report.diverged;
-        if (a.ifault != 16 && !diverged)
+        // M or S turned non-positive, or the fit ran away (under a log link, or to a
+        // likelihood that is no number): once more from new starting curves on the
+        // log-normal start (L = 0), unless this was already that start.
+        if (a.ifault != 16 && !ranAway())
             break;
         if (startPower == 0.0) {
             if (a.ifault == 16)
@@ -200,15 +227,14 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
         restartFromTheModelAskedFor();
     }
 
-    // Under identity links a fit that ended without converging, or with M or S
-    // non-positive, is tried once more with the step control of the log links, from
-    // new starting curves on the caller's starting power. Its result takes the place
-    // of the first only when it is a better outcome; otherwise the first stands as
-    // it was, files included.
-    if (a.retryWithStepControl && ageScaleBuilt && !logLink && (a.ifault == 4 || a.ifault == 16)) {
-        std::optional<AttemptOutcome> first;
+    // A retry from new starting curves on the given starting power (or on the
+    // log-normal start) whose result takes the place of the standing one only when it
+    // is a better outcome; otherwise the standing one stays as it was, work array,
+    // arguments, "monitor" and "hat.txt" alike. True when the retry's result stands.
+    const auto retryIfBetter = [&](double power) {
+        std::optional<AttemptOutcome> standing;
         try {
-            first = AttemptOutcome{
+            standing = AttemptOutcome{
                 .work = {blocks.all.begin(), blocks.all.end()},
                 .edf = {a.edf[0], a.edf[1], a.edf[2]},
                 .alpha = {a.alpha[0], a.alpha[1], a.alpha[2]},
@@ -218,36 +244,54 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
                 .record = record, .hat = hatText.str(), .report = report,
             };
         } catch (const std::bad_alloc&) {
-            // Without room to keep the first result there is no retry: it stands.
+            // Without room to keep the standing result there is no retry: it stands.
+            return false;
         }
-        if (first) {
-            startPower = given[0];
-            restartFromTheModelAskedFor();
-            ctl.stepControl = true;
-            ctl.retryPending = false;
-            record = MonitorRecord{};
-            std::ostringstream retryHat;
-            attempt(retryHat);
-            if (outcomeRank(a.ifault) < outcomeRank(first->ifault)) {
-                report.stepControlled = true;
-                report.plainStatus = first->ifault;
-                report.plainPll = std::move(first->report.pll);
-                hatText = std::move(retryHat);
-                if (a.ifault == 16)
-                    a.istart = 1;
-            } else {
-                std::ranges::copy(first->work, blocks.all.begin());
-                std::ranges::copy(first->edf, a.edf.begin());
-                std::ranges::copy(first->alpha, a.alpha.begin());
-                std::ranges::copy(first->result, a.result.begin());
-                startPower = first->startPower;
-                a.istart = first->istart;
-                a.ifault = first->ifault;
-                record = first->record;
-                hatText.str(first->hat);
-                report = std::move(first->report);
-            }
+        startPower = power;
+        restartFromTheModelAskedFor();
+        ctl.retryPending = false;
+        record = MonitorRecord{};
+        std::ostringstream retryHat;
+        attempt(retryHat);
+        if (outcomeRank(a.ifault) < outcomeRank(standing->ifault)) {
+            report.plainStatus = standing->ifault;
+            report.plainPll = std::move(standing->report.pll);
+            hatText = std::move(retryHat);
+            if (a.ifault == 16)
+                a.istart = 1;
+            return true;
         }
+        std::ranges::copy(standing->work, blocks.all.begin());
+        std::ranges::copy(standing->edf, a.edf.begin());
+        std::ranges::copy(standing->alpha, a.alpha.begin());
+        std::ranges::copy(standing->result, a.result.begin());
+        startPower = standing->startPower;
+        a.istart = standing->istart;
+        a.ifault = standing->ifault;
+        record = standing->record;
+        hatText.str(standing->hat);
+        report = std::move(standing->report);
+        return false;
+    };
+
+    // A fit that still ran away is tried again with each diverging step halved back
+    // toward its start: from the given starting power, then from the log-normal start.
+    // From here on every attempt halves its diverging steps.
+    if (a.retryWithHalvedSteps && ageScaleBuilt && ranAway()) {
+        ctl.dampDivergence = true;
+        if (!retryIfBetter(given[0]) && given[0] != 0.0 && ranAway())
+            retryIfBetter(0.0);
+    }
+
+    // Under identity links a fit that ended without converging, with M or S
+    // non-positive, or with a likelihood that is no number, is tried once more with the
+    // step control of the log links, from new starting curves on the caller's starting
+    // power.
+    const bool retryable = a.ifault == 4 || a.ifault == 16 || ranAway();
+    if (a.retryWithStepControl && ageScaleBuilt && !logLink && retryable) {
+        ctl.stepControl = true;
+        if (retryIfBetter(given[0]))
+            report.stepControlled = true;
     }
 
     if (a.report != nullptr) {

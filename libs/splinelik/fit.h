@@ -51,6 +51,7 @@ struct FitArguments {
     std::span<const std::int32_t, 3> ilink;  // 1 in element 1 or 2: log link for M or S
     bool halveSteps = true;             // off only in tests, to show what halving prevents
     bool retryWithStepControl = true;   // off only in tests, to show what the retry keeps
+    bool retryWithHalvedSteps = true;   // off only in tests, to show the road without it
     IterationReport* report = nullptr;  // when given: what the last attempt went through
 };
 
@@ -60,17 +61,22 @@ inline constexpr double TwoPi = 6.283185005187988;
 // LOOPP: one whole fit. Writes the one-record file "monitor" (emptied first) and
 // the per-age records of "hat.txt" in the current folder, builds starting curves
 // when asked, applies a power scale of age, iterates, and retries once from a
-// log-normal start when M or S turns non-positive or, under a log link, when the fit
-// diverges; the retry starts from the caller's target edfs (and, while they are
-// matched, smoothing parameters). Under identity links a fit that then ends with 4
-// or 16 is tried once more with the step control of the log links, from new starting
+// log-normal start when M or S turns non-positive or when the fit runs away (a
+// divergence test under a log link, or a likelihood that is no number); the retry
+// starts from the caller's target edfs (and, while they are matched, smoothing
+// parameters). A fit that still runs away is tried again with each diverging step
+// halved back toward its start, from the caller's starting power and then from the
+// log-normal start. Under identity links a fit that then ends with 4, 16 or a runaway
+// 999 is tried once more with the step control of the log links, from new starting
 // curves on the caller's starting power (a curve to be fitted as a constant starting
-// at their weighted mean), and its result replaces the first only when
-// it is a better outcome (0 before 4 before 16); otherwise the first stands as it was,
-// work array, arguments, "monitor" and "hat.txt" alike. A curve with target edf 0 is
-// held at its start value throughout, also in the retries. Status 999 when the fit
-// diverges, when a result is not finite, when the age scale cannot be built or
-// when "monitor" cannot be written.
+// at their weighted mean). Each of these later retries replaces the standing result
+// only when it is a better outcome (0 before 4 before 16 before 999); otherwise the
+// standing one stays as it was, work array, arguments, "monitor" and "hat.txt" alike.
+// A curve with target edf 0 is held at its start value throughout, also in the
+// retries; one with target edf exactly 2 is the weighted straight line (under identity
+// links it starts at the line of its starting curve). Status 999 when the fit
+// diverges, when a result is not finite, when the age scale cannot be built or when
+// "monitor" cannot be written.
 void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments& args);
 
 }  // namespace splinelik

@@ -12,7 +12,8 @@ namespace splinelik {
 
 PrivateArrays::PrivateArrays(std::size_t ng)
     : yl(ng), ym(ng), ys(ng), vkl(ng), vkm(ng), vks(ng), flink(3 * ng), initD2(ng), initHd(ng),
-      stepFrom(3 * ng), stepFromD2(3 * ng), stepEnd(3 * ng), stepEndD2(3 * ng), trialFit(ng)
+      stepFrom(3 * ng), stepFromD2(3 * ng), stepEnd(3 * ng), stepEndD2(3 * ng),
+      sweep(3 * ng), sweepD2(3 * ng), trialFit(ng)
 {
 }
 
@@ -26,6 +27,8 @@ bool PenalisedLikelihoodDiverged(double pll, double pllOld, double outerTol)
 
 bool ChangeOfSDiverged(double ds, double dsOld, double totalWeight, double innerTol)
 {
+    if (!std::isfinite(ds))
+        return true;
     return ds > 1.5 * dsOld && ds / totalWeight >= innerTol;
 }
 
@@ -93,6 +96,9 @@ struct Iteration {
     // is constant (starting curves are not); only then does a step compare with it.
     bool startInModel = false;
     std::array<double, 3> endPen{};  // penalties at the end of a step tried at another length
+    // Which curves to be fitted as straight lines are lines now (made by a line fit, or
+    // halved or doubled between two), and were at the start of the last outer step.
+    std::array<bool, 3> straight{}, fromStraight{}, endStraight{};
 
     std::span<double> flink(std::size_t k) { return column(std::span<double>(p.flink), ng, k); }
     std::span<double> d2(std::size_t k) const { return column(b.d2, ng, k); }
@@ -230,6 +236,10 @@ struct Iteration {
     // for the standard errors. False when the change of S diverges (log links only).
     bool backfit()
     {
+        for (std::size_t k = 0; k < 3; ++k)
+            straight[k] = isLine(k);
+        if (logLink && ctl.dampDivergence)
+            keepSweep(p.sweep, p.sweepD2);
         std::int32_t LAST = 0;
         int IFLAG = -1;
         for (std::int32_t JTN = 1; JTN <= ctl.innerLimit; ++JTN) {
@@ -264,15 +274,108 @@ struct Iteration {
                     b.sg[i] = b.tg[i];
                 }
             }
-            if (logLink && JTN > 1 && ChangeOfSDiverged(DS, DSOLD, totalWeight, ctl.innerTol)) {
+            if (logLink && (JTN > 1 || !std::isfinite(DS)) &&
+                ChangeOfSDiverged(DS, DSOLD, totalWeight, ctl.innerTol)) {
+                // The curves go back to where the cycle before the growth left them,
+                // from which the outer step can be halved back toward its start.
+                if (ctl.dampDivergence)
+                    takeSweep(p.sweep, p.sweepD2);
                 toResponseScale();
                 return false;
             }
+            if (logLink && ctl.dampDivergence)
+                keepSweep(p.sweep, p.sweepD2);
             if (LAST == 1)
                 break;
             LAST = DS < ctl.innerTol ? 1 : 0;
         }
         return true;
+    }
+
+    // Is curve k a straight line (of age, on its fitting scale) to rounding?
+    bool onItsLine(std::size_t k)
+    {
+        const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
+        std::vector<double>& v = p.trialFit;
+        double largest = 0.0;
+        for (std::size_t i = 0; i < ng; ++i) {
+            v[i] = onLogScale(k) ? std::log(curves[k][i]) : curves[k][i];
+            largest = std::max(largest, std::abs(v[i]));
+        }
+        const StraightLine line = weightedLine(b.xg, v, [&](std::size_t i) { return b.wg[i]; });
+        constexpr double Rounding = 1e-12;
+        for (std::size_t i = 0; i < ng; ++i)
+            if (!(std::abs(v[i] - line.at(b.xg[i])) <= Rounding * largest))
+                return false;
+        return true;
+    }
+
+    // Keeps the three curves, as they stand on their fitting scale, and their second
+    // derivatives (ng x 3 each); takeSweep puts them back.
+    void keepSweep(std::vector<double>& curvesTo, std::vector<double>& d2To)
+    {
+        const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
+        for (std::size_t k = 0; k < 3; ++k) {
+            std::ranges::copy(curves[k], column(std::span<double>(curvesTo), ng, k + 1).begin());
+            std::ranges::copy(d2(k + 1), column(std::span<double>(d2To), ng, k + 1).begin());
+        }
+    }
+    void takeSweep(const std::vector<double>& curvesFrom, const std::vector<double>& d2From)
+    {
+        const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
+        for (std::size_t k = 0; k < 3; ++k) {
+            std::ranges::copy(column(std::span<const double>(curvesFrom), ng, k + 1), curves[k].begin());
+            std::ranges::copy(column(std::span<const double>(d2From), ng, k + 1), d2(k + 1).begin());
+        }
+    }
+
+    // The penalty of each spline from its second derivatives, for curves that a
+    // backfitting cycle without the last pass (which alone gives the penalties) made.
+    void penaltiesFromCurves()
+    {
+        for (std::size_t k = 0; k < 3; ++k)
+            PEN[k] = isSpline(k) ? roughness(b.xg, d2(k + 1)) * awStep[k] : 0.0;
+    }
+
+    // Keeps curve k, on its fitting scale, as the start of an outer step; returns it.
+    std::span<double> keepStepFrom(std::size_t k)
+    {
+        const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
+        const auto from = column(std::span<double>(p.stepFrom), ng, k + 1);
+        for (std::size_t i = 0; i < ng; ++i)
+            from[i] = onLogScale(k) ? std::log(curves[k][i]) : curves[k][i];
+        return from;
+    }
+
+    // Without step control: keeps the curves at the start of an outer step (and their
+    // second derivatives when a smooth made them), from which a step that diverges is
+    // halved.
+    void keepStepCurves(bool madeBySmooth)
+    {
+        for (std::size_t k = 0; k < 3; ++k) {
+            keepStepFrom(k);
+            const auto fromD2 = column(std::span<double>(p.stepFromD2), ng, k + 1);
+            if (madeBySmooth && !isLine(k))
+                std::ranges::copy(d2(k + 1), fromD2.begin());
+            else
+                std::ranges::fill(fromD2, 0.0);
+            fromStraight[k] = straight[k];
+        }
+    }
+
+    // Halves the last outer step back toward its start while it diverges, at most
+    // MaxDivergenceHalvings times; the curves and the penalised log-likelihood are those
+    // of the last step tried. False when every halved step still diverges.
+    template <class Diverges>
+    bool halveWhileDiverging(Diverges diverges, IterationReport& report)
+    {
+        for (int h = 0; h < MaxDivergenceHalvings && diverges(); ++h) {
+            halveStep();
+            scores();
+            PLL = penalisedLikelihood();
+            ++report.halvings;
+        }
+        return !diverges();
     }
 
     // Does every curve's edf from the pass just made meet its target?
@@ -310,16 +413,20 @@ struct Iteration {
         startInModel = true;
         const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
         for (std::size_t k = 0; k < 3; ++k) {
-            const auto from = column(std::span<double>(p.stepFrom), ng, k + 1);
+            const auto from = keepStepFrom(k);
             const auto fromD2 = column(std::span<double>(p.stepFromD2), ng, k + 1);
-            for (std::size_t i = 0; i < ng; ++i)
-                from[i] = onLogScale(k) ? std::log(curves[k][i]) : curves[k][i];
             startRoughness[k] = 0.0;
             if (EDFT[k] >= 1.0 && EDFT[k] < 2.0 && std::ranges::any_of(curves[k], [&](double v) {
                     return v != curves[k][0];
                 }))
                 startInModel = false;
-            if (isSpline(k)) {
+            // Likewise a curve to be fitted as a straight line that no line fit made.
+            fromStraight[k] = straight[k];
+            if (isLine(k) && !straight[k])
+                startInModel = false;
+            if (isLine(k)) {
+                std::ranges::fill(fromD2, 0.0);
+            } else if (isSpline(k)) {
                 // The natural cubic spline through the curve's values: the curve itself
                 // when a smooth made it, and a penalty for starting curves too.
                 CSMSPL(b.xg, from, b.wg, 0.0, b.wk, b.c, -1);
@@ -332,7 +439,10 @@ struct Iteration {
         startLl = ll;
     }
 
-    bool isSpline(std::size_t k) const { return EDFT[k] >= 2.0 && ng >= 3; }
+    // A curve smoothed by a spline: a target above 2 (a target of exactly 2 is the
+    // straight line), with an interior age to smooth.
+    bool isSpline(std::size_t k) const { return EDFT[k] >= 2.0 && !IsLine(EDFT[k]) && ng >= 3; }
+    bool isLine(std::size_t k) const { return IsLine(EDFT[k]) && ng >= 3; }
 
     // Under step control the smoothing parameter of a spline is set by a search for
     // its target edf rather than stepped toward it: under a log link the parameters
@@ -365,6 +475,7 @@ struct Iteration {
             std::ranges::copy(d2(k + 1), column(std::span<double>(p.stepEndD2), ng, k + 1).begin());
         }
         endPen = PEN;
+        endStraight = straight;
     }
     void restoreStepEnd()
     {
@@ -374,6 +485,7 @@ struct Iteration {
             std::ranges::copy(column(std::span<double>(p.stepEndD2), ng, k + 1), d2(k + 1).begin());
         }
         PEN = endPen;
+        straight = endStraight;
     }
 
     // The edf of curve k's smoother with smoothing parameter alpha under the current
@@ -451,8 +563,9 @@ struct Iteration {
                 curves[k][i] = onLogScale(k) ? std::exp(mid) : mid;
                 second[i] = (fromD2[i] + second[i]) / 2.0;
             }
-            if (EDFT[k] >= 2.0 && ng >= 3)
+            if (isSpline(k))
                 PEN[k] = roughness(b.xg, second) * awStep[k];
+            straight[k] = straight[k] && fromStraight[k];
         }
     }
 
@@ -476,8 +589,9 @@ struct Iteration {
                 curves[k][i] = onLogScale(k) ? std::exp(beyond) : beyond;
                 second[i] = 2.0 * second[i] - fromD2[i];
             }
-            if (EDFT[k] >= 2.0 && ng >= 3)
+            if (isSpline(k))
                 PEN[k] = roughness(b.xg, second) * awStep[k];
+            straight[k] = straight[k] && fromStraight[k];
         }
         return true;
     }
@@ -542,6 +656,8 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
         result[5] = 0.0;
     std::ranges::copy(alpha, it.AW.begin());
     std::ranges::copy(edf, it.EDFT.begin());
+    for (std::size_t k = 0; k < 3; ++k)
+        it.straight[k] = it.isLine(k) && it.onItsLine(k);
     std::ranges::fill(p.flink, 1.0);
     for (const double w : b.wg)
         it.totalWeight = it.totalWeight + w;
@@ -551,6 +667,8 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
     // The log-likelihood that RESULT(1) carries, with its proper sign.
     double llReported = 0.0;
     std::int32_t ITN = 1;
+    // A start of the last outer step is kept, from which it can be halved.
+    bool stepKept = false;
     bool finished = false;
     bool converged = false;
     for (ITN = 1; ITN <= ctl.outerLimit; ++ITN) {
@@ -574,10 +692,16 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
         it.PLLOLD = it.PLL;
         it.scores();
         it.PLL = it.penalisedLikelihood();
+        // A step whose likelihood is no number is halved back toward its start, when
+        // there is one, before the fit is given up.
         if (!std::isfinite(it.PLL)) {
-            ifault = 999;
-            report.diverged = true;
-            break;
+            if (!(stepKept && it.halveWhileDiverging([&] { return !std::isfinite(it.PLL); }, report))) {
+                ifault = 999;
+                report.diverged = true;
+                break;
+            }
+            ++report.dampedSteps;
+            cut = true;
         }
         // A step is judged against its start, both under the smoothing parameters the
         // step was made with (they change while the edfs are matched).
@@ -665,6 +789,9 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
 
         if (it.controlled)
             it.keepStepStart();
+        else if (ctl.dampDivergence)
+            it.keepStepCurves(ITN > 1);
+        stepKept = ctl.dampDivergence;
         it.information();
         it.toFittingScale();
         it.workingValues();
@@ -678,9 +805,30 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
         }
         it.awStep = it.AW;
         if (!it.backfit()) {
-            ifault = 999;
-            report.diverged = true;
-            break;
+            // The backfitting's change of S grew: the step it made is halved back toward
+            // the cycle's start until its likelihood neither is no number nor fell
+            // past the divergence test. Its edfs were not measured, so the fit settles
+            // again before it may converge.
+            const bool damped = ctl.dampDivergence && [&] {
+                it.penaltiesFromCurves();
+                it.scores();
+                it.PLL = it.penalisedLikelihood();
+                const bool comparableNow = it.startInModel;
+                return it.halveWhileDiverging([&] {
+                    return !std::isfinite(it.PLL) ||
+                           (comparableNow
+                                ? PenalisedLikelihoodDiverged(it.PLL, it.stepStartLikelihood(), ctl.outerTol)
+                                : PenalisedLikelihoodDiverged(it.ll, it.startLl, ctl.outerTol));
+                }, report);
+            }();
+            if (!damped) {
+                ifault = 999;
+                report.diverged = true;
+                break;
+            }
+            ++report.dampedSteps;
+            it.NSET = 0;
+            continue;
         }
         std::ranges::copy(it.TR, edf.begin());
         if (!it.EDFOK) {

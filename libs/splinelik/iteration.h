@@ -28,6 +28,10 @@ struct PrivateArrays {
     // at half its length.
     std::vector<double> stepFrom, stepFromD2;
     std::vector<double> stepEnd, stepEndD2;
+    // Under a log link: the curves on their fitting scale and their second derivatives
+    // after the last backfitting cycle, to which a backfitting whose change of S grows
+    // returns.
+    std::vector<double> sweep, sweepD2;
     // The discarded smooth of a trial smoothing parameter, whose edf alone is wanted.
     std::vector<double> trialFit;
 };
@@ -53,10 +57,18 @@ struct IterationControls {
     // Under identity links, the step control of the log links (below at ITER): the
     // driver's retry of a fit that did not converge without it.
     bool stepControl = false;
+    // Halve an outer step that diverges (its backfitting's change of S grows, or its
+    // penalised log-likelihood is no number) back toward its start, up to
+    // MaxDivergenceHalvings times, before the fit ends with 999: the driver's retry of
+    // a fit that diverged without it.
+    bool dampDivergence = false;
 };
 
 // The most halvings of one outer step, and the most doublings.
 inline constexpr int MaxStepHalvings = 10;
+// The most halvings of an outer step that diverged (its backfitting's change of S grew,
+// or its penalised log-likelihood is not a finite number) before the fit ends with 999.
+inline constexpr int MaxDivergenceHalvings = 10;
 inline constexpr int MaxStepDoublings = 2;
 // Under identity links with step control, the least share of its value at the start
 // of an outer step that M or S may keep at any age: a step that shrinks either more
@@ -72,7 +84,8 @@ bool PenalisedLikelihoodDiverged(double pll, double pllOld, double outerTol);
 
 // A growth of the backfitting change of S from dsOld to ds (both weighted sums over
 // the ages) that a log-link fit takes for divergence: more than 1.5-fold, while the
-// change per unit weight is at least the backfitting tolerance.
+// change per unit weight is at least the backfitting tolerance; or a change that is no
+// number.
 bool ChangeOfSDiverged(double ds, double dsOld, double totalWeight, double innerTol);
 
 // What one attempt went through, for the driver and the tests.
@@ -81,6 +94,7 @@ struct IterationReport {
     int halvings = 0;            // halvings of outer steps
     int doublings = 0;           // doublings of outer steps
     int edfResumed = 0;          // times the edf matching resumed after the targets were met
+    int dampedSteps = 0;         // outer steps that diverged and were halved back instead
     std::vector<double> pll;     // penalised log-likelihood at the start of each outer cycle
     // Filled by the driver: attempts made (2 or 3 after retries) and the edfs the
     // first attempt left.
@@ -119,6 +133,14 @@ struct IterationReport {
 //   MinShareKeptPerStep of its value at the step's start is first halved until it
 //   does not (up to MaxStepHalvings times).
 // The divergence test of the backfitting's change of S applies under a log link only.
+// With ctl.dampDivergence, a step that diverges is first halved back toward its start
+// (up to MaxDivergenceHalvings times): one whose likelihood is no number until it is
+// one; one whose backfitting's change of S grew from the backfitting cycle before the
+// growth, until its likelihood is a number that the divergence test (against the
+// step's start) does not take for a fall. Such a cycle measures no edfs, and the fit
+// settles again before it may converge. 999 only when the halved steps still diverge.
+// A curve with target edf exactly 2 is fitted as the weighted straight line of its
+// working values (edf 2, no smoothing parameter searched or stepped).
 void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf,
           std::span<double, 3> alpha, std::span<double, 6> result, std::int32_t& ifault,
           const IterationControls& ctl, PrivateArrays& p, std::ostream& hat, MonitorRecord& record,

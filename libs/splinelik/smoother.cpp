@@ -38,6 +38,41 @@ void lineThroughPoints(std::span<const double> xk, std::span<const double> yk,
     }
 }
 
+// The weighted least-squares straight line through the points (weights 1/sd^2): the
+// limit of the smoothing spline as its smoothing parameter grows without bound, met
+// exactly rather than approached. Second derivatives and penalty 0, trace 2, and the
+// leverages of the line, w_i (1/W + (x_i - xbar)^2 / Sxx), so that the standard errors
+// of a straight curve are those of the weighted regression line.
+void lineOfLeastSquares(std::span<const double> xk, std::span<const double> yk,
+                        std::span<const double> sdk, std::span<double> fk, double& penk,
+                        double& trk, int iflag, int itr, std::span<double> c,
+                        std::span<double> d2k, std::span<double> hdk)
+{
+    const std::size_t n = xk.size();
+    const ColumnMajor cm(c, n);
+    const auto weight = [&](std::size_t i) { return 1.0 / (sdk[i] * sdk[i]); };
+    const StraightLine line = weightedLine(xk, yk, weight);
+    for (std::size_t i = 1; i <= n; ++i) {
+        const double f = line.at(xk[i - 1]);
+        cm(i, 1) = f;
+        cm(i, 3) = 0.0;
+        if (iflag == 0) {
+            cm(i, 2) = line.slope;
+            cm(i, 4) = 0.0;
+        }
+        fk[i - 1] = f;
+        d2k[i - 1] = 0.0;
+    }
+    if (itr != 0) {
+        penk = 0.0;
+        trk = LinearEdf;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double dx = xk[i] - line.xbar;
+            hdk[i] = weight(i) * (1.0 / line.sw + dx * dx / line.sxx);
+        }
+    }
+}
+
 }  // namespace
 
 void CSPL(std::span<const double> xk, std::span<const double> yk, std::span<const double> sdk,
@@ -67,6 +102,10 @@ void CSPL(std::span<const double> xk, std::span<const double> yk, std::span<cons
     const std::size_t n = xk.size();
     if (n < 3) {
         lineThroughPoints(xk, yk, fk, penk, trk, iflag, itr, c, d2k, hdk);
+        return;
+    }
+    if (IsLine(edfk)) {
+        lineOfLeastSquares(xk, yk, sdk, fk, penk, trk, iflag, itr, c, d2k, hdk);
         return;
     }
     CSMSPL(xk, yk, sdk, ak, wk, c, iflag);

@@ -22,11 +22,50 @@ namespace splinelik {
 inline constexpr double Third = 0.3333333432674408;
 inline constexpr double Sixth = 0.1666666716337204;
 
+// A target edf of exactly 2 asks for the straight line: the curve is fitted as the
+// weighted least-squares line of its values, whatever the smoothing parameter.
+inline constexpr double LinearEdf = 2.0;
+constexpr bool IsLine(double edf) { return edf == LinearEdf; }
+
+// The weighted least-squares straight line through (x_i, y_i) with weights weight(i):
+// the line is ybar + slope (x - xbar); sw is the sum of the weights and sxx the
+// weighted sum of squares of x about xbar.
+struct StraightLine {
+    double sw = 0.0, xbar = 0.0, ybar = 0.0, slope = 0.0, sxx = 0.0;
+    double at(double x) const { return ybar + slope * (x - xbar); }
+};
+template <class Weight>
+StraightLine weightedLine(std::span<const double> x, std::span<const double> y, Weight weight)
+{
+    StraightLine l;
+    double swx = 0.0, swy = 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double w = weight(i);
+        l.sw = l.sw + w;
+        swx = swx + w * x[i];
+        swy = swy + w * y[i];
+    }
+    l.xbar = swx / l.sw;
+    l.ybar = swy / l.sw;
+    double sxy = 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double w = weight(i);
+        const double dx = x[i] - l.xbar;
+        l.sxx = l.sxx + w * dx * dx;
+        sxy = sxy + w * dx * (y[i] - l.ybar);
+    }
+    l.slope = sxy / l.sxx;
+    return l;
+}
+
 // CSPL: smooths one curve by its target edf.
 //   edfk < 1       held: fk, d2k and hdk are left alone; penk = 0, trk = 0.
 //   1 <= edfk < 2  constant: every fk is the weighted mean of yk (weights 1/sd^2);
 //                  penk = 0, trk = 1.
-//   edfk >= 2      spline: fk the smoothed values, d2k the second derivatives; when
+//   edfk == 2      straight line: fk the weighted least-squares line (weights 1/sd^2),
+//                  d2k 0; when itr is nonzero also penk = 0, trk = 2 and hdk = the
+//                  line's leverages. ak is not used.
+//   edfk > 2       spline: fk the smoothed values, d2k the second derivatives; when
 //                  itr is nonzero also penk = alpha * roughness, trk = the trace and
 //                  hdk = the leverages (otherwise those keep their values).
 //                  With two knots or fewer there is no interior knot to smooth: the

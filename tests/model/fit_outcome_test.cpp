@@ -20,7 +20,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/mount.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -42,6 +45,13 @@ protected:
     // the median times spread(z) for a standard normal z; the seed fixes them.
     void simulate(int n, std::uint64_t seed, double perYear, const std::function<double(double)>& spread)
     {
+        simulate(n, seed, perYear, spread, [](double t) { return 50.0 + 2.0 * t; });
+    }
+
+    // The same around any median.
+    void simulate(int n, std::uint64_t seed, double perYear, const std::function<double(double)>& spread,
+                  const std::function<double(double)>& median)
+    {
         state = emptyDataSet();
         SetStartupDefaults(*state);
         std::mt19937_64 rng(seed);
@@ -49,7 +59,7 @@ protected:
         std::normal_distribution<double> z(0.0, 1.0);
         for (int i = 0; i < n; ++i) {
             const double t = std::round(age(rng) * perYear) / perYear;
-            addRecord(state->Data, t, (50.0 + 2.0 * t) * spread(z(rng)));
+            addRecord(state->Data, t, median(t) * spread(z(rng)));
         }
         PrepareFitData(*state, 1);
         CalcStartCurves(*state);
@@ -127,7 +137,7 @@ TEST_F(FitOutcomeTest, AFitTheLibraryCannotRecordFailsWithItsMessageAndOpensNoth
     state->Win.WinSaveItems = true;
     const FitOutcome failed = fit();
     EXPECT_EQ(failed.end, FitEnd::Failed);
-    EXPECT_EQ(failed.message, QStringLiteral("Model failed to fit. It may be inappropriate."));
+    EXPECT_TRUE(failed.message.startsWith(QStringLiteral("The fit could not write its files in ")));
     EXPECT_EQ(failed.history.caption, QStringLiteral("Failed to fit"));
     EXPECT_EQ(failed.handOver, ResultHandOver::None);  // a failed first fit opens nothing
     EXPECT_FALSE(failed.curves || failed.centiles);
@@ -339,4 +349,142 @@ TEST_F(FitOutcomeTest, ALinearMedianIsAStraightLine)
         EXPECT_NEAR(c.CurveMAccel[i], 0.0, 1e-4) << i;
     }
     EXPECT_NEAR(c.CurveMVelocity[1], 2.0, 0.5);  // near the simulated slope
+}
+
+TEST_F(FitOutcomeTest, AFitThatCannotWriteItsFilesSaysWhereAndKeepsTheStandingFit)
+{
+    // The library fails alike (999) when it cannot write "monitor" in the program's
+    // folder: taken by a folder of that name, or on a full disk (a tiny memory file
+    // system filled up, where the system lets the tests mount one). The user is told
+    // so, not that the model is inappropriate; the good fit stands, and once the files
+    // can be written the same model fits again.
+    const auto fitIn = [&](const QString& dir) {
+        QDir::setCurrent(dir);
+        std::int32_t status = state->Fit.FitLimits[3];
+        const FitOutcome outcome = RunSingleFit(*state, dir, status, messages);
+        QDir::setCurrent(folder.path());
+        return outcome;
+    };
+    const auto expectToldWhere = [&](const QString& dir, const std::function<void()>& unblock) {
+        const std::vector<float> curveM = state->Curve.CurveM;
+        const FitOutcome failed = fitIn(dir);
+        unblock();
+        EXPECT_EQ(failed.status, 999);
+        EXPECT_EQ(failed.end, FitEnd::Failed);
+        EXPECT_EQ(failed.message, QStringLiteral("The fit could not write its files in ")
+                                      + QDir::toNativeSeparators(dir)
+                                      + QStringLiteral(": the disk may be full or the folder read-only."));
+        EXPECT_EQ(state->Curve.CurveM, curveM);
+        const FitOutcome again = fitIn(dir);
+        EXPECT_EQ(again.end, FitEnd::Fitted);
+        EXPECT_TRUE(again.message.isEmpty());
+    };
+    ASSERT_EQ(fit().end, FitEnd::Fitted);
+    {
+        SCOPED_TRACE("a folder in its place");
+        QFile::remove(QDir(folder.path()).filePath(QStringLiteral("monitor")));
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("monitor")));
+        expectToldWhere(folder.path(), [&] { QDir(folder.path()).rmdir(QStringLiteral("monitor")); });
+    }
+    {
+        SCOPED_TRACE("a full disk");
+        const QString full = QDir(folder.path()).filePath(QStringLiteral("full"));
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("full")));
+        if (::mount("tmpfs", full.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") == 0) {
+            const QString filler = QDir(full).filePath(QStringLiteral("filler"));
+            {
+                QFile f(filler);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                const QByteArray block(4096, 'x');
+                while (f.write(block) == block.size() && f.flush()) {
+                }
+            }
+            expectToldWhere(full, [&] { QFile::remove(filler); });
+            QDir::setCurrent(folder.path());
+            EXPECT_EQ(::umount(full.toLocal8Bit().constData()), 0);
+        } else {
+            std::printf("[ note ] no file system could be mounted here; the full-disk case was left out\n");
+        }
+    }
+    // A fit that fails for its own sake still says so.
+    state->Fit.FitEdf = {0.0, 0.0, 5.0, 0.0};
+    state->Fit.FitFixed[L] = 5.0;
+    state->Fit.FitFixed[S] = 1e100;
+    EXPECT_EQ(fit().message, QStringLiteral("Model failed to fit. It may be inappropriate."));
+}
+
+TEST_F(FitOutcomeTest, ALinearCurveIsTheStraightLineAndFitsWhereEdf205Does)
+{
+    // Growth-like sets whose median rises steeply in the first years, fitted with a
+    // "Linear" curve (edf 2) under both links: each fit ends no worse than the same
+    // model at edf 2.05; each linear curve has edf 2 (within 0.001) and is straight
+    // on the scale it is fitted on: under the identity link the M curve's acceleration
+    // on the display grid is 0 and its velocity constant, under the log link ln M is
+    // a straight line of age.
+    const auto rank = [](const FitOutcome& o) {
+        if (o.end == FitEnd::Failed)
+            return 3;
+        if (o.end == FitEnd::NoCentiles)
+            return 2;
+        return o.status == 0 ? 0 : 1;
+    };
+    const struct {
+        int n;
+        std::uint64_t seed;
+        double spread;
+    } sets[] = {{400, 11, 0.06}, {700, 12, 0.09}, {1000, 14, 0.07}};
+    const std::array<double, 4> models[] = {{0, 1, 2, 1}, {0, 3, 2, 3}, {0, 2, 2, 2}};
+    for (const auto& set : sets) {
+        for (const std::int16_t link : {0, 1}) {
+            for (const auto& model : models) {
+                SCOPED_TRACE(testing::Message() << "n " << set.n << ", link " << link << ", model "
+                                                << model[1] << "/" << model[2] << "/" << model[3]);
+                const auto fitAt = [&](const std::array<double, 4>& edf) {
+                    simulate(set.n, set.seed, 52.0, [&](double z) { return 1.0 + set.spread * z; },
+                             [](double t) { return 50.0 + 60.0 * (1.0 - std::exp(-t / 2.5)) + 1.5 * t; });
+                    state->Fit.FitLink[M] = state->Fit.FitLink[S] = link;
+                    state->Fit.FitEdf = edf;
+                    return fit();
+                };
+                std::array<double, 4> near = model;
+                for (const Curve k : {L, M, S})
+                    if (near[k] == 2.0)
+                        near[k] = 2.05;
+                const FitOutcome atNear = fitAt(near);
+                const FitOutcome linear = fitAt(model);
+                EXPECT_LE(rank(linear), rank(atNear));
+                if (linear.end == FitEnd::Failed)
+                    continue;
+                for (const Curve k : {L, M, S})
+                    if (model[k] == 2.0)
+                        EXPECT_NEAR(state->Fit.FitEdf[k], 2.0, 0.001) << k;
+                const FitState& f = state->Fit;
+                const CurveState& c = state->Curve;
+                if (link == 0) {
+                    for (std::int32_t i = 1; i <= CurvePoints; ++i) {
+                        EXPECT_NEAR(c.CurveMAccel[i], 0.0, 1e-6 * std::fabs(c.CurveMVelocity[1])) << i;
+                        EXPECT_NEAR(c.CurveMVelocity[i], c.CurveMVelocity[1], 1e-5 * std::fabs(c.CurveMVelocity[1]))
+                            << i;
+                    }
+                } else {
+                    // ln M at the distinct ages on one line: every slope between neighbours
+                    // is the slope of the whole.
+                    const std::int32_t ng = f.FitUsed.WorkAgeCount;
+                    const double whole = (std::log(f.FitM[ng]) - std::log(f.FitM[1])) / (f.FitAge[ng] - f.FitAge[1]);
+                    for (std::int32_t i = 1; i < ng; ++i) {
+                        const double slope = (std::log(f.FitM[i + 1]) - std::log(f.FitM[i])) / (f.FitAge[i + 1] - f.FitAge[i]);
+                        EXPECT_NEAR(slope, whole, 1e-6 * std::fabs(whole)) << i;
+                    }
+                }
+                // The library's second derivatives of every linear curve are 0.
+                for (std::int32_t i = 1; i <= f.FitUsed.WorkAgeCount; ++i) {
+                    if (model[L] == 2.0)
+                        EXPECT_EQ(f.FitLCurv[i], 0.0);
+                    EXPECT_EQ(f.FitMCurv[i], 0.0);
+                    if (model[S] == 2.0)
+                        EXPECT_EQ(f.FitSCurv[i], 0.0);
+                }
+            }
+        }
+    }
 }

@@ -204,8 +204,9 @@ WorkState workRanges()
 TEST_F(ModelInputs, TheSmoothingParameterFollowsTheEdf)
 {
     // What reaches the fit after the loop carries a curve from one edf to the next.
-    // Started afresh, every curve takes the fresh parameter of the data, and the
-    // straight line a million times that; with the parameters given, the carried ones
+    // Started afresh, every curve takes the fresh parameter of the data, the straight
+    // line too (the library fits it as the line whatever its parameter); with the
+    // parameters given, the carried ones
     // go to the fit: (old / new)^5, a million onto or off the line (factors by hand).
     const WorkState work = workRanges();
     FitState freshFit;
@@ -238,8 +239,7 @@ TEST_F(ModelInputs, TheSmoothingParameterFollowsTheEdf)
             if (given == 1) {
                 EXPECT_NEAR(f.FitAlpha[L] / 7.0, c.given, 1e-12 * c.given);
             } else {
-                const double line = c.next == 2.0 ? 1e6 : 1.0;
-                EXPECT_NEAR(f.FitAlpha[L] / fresh, line, 1e-12 * line);
+                EXPECT_EQ(f.FitAlpha[L], fresh);
             }
         }
     }
@@ -248,7 +248,7 @@ TEST_F(ModelInputs, TheSmoothingParameterFollowsTheEdf)
 TEST_F(ModelInputs, AfterAFailedRunTheNextRunIsFittedAtItsOwnTriple)
 {
     // A failed run asks for new starting curves: the next run's triple goes to the fit
-    // as it is, with the fresh parameters of the data (M at 2 moved onto the line).
+    // as it is, with the fresh parameters of the data (M at 2 as well).
     const WorkState work = workRanges();
     fit.FitRestart = 1;
     fit.FitEdf = {0.0, 3.1, 5.2, 2.9};
@@ -258,7 +258,7 @@ TEST_F(ModelInputs, AfterAFailedRunTheNextRunIsFittedAtItsOwnTriple)
     FitState fresh;
     InitAlpha(fresh, work);
     EXPECT_EQ(fit.FitAlpha[L], fresh.FitAlpha[L]);
-    EXPECT_EQ(fit.FitAlpha[M], fresh.FitAlpha[M] * 1e6);
+    EXPECT_EQ(fit.FitAlpha[M], fresh.FitAlpha[M]);
     EXPECT_EQ(fit.FitAlpha[S], fresh.FitAlpha[S]);
 }
 

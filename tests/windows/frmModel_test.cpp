@@ -143,11 +143,14 @@ TEST_F(ModelDialog, FitWritesTheHistoryLineTheComparisonTableAndOpensTheWindows)
 TEST_F(ModelDialog, AFailedFitSaysSoKeepsNoWindowAndRestoresThePointer)
 {
     frmModel& f = openModel();
-    // The library cannot write its record where a folder of that name stands.
+    // The library cannot write its record where a folder of that name stands; the
+    // message says where, not that the model is inappropriate.
     ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("monitor")));
     press(f.cmdFit);
     EXPECT_EQ(messages.texts(),
-              std::vector<QString>{QStringLiteral("Model failed to fit. It may be inappropriate.")});
+              std::vector<QString>{QStringLiteral("The fit could not write its files in ")
+                                   + QDir::toNativeSeparators(folder)
+                                   + QStringLiteral(": the disk may be full or the folder read-only.")});
     ASSERT_EQ(app->Mon.MonCount, 1);
     EXPECT_EQ(app->Mon.MonLines[1].mid(21, 12), QStringLiteral("  Model fail"));
     EXPECT_EQ(f.lblWarning->text(), QStringLiteral("Failed to fit"));

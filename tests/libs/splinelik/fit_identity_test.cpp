@@ -176,3 +176,39 @@ TEST(FitIdentityStepControl, ConstantCurvesWherePlainScoringRunsAwayReachTheirMa
         EXPECT_LT(logLik(l, m, s * (1.0 + sign * 0.01)), best);
     }
 }
+
+TEST(FitIdentityStepControl, AFitWhoseLikelihoodRunsAwayConvergesThroughTheRetries)
+{
+    // 81 records of a median climbing from 10 to near 100 within the first two years,
+    // L -0.63, S 0.09, at 3 5 3: plain scoring turns the penalised log-likelihood into
+    // no number (999). From the log-normal start, with nothing else to try, that is
+    // where the fit used to end; it now converges through the retries.
+    ScopedTempDir dir;
+    std::mt19937_64 rng(127);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const double l = -2.0 + 5.0 * u(rng), s = 0.05 + 0.2 * u(rng);
+    const LmsCurves curves{[=](double) { return l; },
+                           [](double t) { return 10.0 + 90.0 * (1.0 - std::exp(-t)); },
+                           [=](double) { return s; }};
+    const LmsData d = simulate(81, 0.5, 127, curves);
+    const std::array<double, 4> targets{0, 3, 5, 3};
+    for (const bool retries : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "retries " << retries);
+        FitRun r;
+        r.prepare(d);
+        r.edf = targets;
+        r.start[1] = 0.0;
+        IterationReport report;
+        r.fitDirect(d, report, true, retries, retries);
+        if (!retries) {
+            EXPECT_EQ(r.ifault, 999);
+            EXPECT_TRUE(report.diverged);
+            EXPECT_EQ(readFile("monitor"), "");
+            continue;
+        }
+        EXPECT_EQ(r.ifault, 0);
+        EXPECT_GE(report.attempts, 2);
+        expectTargetsMet(r, targets);
+        EXPECT_EQ(readFile("monitor").size(), 52u);
+    }
+}

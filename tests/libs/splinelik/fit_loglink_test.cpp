@@ -271,3 +271,52 @@ TEST(FitEdfMatching, EveryConvergedFitMeetsItsTargets)
     }
     EXPECT_GT(resumed, 0);
 }
+
+TEST(FitLogLink, SmallSWithOutliersWherePlainScoringExplodesConvergesWithHalvedSteps)
+{
+    // S 0.03 to 0.08, L 1 to 2, a steep median, one record in 37 taken 4 times over or
+    // under: plain scoring's change of S explodes in the backfitting of the second
+    // cycle, from the given and from the log-normal start alike (999). Halving each
+    // diverging step back toward its start, the same fit converges on its targets.
+    ScopedTempDir dir;
+    const struct {
+        unsigned seed;
+        std::int32_t n;
+        std::array<double, 4> edf;
+    } cases[] = {
+        {2, 114, {0, 3, 5, 3}}, {26, 282, {0, 2, 4, 2}}, {30, 70, {0, 3, 5, 3}}, {42, 154, {0, 2, 4, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed);
+        std::mt19937_64 rng(c.seed);
+        std::uniform_real_distribution<double> u(0.0, 1.0);
+        const double l0 = 1.0 + u(rng), l1 = 1.0 + u(rng);
+        const double s0 = 0.03 + 0.05 * u(rng), s1 = 0.03 + 0.05 * u(rng);
+        const LmsCurves curves{[=](double t) { return l0 + (l1 - l0) * t / 10.0; },
+                               [](double t) { return 50.0 + 30.0 * (1.0 - std::exp(-t / 2.0)); },
+                               [=](double t) { return s0 + (s1 - s0) * t / 10.0; }};
+        LmsData d = simulate(c.n, 0.1, c.seed, curves);
+        for (std::int32_t i = 1; i <= c.n; i += 37)
+            d.y[static_cast<std::size_t>(i)] *= i % 2 == 1 ? 4.0 : 0.25;
+        for (const bool halved : {false, true}) {
+            FitRun r;
+            r.prepare(d);
+            r.edf = c.edf;
+            r.ilink = {0, 0, 1, 1};
+            IterationReport report;
+            r.fitDirect(d, report, true, true, halved);
+            if (!halved) {
+                EXPECT_EQ(r.ifault, 999);
+                EXPECT_TRUE(report.diverged);
+                continue;
+            }
+            EXPECT_EQ(r.ifault, 0);
+            EXPECT_GT(report.dampedSteps, 0);
+            expectTargetsMet(r, c.edf);
+            // A target of 2 is the straight line itself.
+            for (std::size_t k = 1; k <= 3; ++k)
+                if (c.edf[k] == 2.0)
+                    EXPECT_EQ(r.edf[k], 2.0) << k;
+        }
+    }
+}

@@ -75,7 +75,7 @@ void FitRun::fit(const LmsData& d)
 }
 
 void FitRun::fitDirect(const LmsData& d, IterationReport& report, bool halveSteps,
-                       bool retryWithStepControl)
+                       bool retryWithStepControl, bool retryWithHalvedSteps)
 {
     const auto count = static_cast<std::size_t>(n);
     std::int32_t* const iwork = work.WorkIntArea.data() + 1;
@@ -99,6 +99,7 @@ void FitRun::fitDirect(const LmsData& d, IterationReport& report, bool halveStep
         .istart = istart, .ialpha = ialpha, .ifault = ifault,
         .ilink = std::span<const std::int32_t, 3>(ilink.data() + 1, 3),
         .halveSteps = halveSteps, .retryWithStepControl = retryWithStepControl,
+        .retryWithHalvedSteps = retryWithHalvedSteps,
         .report = &report,
     };
     LOOPP(obs, blocks, args);

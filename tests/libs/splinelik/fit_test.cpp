@@ -380,7 +380,7 @@ TEST(FitStatus, HeldCurvesKeepTheirValuesThroughTheRetry)
     EXPECT_EQ(heldM.edf[2], 0.0);
 }
 
-TEST(FitStatus, DivergenceUnderALogLinkGives999OrTheRetry)
+TEST(FitStatus, DivergenceUnderALogLinkIsRetriedFromTheLogNormalStartAndWithHalvedSteps)
 {
     ScopedTempDir dir;
     const LmsData d = simulate(2000, 0.1, 81, constantCurves(1.0, 50.0, 0.1));
@@ -388,24 +388,37 @@ TEST(FitStatus, DivergenceUnderALogLinkGives999OrTheRetry)
     r.prepare(d);
     r.fit(d);
     ASSERT_EQ(r.ifault, 0);
+    const auto truth = copyOf(r.block(work::SG));
     // From S = 0.03, under a third of the truth, the scoring steps of ln S overshoot
     // until the curves are no longer finite: the fit runs away in its second cycle.
-    const auto fitFromSmallS = [&](double startPower) {
+    const auto fitFromSmallS = [&](double startPower, bool retryWithHalvedSteps) {
         std::ranges::fill(r.block(work::SG), 0.03);
         r.istart = 0;
         r.start[1] = startPower;
         r.ilink = {0, 0, 0, 1};
         r.ifault = 99;
-        r.fit(d);
+        splinelik::IterationReport report;
+        r.fitDirect(d, report, true, true, retryWithHalvedSteps);
+        return report;
     };
-    fitFromSmallS(0.0);  // already the log-normal start: no retry
+    // Already the log-normal start, and no retry with halved steps: nothing left to try.
+    fitFromSmallS(0.0, false);
     EXPECT_EQ(r.ifault, 999);
     EXPECT_EQ(r.istart, 0);
     EXPECT_EQ(readFile("monitor"), "");
     EXPECT_THAT(r.block(work::SG), testing::Each(testing::Gt(0.0)));
 
-    // From L = 1 the runaway is retried from new log-normal starting curves.
-    fitFromSmallS(1.0);
+    // Then it is retried from new starting curves with each diverging step halved back
+    // toward its start, and converges on the maximum the plain fit found.
+    const splinelik::IterationReport damped = fitFromSmallS(0.0, true);
+    EXPECT_EQ(r.ifault, 0);
+    EXPECT_EQ(damped.attempts, 2);
+    EXPECT_EQ(readFile("monitor").size(), 52u);
+    for (std::size_t i = 0; i < truth.size(); ++i)
+        EXPECT_NEAR(r.block(work::SG)[i], truth[i], 1e-3 * truth[i]);
+
+    // From L = 1 the runaway is retried from new log-normal starting curves first.
+    fitFromSmallS(1.0, true);
     EXPECT_EQ(r.ifault, 0);
     EXPECT_EQ(r.start[1], 0.0);
     EXPECT_EQ(readFile("monitor").size(), 52u);

@@ -291,6 +291,41 @@ TEST(SmoothingSpline, HeldAndConstantCurvesByTargetEdf)
     EXPECT_EQ(held.pen, 0.0);
 }
 
+TEST(SmoothingSpline, ATargetOfTwoIsTheWeightedLeastSquaresLine)
+{
+    // Weights 1/sd^2 = 1, 1/4, 4, 1 (sum 6.25): xbar = (1 + 0.5 + 16 + 7) / 6.25 = 3.92,
+    // ybar = 15.75 / 6.25 = 2.52; Sxx = sum w (x - xbar)^2, Sxy likewise, by hand below.
+    const std::vector<double> x{1, 2, 4, 7}, y{3, -1, 2, 5}, sd{1, 2, 0.5, 1};
+    const std::vector<double> w{1, 0.25, 4, 1};
+    const double xbar = 3.92, ybar = 2.52;
+    double sxx = 0.0, sxy = 0.0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        sxx += w[i] * (x[i] - xbar) * (x[i] - xbar);
+        sxy += w[i] * (x[i] - xbar) * (y[i] - ybar);
+    }
+    // Whatever the smoothing parameter: the line, edf 2, no curvature or penalty, and
+    // the leverages of the regression line, which sum to 2.
+    for (const double alpha : {1e-6, 1.0, 1e9}) {
+        const Smooth s = smooth(x, y, sd, alpha, 2.0);
+        double sum = 0.0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(s.f[i], ybar + sxy / sxx * (x[i] - xbar), 1e-13);
+            EXPECT_EQ(s.d2[i], 0.0);
+            EXPECT_NEAR(s.hd[i], w[i] * (1.0 / 6.25 + (x[i] - xbar) * (x[i] - xbar) / sxx), 1e-14);
+            sum += s.hd[i];
+        }
+        EXPECT_EQ(s.tr, 2.0);
+        EXPECT_EQ(s.pen, 0.0);
+        EXPECT_NEAR(sum, 2.0, 1e-14);
+        // The limit of the spline as its smoothing parameter grows.
+        const Smooth stiff = smooth(x, y, sd, 1e8, 3.0);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(stiff.f[i], s.f[i], 1e-6);
+            EXPECT_NEAR(stiff.hd[i], s.hd[i], 1e-6);
+        }
+    }
+}
+
 TEST(SmoothingSpline, WithoutTraceRequestPenaltyEdfAndDiagonalKeepTheirValues)
 {
     const std::vector<double> x{1, 2, 4, 7, 8}, y{3, -1, 2, 5, 4}, sd{1, 2, 0.5, 1, 1};
