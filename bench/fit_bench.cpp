@@ -11,6 +11,7 @@
 
 #include "data/data_columns.h"
 #include "data/work_state.h"
+#include "monitor_cycles.h"
 #include "platform/numeric_libraries.h"
 #include "temporary_folder_main.h"
 
@@ -120,14 +121,6 @@ Data simulateOnGrid(std::int32_t n, std::int32_t points, double step)
     return d;
 }
 
-// The outer cycles of the last fit, from its "monitor" record (columns 34-38).
-int monitorCycles()
-{
-    std::ifstream in("monitor");
-    const std::string record((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return record.size() >= 38 ? std::stoi(record.substr(33, 5)) : -1;
-}
-
 // One fit of 100,000 records on a grid of ages, edfs 3, 5, 3, with identity links
 // (logLinks false) or log links for M and S.
 void fitOnGrid(benchmark::State& state, std::int32_t points, double step, bool logLinks)
@@ -160,7 +153,7 @@ void fitOnGrid(benchmark::State& state, std::int32_t points, double step, bool l
     }
     state.counters["NG"] = ng;
     state.counters["status"] = ifault;
-    state.counters["cycles"] = monitorCycles();
+    state.counters["cycles"] = MonitorCycles();
     state.counters["edfL"] = edf[1];
     state.counters["edfM"] = edf[2];
     state.counters["edfS"] = edf[3];

@@ -13,6 +13,7 @@
 #include "model/fit_data.h"
 #include "model/fit_outcome.h"
 #include "model/fit_run.h"
+#include "quiet_messages.h"
 #include "temporary_folder_main.h"
 
 #include <benchmark/benchmark.h>
@@ -27,12 +28,6 @@
 #include <string>
 
 namespace {
-
-class QuietMessages : public Messages {
-public:
-    void show(const QString&, const QString&, Icon) override {}
-    Answer ask(const QString&, Buttons, const QString&) override { return Answer::Ok; }
-};
 
 double curveL(double t) { return 0.8 - 0.04 * t; }
 double curveM(double t) { return 50.0 + 30.0 * (1.0 - std::exp(-t / 4.0)) + 2.0 * t; }
