@@ -427,14 +427,16 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
 
     // A model with straight-line curves that did not converge on its road is continued
     // from the fit of its neighbour, the same model with each straight line a spline
-    // of edf NearLineEdf: a straight line through curved data leaves L and S far from
-    // their solution at the start, and its fit can creep or run away on the way; from
-    // the neighbour's curves (the same smoothing parameters for the other curves) it
+    // of edf NearLineEdf. Through curved data the straight-line model fits slowly
+    // (its scoring steps overshoot and are halved cycle after cycle, as its
+    // neighbour's do) and from starting curves far from its solution it can creep to
+    // the outer limit or run away where the neighbour happens to finish; from the
+    // neighbour's curves (the same smoothing parameters for the other curves) it
     // starts beside its solution. The continuation's result is kept only when it
     // converges or ends at the outer limit with every line a straight line, and is a
     // better outcome than the standing one.
-    const bool retryable = a.ifault == 4 || a.ifault == 16 || a.ifault == 999;
-    if (entry && ageScaleBuilt && retryable) {
+    const bool unfinished = a.ifault == 4 || a.ifault == 16 || a.ifault == 999;
+    if (entry && ageScaleBuilt && unfinished) {
         if (continueFromNearLine(*entry, asked))
             report.continuedFromNearLine = true;
     }

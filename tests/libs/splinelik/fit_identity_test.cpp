@@ -51,6 +51,20 @@ FitOutcome outcomeOf(const FitRun& r)
             readFile("monitor"), readFile("hat.txt")};
 }
 
+// A retry that did no better leaves everything as the first attempt left it.
+void expectSameOutcome(const FitOutcome& kept, const FitOutcome& first)
+{
+    EXPECT_EQ(kept.ifault, first.ifault);
+    EXPECT_EQ(kept.istart, first.istart);
+    EXPECT_EQ(kept.edf, first.edf);
+    EXPECT_EQ(kept.alpha, first.alpha);
+    EXPECT_EQ(kept.start, first.start);
+    EXPECT_EQ(kept.result, first.result);
+    EXPECT_EQ(kept.monitor, first.monitor);
+    EXPECT_EQ(kept.hat, first.hat);
+    EXPECT_TRUE(kept.work == first.work);
+}
+
 }  // namespace
 
 TEST(FitIdentityStepControl, TwoCyclingAndCollapsingFitsConvergeOnTheirTargetsNearTheTruth)
@@ -126,15 +140,7 @@ TEST(FitIdentityStepControl, ARetryThatDoesNoBetterLeavesTheFirstResultAsItWas)
         ASSERT_EQ(first.ifault, c.status);
         EXPECT_EQ(with.attempts, without.attempts + 1);
         EXPECT_FALSE(with.stepControlled);
-        EXPECT_EQ(kept.ifault, first.ifault);
-        EXPECT_EQ(kept.istart, first.istart);
-        EXPECT_EQ(kept.edf, first.edf);
-        EXPECT_EQ(kept.alpha, first.alpha);
-        EXPECT_EQ(kept.start, first.start);
-        EXPECT_EQ(kept.result, first.result);
-        EXPECT_EQ(kept.monitor, first.monitor);
-        EXPECT_EQ(kept.hat, first.hat);
-        EXPECT_TRUE(kept.work == first.work);
+        expectSameOutcome(kept, first);
     }
 }
 
@@ -265,14 +271,7 @@ TEST(FitStraightLine, AModelThatDoesNotConvergeIsContinuedFromItsNeighbourOnlyWh
         EXPECT_FALSE(without.continuedFromNearLine);
         EXPECT_EQ(with.continuedFromNearLine, c.with != c.without);
         if (c.with == c.without) {
-            EXPECT_EQ(kept.istart, alone.istart);
-            EXPECT_EQ(kept.edf, alone.edf);
-            EXPECT_EQ(kept.alpha, alone.alpha);
-            EXPECT_EQ(kept.start, alone.start);
-            EXPECT_EQ(kept.result, alone.result);
-            EXPECT_EQ(kept.monitor, alone.monitor);
-            EXPECT_EQ(kept.hat, alone.hat);
-            EXPECT_TRUE(kept.work == alone.work);
+            expectSameOutcome(kept, alone);
             continue;
         }
         EXPECT_EQ(kept.edf[2], 2.0);
