@@ -1,13 +1,13 @@
 #include "iteration.h"
 
 #include "agescale.h"
+#include "edfsearch.h"
 #include "onebased.h"
 #include "precision.h"
 #include "smoother.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace splinelik {
 
@@ -81,13 +81,8 @@ struct Iteration {
     std::array<double, 3> AW{}, EDFT{}, TR{}, PEN{};
     std::array<EdfMatching, 3> matching{};
     // Slope of ln(edf - 2) against ln(alpha) that each spline's last search for its
-    // smoothing parameter found; -1/4 before the first. The smooths of the search
-    // under way: ln(alpha) and the edf, in ascending ln(alpha).
+    // smoothing parameter found; -1/4 before the first.
     std::array<double, 3> edfSlope{-0.25, -0.25, -0.25};
-    struct EdfSample {
-        double u = 0.0, edf = 0.0;
-    };
-    std::vector<EdfSample> edfSamples{};
     double PLL = 0.0, PLLOLD = 0.0;
     double ll = 0.0;           // log-likelihood of the current outer cycle
     double DS = 0.0, DSOLD = 0.0;
@@ -398,177 +393,16 @@ struct Iteration {
         return trace;
     }
 
-    // The edf of spline k's smoother at ln(alpha) u, smoothed once per search and
-    // parameter: the smooths of one search are kept in `edfSamples`, in ascending u.
-    double sampledEdf(std::size_t k, double u)
-    {
-        const auto at = std::ranges::lower_bound(edfSamples, u, {}, &EdfSample::u);
-        if (at != edfSamples.end() && at->u == u)
-            return at->edf;
-        const double e = edfAt(k, std::exp(u));
-        edfSamples.insert(at, {u, e});
-        return e;
-    }
-
-    // What the kept smooths say of the edf at ln(alpha) u without a smooth there: the
-    // edf falls as alpha grows, so it lies between the edf of the nearest kept larger
-    // parameter and that of the nearest kept smaller one. Lower and upper bound, each
-    // infinite without a kept parameter on its side; the edf itself when u was smoothed.
-    std::pair<double, double> edfBounds(double u) const
-    {
-        constexpr double Inf = std::numeric_limits<double>::infinity();
-        const auto at = std::ranges::lower_bound(edfSamples, u, {}, &EdfSample::u);
-        if (at != edfSamples.end() && at->u == u)
-            return {at->edf, at->edf};
-        const double lower = at == edfSamples.end() ? -Inf : at->edf;
-        const double upper = at == edfSamples.begin() ? Inf : std::prev(at)->edf;
-        return {lower, upper};
-    }
-
-    // Smooths along secants of ln(edf - 2) against ln(alpha), a nearly straight line
-    // (slope about -1/4 where the spline is neither near the line nor near
-    // interpolation, -1 near the line), until one edf lies within `window` of `level`:
-    // from the kept smooths nearest the level on either side, bisecting between them
-    // when a secant leaves them, at most a few smooths. Its first step takes the slope
-    // the curve's last search found.
-    void seekEdf(std::size_t k, double level, double window)
-    {
-        constexpr int MaxSeekSteps = 8;
-        const double widest = 3.0 * std::log(10.0);  // a factor of 1000 in alpha
-        // An edf nearer 2 than this is the straight line's to rounding.
-        constexpr double LeastEdfAboveLine = 1e-12;
-        const auto g = [&](double e) {
-            return std::log(std::max(e - 2.0, LeastEdfAboveLine)) - std::log(level - 2.0);
-        };
-        for (int i = 0; i < MaxSeekSteps; ++i) {
-            // The last kept smooth above the level and the first below it.
-            const auto below = std::ranges::find_if(edfSamples, [&](const EdfSample& x) { return x.edf < level; });
-            const bool hasAbove = below != edfSamples.begin();
-            const bool hasBelow = below != edfSamples.end();
-            double next = 0.0;
-            if (hasAbove && hasBelow) {
-                const EdfSample& a = *std::prev(below);
-                const EdfSample& b = *below;
-                next = a.u - g(a.edf) * (b.u - a.u) / (g(b.edf) - g(a.edf));
-                if (!(next > a.u && next < b.u))
-                    next = 0.5 * (a.u + b.u);
-            } else {
-                const auto from = hasAbove ? std::prev(below) : below;
-                const auto other = hasAbove ? (from == edfSamples.begin() ? from : std::prev(from))
-                                            : std::next(from);
-                double slope = edfSlope[k];
-                if (other != edfSamples.end() && other != from) {
-                    const double secant = (g(other->edf) - g(from->edf)) / (other->u - from->u);
-                    if (secant < 0.0 && std::isfinite(secant))
-                        slope = secant;
-                }
-                next = std::clamp(from->u - g(from->edf) / slope, from->u - widest, from->u + widest);
-            }
-            if (!std::isfinite(next))
-                return;
-            const double e = sampledEdf(k, next);
-            if (!std::isfinite(e) || std::abs(e - level) < window)
-                return;
-        }
-    }
-
-    // The slope of ln(edf - 2) against ln(alpha) between the kept smooths nearest the
-    // aim on either side, for the curve's next search.
-    void keepEdfSlope(std::size_t k, double aim)
-    {
-        const auto below = std::ranges::find_if(edfSamples, [&](const EdfSample& x) { return x.edf < aim; });
-        if (below == edfSamples.begin() || below == edfSamples.end())
-            return;
-        const EdfSample& a = *std::prev(below);
-        const double slope = (std::log(below->edf - 2.0) - std::log(a.edf - 2.0)) / (below->u - a.u);
-        if (slope < 0.0 && std::isfinite(slope))
-            edfSlope[k] = slope;
-    }
-
     // Sets the smoothing parameter of spline k so that its smoother has the target edf
     // under the current working weights: ln(alpha) is bracketed by factors of 10, then
-    // bisected. The edf falls toward 2 as alpha grows, so a target of 2 is aimed at
-    // a tenth of the edf tolerance above it. Left alone when no bracket is found.
-    // Each step of the bracketing and the bisection asks only on which side of the aim
-    // (or of the band within a hundredth of the edf tolerance of it, where the
-    // bisection stops) the edf lies. Smooths just outside either edge of that band,
-    // found first by secant steps, bound the edf everywhere but between them, so most
-    // steps need no smooth of their own: the parameter is the one a smooth at every
-    // step finds, bit for bit, in about half the smooths (a dozen or more before,
-    // which at thousands of distinct ages were a large share of a log-link fit).
+    // bisected (EdfSearch, which smooths only where a step needs it). The edf falls
+    // toward 2 as alpha grows, so a target of 2 is aimed at a tenth of the edf tolerance
+    // above it. Left alone when no bracket is found.
     void alphaForTarget(std::size_t k)
     {
-        constexpr int MaxBracketSteps = 40;
-        constexpr int MaxBisections = 60;
-        // The edf computed at one parameter and at another is monotone to well within
-        // this; a bound decides a step only when it clears the step's test by as much.
-        constexpr double Margin = 1e-9;
         const double aim = std::max(EDFT[k], 2.0 + 0.1 * ctl.edfTol);
-        const double close = 0.01 * ctl.edfTol;
-        edfSamples.clear();
-        double u = std::log(AW[k]);
-        if (!std::isfinite(u))
-            return;
-        double e = sampledEdf(k, u);
-        if (!std::isfinite(e))
-            return;
-        // Smooths just outside the band, the nearer edge first.
-        const double firstSide = e > aim ? 1.0 : -1.0;
-        seekEdf(k, aim + firstSide * 1.5 * close, 0.5 * close);
-        seekEdf(k, aim - firstSide * 1.5 * close, 0.5 * close);
-        keepEdfSlope(k, aim);
-
-        // edf - aim where a smooth was needed, otherwise only its sign as the bounds
-        // tell it (the bracketing tests the sign of a product).
-        const auto sideOfAim = [&](double at) {
-            const auto [lower, upper] = edfBounds(at);
-            if (lower != upper) {
-                if (lower > aim + Margin)
-                    return 1.0;
-                if (upper < aim - Margin)
-                    return -1.0;
-            }
-            return sampledEdf(k, at) - aim;
-        };
-        double side = e - aim;
-        const double step = e > aim ? std::log(10.0) : -std::log(10.0);
-        double lo = u;  // edf(exp(lo)) >= aim >= edf(exp(hi)) once bracketed
-        double hi = u;
-        bool bracketed = false;
-        for (int i = 0; i < MaxBracketSteps && !bracketed; ++i) {
-            const double next = u + step;
-            const double sideNext = sideOfAim(next);
-            if (sideNext * side <= 0.0) {
-                lo = step > 0.0 ? u : next;
-                hi = step > 0.0 ? next : u;
-                bracketed = true;
-            }
-            u = next;
-            side = sideNext;
-        }
-        if (!bracketed)
-            return;
-        double mid = 0.5 * (lo + hi);
-        for (int i = 0; i < MaxBisections; ++i) {
-            mid = 0.5 * (lo + hi);
-            const auto [lower, upper] = edfBounds(mid);
-            bool above = false;
-            if (lower != upper && lower >= aim + close + Margin) {
-                above = true;
-            } else if (lower != upper && upper <= aim - close - Margin) {
-                above = false;
-            } else {
-                const double em = sampledEdf(k, mid);
-                if (std::abs(em - aim) < close)
-                    break;
-                above = em > aim;
-            }
-            if (above)
-                lo = mid;
-            else
-                hi = mid;
-        }
-        AW[k] = std::exp(mid);
+        EdfSearch search([&](double alpha) { return edfAt(k, alpha); });
+        AW[k] = search.find(AW[k], aim, 0.01 * ctl.edfTol, edfSlope[k]);
     }
 
     // Halves the last outer step: each fitted curve and its second derivatives move to
