@@ -18,8 +18,8 @@ namespace splinelik {
 // bounds decide (by a margin far above rounding) needs no smooth. Before bracketing,
 // secant steps of ln(edf - 2) against ln(alpha), a nearly straight line, smooth just
 // outside either edge of the band; after them almost every step is decided by the
-// bounds. The parameter is the one a smooth at every step gives, bit for bit, in about
-// half the smooths.
+// bounds. The parameter is the one a smooth at every step gives, bit for bit, in half
+// to two thirds of the smooths.
 class EdfSearch {
 public:
     // edfAt: the edf of the smoother at a smoothing parameter (one smooth a call).
