@@ -137,10 +137,15 @@ void fitOnGrid(benchmark::State& state, std::int32_t points, double step, bool l
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
     numlib::STARTCURVE(n, ng, d.x, d.y, d.w, work.WorkIntArea, work.WorkRealArea,
                        work::maxDistinctAges(n), alpha, 0, xmin, xmax, ymin, ymax);
+    // Every fit starts where the first did, from the starting curves and the starting
+    // smoothing parameters (as the program starts each fit afresh), so that every
+    // iteration makes the same fit with the same outer cycles.
     const std::vector<double> startWork = work.WorkRealArea;
+    const std::array<double, 4> startAlpha = alpha;
     for (auto _ : state) {
         state.PauseTiming();
         work.WorkRealArea = startWork;
+        alpha = startAlpha;
         double xilast = 0;
         edf = {0, 3, 5, 3};
         start = {0, 1, 0, 0};

@@ -6,6 +6,7 @@
 //
 //     build/bin/fit_sweep --jobs 8 --out sweep.csv          # 220 sets, 1,320 fits
 //     build/bin/fit_sweep --sets 40 --jobs 4 --out small.csv
+//     build/bin/fit_sweep --only 4,30,126 --out some.csv     # chosen sets (ids as in the CSV)
 //     build/bin/fit_sweep --compare before.csv after.csv    # what a change did
 //
 // The sets come from bench/sweep/sweep_sets.h; each is made from its number and the
@@ -371,7 +372,7 @@ int compare(const std::string& beforeFile, const std::string& afterFile, double 
 
 void usage()
 {
-    std::cerr << "usage: fit_sweep [--sets N] [--first ID] [--seed S] [--jobs J] [--out FILE]\n"
+    std::cerr << "usage: fit_sweep [--sets N] [--first ID] [--only ID,ID,...] [--seed S] [--jobs J] [--out FILE]\n"
                  "       fit_sweep --compare BEFORE.csv AFTER.csv [--dev-tol 0.1] [--edf-tol 0.05]\n";
 }
 
@@ -380,6 +381,7 @@ void usage()
 int main(int argc, char** argv)
 {
     int sets = DefaultSets, first = 1, jobs = 1;
+    std::vector<int> only;
     std::uint64_t seed = DefaultSeed;
     std::string out, compareBefore, compareAfter;
     double devTol = 0.1, edfTol = 0.05;
@@ -400,7 +402,12 @@ int main(int argc, char** argv)
             seed = std::stoull(value());
         else if (a == "--jobs")
             jobs = std::max(1, std::stoi(value()));
-        else if (a == "--out")
+        else if (a == "--only") {
+            std::stringstream list(value());
+            std::string id;
+            while (std::getline(list, id, ','))
+                only.push_back(std::stoi(id));
+        } else if (a == "--out")
             out = value();
         else if (a == "--dev-tol")
             devTol = std::stod(value());
@@ -419,7 +426,9 @@ int main(int argc, char** argv)
 
     const auto here = std::filesystem::current_path();
     const std::filesystem::path target = out.empty() ? std::filesystem::path() : std::filesystem::absolute(out);
-    const std::vector<int> order = setOrder(first, sets, seed);
+    const std::vector<int> order = only.empty() ? setOrder(first, sets, seed) : only;
+    if (!only.empty())
+        sets = static_cast<int>(only.size());
     // The shared counter lives in memory every worker process sees.
     void* shared = ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED)

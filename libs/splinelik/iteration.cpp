@@ -1,6 +1,7 @@
 #include "iteration.h"
 
 #include "agescale.h"
+#include "edfsearch.h"
 #include "onebased.h"
 #include "precision.h"
 #include "smoother.h"
@@ -82,6 +83,9 @@ struct Iteration {
     std::int32_t NSET = 0;     // outer cycles ended settled since entry or the stretch
     std::array<double, 3> AW{}, EDFT{}, TR{}, PEN{};
     std::array<EdfMatching, 3> matching{};
+    // Slope of ln(edf - 2) against ln(alpha) that each spline's last search for its
+    // smoothing parameter found; -1/4 before the first.
+    std::array<double, 3> edfSlope{-0.25, -0.25, -0.25};
     double PLL = 0.0, PLLOLD = 0.0;
     double ll = 0.0;           // log-likelihood of the current outer cycle
     double DS = 0.0, DSOLD = 0.0;
@@ -503,46 +507,14 @@ struct Iteration {
 
     // Sets the smoothing parameter of spline k so that its smoother has the target edf
     // under the current working weights: ln(alpha) is bracketed by factors of 10, then
-    // bisected. The edf falls toward 2 as alpha grows, so a target of 2 is aimed at
-    // a tenth of the edf tolerance above it. Left alone when no bracket is found.
+    // bisected (EdfSearch, which smooths only where a step needs it). The edf falls
+    // toward 2 as alpha grows, so a target of 2 is aimed at a tenth of the edf tolerance
+    // above it. Left alone when no bracket is found.
     void alphaForTarget(std::size_t k)
     {
-        constexpr int MaxBracketSteps = 40;
-        constexpr int MaxBisections = 60;
         const double aim = std::max(EDFT[k], 2.0 + 0.1 * ctl.edfTol);
-        double u = std::log(AW[k]);
-        double e = edfAt(k, AW[k]);
-        if (!std::isfinite(u) || !std::isfinite(e))
-            return;
-        const double step = e > aim ? std::log(10.0) : -std::log(10.0);
-        double lo = u;  // edf(exp(lo)) >= aim >= edf(exp(hi)) once bracketed
-        double hi = u;
-        bool bracketed = false;
-        for (int i = 0; i < MaxBracketSteps && !bracketed; ++i) {
-            const double next = u + step;
-            const double en = edfAt(k, std::exp(next));
-            if ((en - aim) * (e - aim) <= 0.0) {
-                lo = step > 0.0 ? u : next;
-                hi = step > 0.0 ? next : u;
-                bracketed = true;
-            }
-            u = next;
-            e = en;
-        }
-        if (!bracketed)
-            return;
-        double mid = 0.5 * (lo + hi);
-        for (int i = 0; i < MaxBisections; ++i) {
-            mid = 0.5 * (lo + hi);
-            const double em = edfAt(k, std::exp(mid));
-            if (std::abs(em - aim) < 0.01 * ctl.edfTol)
-                break;
-            if (em > aim)
-                lo = mid;
-            else
-                hi = mid;
-        }
-        AW[k] = std::exp(mid);
+        EdfSearch search([&](double alpha) { return edfAt(k, alpha); });
+        AW[k] = search.find(AW[k], aim, 0.01 * ctl.edfTol, edfSlope[k]);
     }
 
     // Halves the last outer step: each fitted curve and its second derivatives move to
