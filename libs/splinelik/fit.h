@@ -52,8 +52,13 @@ struct FitArguments {
     bool halveSteps = true;             // off only in tests, to show what halving prevents
     bool retryWithStepControl = true;   // off only in tests, to show what the retry keeps
     bool retryWithHalvedSteps = true;   // off only in tests, to show the road without it
+    bool continueFromNearLine = true;   // off only in tests, to show the road without it
     IterationReport* report = nullptr;  // when given: what the last attempt went through
 };
+
+// The edf of the spline next to a straight line, whose fit a model with straight-line
+// curves continues from when it does not converge on its own road.
+inline constexpr double NearLineEdf = 2.05;
 
 // The single-precision 2 pi of the log-likelihood constant.
 inline constexpr double TwoPi = 6.283185005187988;
@@ -74,7 +79,14 @@ inline constexpr double TwoPi = 6.283185005187988;
 // standing one stays as it was, work array, arguments, "monitor" and "hat.txt" alike.
 // A curve with target edf 0 is held at its start value throughout, also in the
 // retries; one with target edf exactly 2 is the weighted straight line (under identity
-// links it starts at the line of its starting curve). Status 999 when the fit
+// links it starts at the line of its starting curve). A model with such a line that
+// still ends with 4, 16 or 999 is continued from its neighbour, the same model with
+// each line a spline of edf NearLineEdf fitted on its own road from the call's entry:
+// when the neighbour converges or ends at the outer limit, the model is fitted from
+// its curves (as they are, and with the lines moved onto their weighted lines; plain
+// and with step control), and the best of these whose lines are straight (edf 2,
+// second derivative 0) replaces the standing result only when it is a better outcome,
+// under the same rule as the retries. Status 999 when the fit
 // diverges, when a result is not finite, when the age scale cannot be built or when
 // "monitor" cannot be written.
 void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments& args);

@@ -104,6 +104,9 @@ struct IterationReport {
     // fit; then also the status and the penalised log-likelihoods of the attempt
     // without step control that it replaced.
     bool stepControlled = false;
+    // The result standing is that of the continuation of a model with straight-line
+    // curves from the fit of its neighbour at NearLineEdf.
+    bool continuedFromNearLine = false;
     std::int32_t plainStatus = 0;
     std::vector<double> plainPll;
 };

@@ -13,6 +13,7 @@
 #include "model/model_history.h"
 #include "support/record_store.h"
 #include "support/recording_messages.h"
+#include "sweep/sweep_sets.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,9 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -77,6 +81,21 @@ protected:
     void simulateLogNormal(int n, double sigma)
     {
         simulate(n, 7, 10.0, [sigma](double z) { return std::exp(sigma * z); });
+    }
+
+    // Set id of the convergence sweep (its seeded generator), read in as a data set.
+    void simulateSweepSet(int id)
+    {
+        constexpr std::uint64_t SweepSeed = 20261217;
+        const sweep::SweepSet set = sweep::Simulate(sweep::DesignOf(id, SweepSeed), SweepSeed);
+        state = emptyDataSet();
+        SetStartupDefaults(*state);
+        for (std::size_t i = 0; i < set.age.size(); ++i)
+            addRecord(state->Data, set.age[i], set.measure[i], set.weight[i]);
+        PrepareFitData(*state, 1);
+        CalcStartCurves(*state);
+        state->Fit.FitFirst = 1;
+        state->Fit.FitRestart = 1;
     }
 
     void TearDown() override { QDir::setCurrent(start); }
@@ -415,12 +434,16 @@ TEST_F(FitOutcomeTest, AFitThatCannotWriteItsFilesSaysWhereAndKeepsTheStandingFi
 
 TEST_F(FitOutcomeTest, ALinearCurveIsTheStraightLineAndFitsWhereEdf205Does)
 {
-    // Growth-like sets whose median rises steeply in the first years, fitted with a
-    // "Linear" curve (edf 2) under both links: each fit ends no worse than the same
-    // model at edf 2.05; each linear curve has edf 2 (within 0.001) and is straight
-    // on the scale it is fitted on: under the identity link the M curve's acceleration
-    // on the display grid is 0 and its velocity constant, under the log link ln M is
-    // a straight line of age.
+    // Growth-like sets whose median rises steeply in the first years (over 2.5 years,
+    // or over one year: a straight M through these leaves L and S to creep toward their
+    // solution), and two sets of the convergence sweep (a steep-early median over weeks
+    // 22-44, and a linear median with outliers) where a straight L and S lost the fit,
+    // fitted with "Linear" curves (edf 2) under both links: each fit ends no worse than
+    // the same model at edf 2.05; each linear curve has edf 2 (within 0.001) and is
+    // straight on the scale it is fitted on: its values at the distinct ages on one
+    // line (of ln M or ln S under the log link), its second derivatives 0, and a linear
+    // M under the identity link has acceleration 0 and constant velocity on the display
+    // grid.
     const auto rank = [](const FitOutcome& o) {
         if (o.end == FitEnd::Failed)
             return 3;
@@ -428,20 +451,38 @@ TEST_F(FitOutcomeTest, ALinearCurveIsTheStraightLineAndFitsWhereEdf205Does)
             return 2;
         return o.status == 0 ? 0 : 1;
     };
+    struct Case {
+        std::string name;
+        std::function<void()> simulate;
+        std::vector<std::int16_t> links;
+        std::vector<std::array<double, 4>> models;
+    };
+    const std::vector<std::array<double, 4>> lineM = {{0, 1, 2, 1}, {0, 3, 2, 3}, {0, 2, 2, 2}};
+    std::vector<Case> cases;
     const struct {
         int n;
         std::uint64_t seed;
-        double spread;
-    } sets[] = {{400, 11, 0.06}, {700, 12, 0.09}, {1000, 14, 0.07}};
-    const std::array<double, 4> models[] = {{0, 1, 2, 1}, {0, 3, 2, 3}, {0, 2, 2, 2}};
-    for (const auto& set : sets) {
-        for (const std::int16_t link : {0, 1}) {
-            for (const auto& model : models) {
-                SCOPED_TRACE(testing::Message() << "n " << set.n << ", link " << link << ", model "
-                                                << model[1] << "/" << model[2] << "/" << model[3]);
+        double spread, rise;
+    } growth[] = {{400, 11, 0.06, 2.5}, {700, 12, 0.09, 2.5}, {1000, 14, 0.07, 2.5},
+                  {200, 2, 0.05, 1.0},  {400, 1, 0.05, 1.0},  {1500, 1, 0.05, 1.0}};
+    for (const auto& set : growth)
+        cases.push_back({testing::PrintToString(set.n) + " records, rise over " + testing::PrintToString(set.rise),
+                         [&, set] {
+                             simulate(set.n, set.seed, 52.0, [&](double z) { return 1.0 + set.spread * z; },
+                                      [&](double t) { return 50.0 + 60.0 * (1.0 - std::exp(-t / set.rise)) + 1.5 * t; });
+                         },
+                         {0, 1}, lineM});
+    for (const auto& [id, links] : {std::pair<int, std::vector<std::int16_t>>{40, {0, 1}}, {76, {0}}})
+        cases.push_back({"sweep set " + testing::PrintToString(id), [&, id] { simulateSweepSet(id); }, links,
+                         {{0, 2, 4, 2}}});
+
+    for (const Case& c : cases) {
+        for (const std::int16_t link : c.links) {
+            for (const auto& model : c.models) {
+                SCOPED_TRACE(testing::Message() << c.name << ", link " << link << ", model " << model[1] << "/"
+                                                << model[2] << "/" << model[3]);
                 const auto fitAt = [&](const std::array<double, 4>& edf) {
-                    simulate(set.n, set.seed, 52.0, [&](double z) { return 1.0 + set.spread * z; },
-                             [](double t) { return 50.0 + 60.0 * (1.0 - std::exp(-t / 2.5)) + 1.5 * t; });
+                    c.simulate();
                     state->Fit.FitLink[M] = state->Fit.FitLink[S] = link;
                     state->Fit.FitEdf = edf;
                     return fit();
@@ -455,34 +496,40 @@ TEST_F(FitOutcomeTest, ALinearCurveIsTheStraightLineAndFitsWhereEdf205Does)
                 EXPECT_LE(rank(linear), rank(atNear));
                 if (linear.end == FitEnd::Failed)
                     continue;
-                for (const Curve k : {L, M, S})
-                    if (model[k] == 2.0)
-                        EXPECT_NEAR(state->Fit.FitEdf[k], 2.0, 0.001) << k;
                 const FitState& f = state->Fit;
-                const CurveState& c = state->Curve;
-                if (link == 0) {
+                const CurveState& cv = state->Curve;
+                const std::int32_t ng = f.FitUsed.WorkAgeCount;
+                const std::array<const std::vector<double>*, 4> values{nullptr, &f.FitL, &f.FitM, &f.FitS};
+                const std::array<const std::vector<double>*, 4> curvature{nullptr, &f.FitLCurv, &f.FitMCurv,
+                                                                         &f.FitSCurv};
+                for (const Curve k : {L, M, S}) {
+                    if (model[k] != 2.0)
+                        continue;
+                    SCOPED_TRACE(testing::Message() << "curve " << k);
+                    EXPECT_NEAR(f.FitEdf[k], 2.0, 0.001);
+                    // The values at the distinct ages on one line: every slope between
+                    // neighbours is the slope of the whole.
+                    const bool logScale = k != L && link == 1;
+                    const auto at = [&](std::int32_t i) {
+                        const double v = (*values[k])[static_cast<std::size_t>(i)];
+                        return logScale ? std::log(v) : v;
+                    };
+                    const double whole = (at(ng) - at(1)) / (f.FitAge[ng] - f.FitAge[1]);
+                    for (std::int32_t i = 1; i < ng; ++i) {
+                        const double slope = (at(i + 1) - at(i)) / (f.FitAge[i + 1] - f.FitAge[i]);
+                        EXPECT_NEAR(slope, whole, 1e-6 * std::fabs(whole) + 1e-12) << i;
+                    }
+                    // The library's second derivatives are 0.
+                    for (std::int32_t i = 1; i <= ng; ++i)
+                        EXPECT_EQ((*curvature[k])[static_cast<std::size_t>(i)], 0.0) << i;
+                }
+                if (model[M] == 2.0 && link == 0) {
                     for (std::int32_t i = 1; i <= CurvePoints; ++i) {
-                        EXPECT_NEAR(c.CurveMAccel[i], 0.0, 1e-6 * std::fabs(c.CurveMVelocity[1])) << i;
-                        EXPECT_NEAR(c.CurveMVelocity[i], c.CurveMVelocity[1], 1e-5 * std::fabs(c.CurveMVelocity[1]))
+                        EXPECT_NEAR(cv.CurveMAccel[i], 0.0, 1e-6 * std::fabs(cv.CurveMVelocity[1])) << i;
+                        EXPECT_NEAR(cv.CurveMVelocity[i], cv.CurveMVelocity[1],
+                                    1e-5 * std::fabs(cv.CurveMVelocity[1]))
                             << i;
                     }
-                } else {
-                    // ln M at the distinct ages on one line: every slope between neighbours
-                    // is the slope of the whole.
-                    const std::int32_t ng = f.FitUsed.WorkAgeCount;
-                    const double whole = (std::log(f.FitM[ng]) - std::log(f.FitM[1])) / (f.FitAge[ng] - f.FitAge[1]);
-                    for (std::int32_t i = 1; i < ng; ++i) {
-                        const double slope = (std::log(f.FitM[i + 1]) - std::log(f.FitM[i])) / (f.FitAge[i + 1] - f.FitAge[i]);
-                        EXPECT_NEAR(slope, whole, 1e-6 * std::fabs(whole)) << i;
-                    }
-                }
-                // The library's second derivatives of every linear curve are 0.
-                for (std::int32_t i = 1; i <= f.FitUsed.WorkAgeCount; ++i) {
-                    if (model[L] == 2.0)
-                        EXPECT_EQ(f.FitLCurv[i], 0.0);
-                    EXPECT_EQ(f.FitMCurv[i], 0.0);
-                    if (model[S] == 2.0)
-                        EXPECT_EQ(f.FitSCurv[i], 0.0);
                 }
             }
         }

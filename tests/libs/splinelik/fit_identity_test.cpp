@@ -1,7 +1,9 @@
 // Identity-link fits that plain Fisher scoring cannot finish: the penalised
 // log-likelihood two-cycles to the outer limit, or a step drives M or S below zero in
 // both attempts. The driver tries such a fit once more with the step control of the
-// log links; its result stands only when it is the better outcome.
+// log links; its result stands only when it is the better outcome. A model with a
+// straight-line curve that still does not converge (under either link) is continued
+// from its neighbour at edf 2.05, under the same rule.
 
 #include "fit_support.h"
 #include "iteration.h"
@@ -47,6 +49,20 @@ FitOutcome outcomeOf(const FitRun& r)
 {
     return {r.work.WorkRealArea, r.edf, r.alpha, r.start, r.result, r.istart, r.ifault,
             readFile("monitor"), readFile("hat.txt")};
+}
+
+// A retry that did no better leaves everything as the first attempt left it.
+void expectSameOutcome(const FitOutcome& kept, const FitOutcome& first)
+{
+    EXPECT_EQ(kept.ifault, first.ifault);
+    EXPECT_EQ(kept.istart, first.istart);
+    EXPECT_EQ(kept.edf, first.edf);
+    EXPECT_EQ(kept.alpha, first.alpha);
+    EXPECT_EQ(kept.start, first.start);
+    EXPECT_EQ(kept.result, first.result);
+    EXPECT_EQ(kept.monitor, first.monitor);
+    EXPECT_EQ(kept.hat, first.hat);
+    EXPECT_TRUE(kept.work == first.work);
 }
 
 }  // namespace
@@ -124,15 +140,7 @@ TEST(FitIdentityStepControl, ARetryThatDoesNoBetterLeavesTheFirstResultAsItWas)
         ASSERT_EQ(first.ifault, c.status);
         EXPECT_EQ(with.attempts, without.attempts + 1);
         EXPECT_FALSE(with.stepControlled);
-        EXPECT_EQ(kept.ifault, first.ifault);
-        EXPECT_EQ(kept.istart, first.istart);
-        EXPECT_EQ(kept.edf, first.edf);
-        EXPECT_EQ(kept.alpha, first.alpha);
-        EXPECT_EQ(kept.start, first.start);
-        EXPECT_EQ(kept.result, first.result);
-        EXPECT_EQ(kept.monitor, first.monitor);
-        EXPECT_EQ(kept.hat, first.hat);
-        EXPECT_TRUE(kept.work == first.work);
+        expectSameOutcome(kept, first);
     }
 }
 
@@ -210,5 +218,75 @@ TEST(FitIdentityStepControl, AFitWhoseLikelihoodRunsAwayConvergesThroughTheRetri
         EXPECT_GE(report.attempts, 2);
         expectTargetsMet(r, targets);
         EXPECT_EQ(readFile("monitor").size(), 52u);
+    }
+}
+
+TEST(FitStraightLine, AModelThatDoesNotConvergeIsContinuedFromItsNeighbourOnlyWhenThatIsBetter)
+{
+    // A straight M through a median that rises 60 units over the first years (S 0.05,
+    // L 1, weekly ages) at 3 2 3: on its own road the fit creeps to the outer limit
+    // under either link. Continued from its neighbour at 2.05 it converges on its
+    // targets, M the weighted line of its working values: edf exactly 2 (also in the
+    // monitor record), second derivatives 0, its values (of ln M under the log link) on
+    // one line. Where the continuation can do
+    // no better (three outer cycles; S held below zero), the first result stays as it
+    // was, work array, arguments and both files.
+    ScopedTempDir dir;
+    const LmsCurves curves{[](double) { return 1.0; },
+                           [](double t) { return 50.0 + 60.0 * (1.0 - std::exp(-t / 2.5)) + 1.5 * t; },
+                           [](double) { return 0.05; }};
+    const LmsData d = simulateOverTwentyYears(300, 1.0 / 52.0, 2, curves);
+    const struct {
+        const char* name;
+        std::int32_t link;
+        std::int32_t outerLimit;
+        double heldS;  // 0: S fitted
+        std::int32_t without, with;
+    } cases[] = {
+        {"identity links", 0, 20, 0.0, 4, 0},
+        {"log links", 1, 20, 0.0, 4, 0},
+        {"three outer cycles", 0, 3, 0.0, 4, 4},
+        {"S held below zero", 0, 20, -0.1, 16, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto run = [&](bool continuation, IterationReport& report, FitRun& r) {
+            r.prepare(d);
+            r.edf = {0, 3, 2, 3};
+            r.ilink = {0, 0, c.link, c.link};
+            r.itlim[2] = c.outerLimit;
+            if (c.heldS != 0.0) {
+                r.edf[3] = 0.0;
+                r.start[3] = c.heldS;
+            }
+            r.fitDirect(d, report, true, true, true, continuation);
+            return outcomeOf(r);
+        };
+        IterationReport without, with;
+        FitRun first, continued;
+        const FitOutcome alone = run(false, without, first);
+        const FitOutcome kept = run(true, with, continued);
+        ASSERT_EQ(alone.ifault, c.without);
+        ASSERT_EQ(kept.ifault, c.with);
+        EXPECT_FALSE(without.continuedFromNearLine);
+        EXPECT_EQ(with.continuedFromNearLine, c.with != c.without);
+        if (c.with == c.without) {
+            expectSameOutcome(kept, alone);
+            continue;
+        }
+        EXPECT_EQ(kept.edf[2], 2.0);
+        EXPECT_EQ(parseMonitor(kept.monitor).edf[1], 2.0);
+        expectTargetsMet(continued, {0, 3, 2, 3});
+        const auto mg = continued.block(work::MG);
+        const auto d2 = continued.block(work::D2, 3).subspan(static_cast<std::size_t>(continued.ng),
+                                                             static_cast<std::size_t>(continued.ng));
+        const auto xg = continued.block(work::XG);
+        const auto at = [&](std::size_t i) { return c.link == 1 ? std::log(mg[i]) : mg[i]; };
+        const std::size_t last = mg.size() - 1;
+        const double whole = (at(last) - at(0)) / (xg[last] - xg[0]);
+        for (std::size_t i = 0; i < last; ++i) {
+            EXPECT_NEAR((at(i + 1) - at(i)) / (xg[i + 1] - xg[i]), whole, 1e-9 * std::fabs(whole)) << i;
+            EXPECT_EQ(d2[i], 0.0) << i;
+        }
     }
 }

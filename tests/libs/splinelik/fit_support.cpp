@@ -75,7 +75,8 @@ void FitRun::fit(const LmsData& d)
 }
 
 void FitRun::fitDirect(const LmsData& d, IterationReport& report, bool halveSteps,
-                       bool retryWithStepControl, bool retryWithHalvedSteps)
+                       bool retryWithStepControl, bool retryWithHalvedSteps,
+                       bool continueFromNearLine)
 {
     const auto count = static_cast<std::size_t>(n);
     std::int32_t* const iwork = work.WorkIntArea.data() + 1;
@@ -100,6 +101,7 @@ void FitRun::fitDirect(const LmsData& d, IterationReport& report, bool halveStep
         .ilink = std::span<const std::int32_t, 3>(ilink.data() + 1, 3),
         .halveSteps = halveSteps, .retryWithStepControl = retryWithStepControl,
         .retryWithHalvedSteps = retryWithHalvedSteps,
+        .continueFromNearLine = continueFromNearLine,
         .report = &report,
     };
     LOOPP(obs, blocks, args);

@@ -55,10 +55,12 @@ struct FitRun {
     // FIT with the current settings.
     void fit(const LmsData& d);
     // The same fit through the library's driver itself, which can leave the step
-    // halving, the step-controlled retry of identity-link fits or the retry with
-    // diverging steps halved out and report what the last attempt went through.
+    // halving, the step-controlled retry of identity-link fits, the retry with
+    // diverging steps halved or the continuation of a straight-line model from its
+    // neighbour out and report what the last attempt went through.
     void fitDirect(const LmsData& d, IterationReport& report, bool halveSteps = true,
-                   bool retryWithStepControl = true, bool retryWithHalvedSteps = true);
+                   bool retryWithStepControl = true, bool retryWithHalvedSteps = true,
+                   bool continueFromNearLine = true);
 
     std::span<double> block(work::Block b, std::int32_t columns = 1);
     std::span<double> z();
