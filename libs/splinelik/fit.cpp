@@ -43,6 +43,13 @@ WorkBlocks carveWork(std::span<double> work, std::size_t n, std::size_t ng)
 
 namespace {
 
+// When the neighbour of a straight-line model fails from the usual starting curves, it
+// is fitted once more with the smoothing parameters of its line curves this many times
+// larger: their starting curves are then straight lines too, and S is built about a
+// straight M, a start from which such models converge where the curved start takes M
+// or S below zero.
+constexpr double StiffStartFactor = 1e6;
+
 // Outcomes from best to worst: converged, not converged, M or S non-positive, failed.
 int outcomeRank(std::int32_t status)
 {
@@ -378,6 +385,17 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
         std::optional<AttemptOutcome> neighbour;
         if (road() && (a.ifault == 0 || a.ifault == 4))
             neighbour = keepOutcome();
+        // A neighbour that failed from curved starting curves: once more from straight ones.
+        if (!neighbour) {
+            putBack(entry);
+            for (std::size_t k = 0; k < 3; ++k)
+                if (IsLine(model[k])) {
+                    a.edf[k] = NearLineEdf;
+                    a.alpha[k] = a.alpha[k] * StiffStartFactor;
+                }
+            if (road() && (a.ifault == 0 || a.ifault == 4))
+                neighbour = keepOutcome();
+        }
         struct Way {
             bool fromLines, controlled;
         };

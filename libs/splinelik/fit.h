@@ -81,7 +81,8 @@ inline constexpr double TwoPi = 6.283185005187988;
 // retries; one with target edf exactly 2 is the weighted straight line (under identity
 // links it starts at the line of its starting curve). A model with such a line that
 // still ends with 4, 16 or 999 is continued from its neighbour, the same model with
-// each line a spline of edf NearLineEdf fitted on its own road from the call's entry:
+// each line a spline of edf NearLineEdf fitted on its own road from the call's entry
+// (and, when that fails, once more from straight starting curves for the lines):
 // when the neighbour converges or ends at the outer limit, the model is fitted from
 // its curves (as they are, and with the lines moved onto their weighted lines; plain
 // and with step control), and the best of these whose lines are straight (edf 2,

@@ -432,6 +432,38 @@ TEST_F(FitOutcomeTest, AFitThatCannotWriteItsFilesSaysWhereAndKeepsTheStandingFi
     EXPECT_EQ(fit().message, QStringLiteral("Model failed to fit. It may be inappropriate."));
 }
 
+TEST_F(FitOutcomeTest, StraightLinesWhoseNeighbourAt205FailsStillFitFromStraightStartingCurves)
+{
+    // Two sets of the convergence sweep, a steep-early median with a large S over five
+    // years of days and one over weeks 22-44 with outliers, fitted at 2/4/2 under the
+    // identity link: the straight L and S end with M or S non-positive from the usual
+    // starting curves, and so does the model at 2.05 that the continuation starts
+    // from. Built from starting curves that are themselves straight lines, as a program
+    // that moved the lines' smoothing parameters up a millionfold once fitted them, the
+    // first converges and the second ends at the outer limit: never "M or S (-)".
+    const struct {
+        int set;
+        std::int32_t status;
+    } cases[] = {{169, 0}, {211, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sweep set " << c.set);
+        simulateSweepSet(c.set);
+        state->Fit.FitLink[M] = state->Fit.FitLink[S] = 0;
+        state->Fit.FitEdf = {0, 2, 4, 2};
+        const FitOutcome outcome = fit();
+        EXPECT_EQ(outcome.end, FitEnd::Fitted);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(state->Fit.FitEdf[L], 2.0);
+        EXPECT_EQ(state->Fit.FitEdf[S], 2.0);
+        EXPECT_NEAR(state->Fit.FitEdf[M], 4.0, 0.05);
+        const std::int32_t ng = state->Fit.FitUsed.WorkAgeCount;
+        for (std::int32_t i = 1; i <= ng; ++i) {
+            EXPECT_EQ(state->Fit.FitLCurv[static_cast<std::size_t>(i)], 0.0) << i;
+            EXPECT_EQ(state->Fit.FitSCurv[static_cast<std::size_t>(i)], 0.0) << i;
+        }
+    }
+}
+
 TEST_F(FitOutcomeTest, ALinearCurveIsTheStraightLineAndFitsWhereEdf205Does)
 {
     // Growth-like sets whose median rises steeply in the first years (over 2.5 years,
