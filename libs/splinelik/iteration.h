@@ -5,6 +5,7 @@
 
 #include "fit.h"
 #include "monitor.h"
+#include "smoother.h"
 
 #include <array>
 #include <cstdint>
@@ -34,6 +35,8 @@ struct PrivateArrays {
     std::vector<double> sweep, sweepD2;
     // The discarded smooth of a trial smoothing parameter, whose edf alone is wanted.
     std::vector<double> trialFit;
+    // What the backfitting's smooths of L, M and S keep from one pass to the next.
+    std::array<SmoothingPlan, 3> plans;
 };
 
 // What the iteration takes from FIT's arguments, with the log-likelihood constant.
