@@ -11,11 +11,23 @@
 
 namespace splinelik {
 
+namespace {
+
+std::array<SmoothingPlan, 3>& backfittingPlans()
+{
+    thread_local std::array<SmoothingPlan, 3> plans;
+    return plans;
+}
+
+}  // namespace
+
 PrivateArrays::PrivateArrays(std::size_t ng)
     : yl(ng), ym(ng), ys(ng), vkl(ng), vkm(ng), vks(ng), flink(3 * ng), initD2(ng), initHd(ng),
       stepFrom(3 * ng), stepFromD2(3 * ng), stepEnd(3 * ng), stepEndD2(3 * ng),
-      sweep(3 * ng), sweepD2(3 * ng), trialFit(ng)
+      sweep(3 * ng), sweepD2(3 * ng), trialFit(ng), plans(backfittingPlans())
 {
+    for (SmoothingPlan& plan : plans)
+        plan.reserve(ng);
 }
 
 bool PenalisedLikelihoodDiverged(double pll, double pllOld, double outerTol)

@@ -429,6 +429,14 @@ bool sameBits(std::span<const double> a, const std::vector<double>& b)
 
 }  // namespace
 
+void SmoothingPlan::reserve(std::size_t n)
+{
+    gaps.reserve(n);
+    knots.reserve(n);
+    m_x.reserve(n);
+    m_sd.reserve(n);
+}
+
 bool SmoothingPlan::madeFor(std::span<const double> xk, std::span<const double> sdk,
                             double ak) const
 {

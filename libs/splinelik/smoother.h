@@ -84,6 +84,8 @@ public:
                leverage = 0.0;
     };
 
+    // Room for plans of up to n knots, so that making one never asks for memory.
+    void reserve(std::size_t n);
     bool madeFor(std::span<const double> xk, std::span<const double> sdk, double ak) const;
     void makeFor(std::span<const double> xk, std::span<const double> sdk, double ak);
 
