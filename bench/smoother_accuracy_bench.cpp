@@ -6,7 +6,8 @@
 // system B gamma = Q'y, B = R + alpha Q'D^2Q, built with the same single-precision
 // thirds. The same band solution in double precision, the smoother's earlier
 // formulation (leverages as 1 - alpha sd^2 diag(Q B^-1 Q')), gives oldErrF and
-// oldErrLev beside them.
+// oldErrLev beside them. BM_SmootherThroughPlan measures the same for the smooths of
+// backfitting's later passes, which carry new values through a kept plan.
 
 #include "smoother.h"
 
@@ -166,7 +167,9 @@ std::vector<double> ages(Layout layout, std::size_t n)
     return x;
 }
 
-void BM_SmootherAccuracy(benchmark::State& state)
+// throughPlan: each smooth goes through a plan that a smooth of other values over the
+// same ages, standard deviations and alpha made, as the later passes of backfitting do.
+void smootherAccuracy(benchmark::State& state, bool throughPlan)
 {
     const auto layout = static_cast<Layout>(state.range(0));
     const double alpha = std::pow(10.0, static_cast<double>(state.range(2)));
@@ -181,8 +184,14 @@ void BM_SmootherAccuracy(benchmark::State& state)
     }
     std::vector<double> f(n), d2(n), lev(n), c(4 * n), wk(7 * n);
     double pen = 0.0, tr = 0.0;
+    splinelik::SmoothingPlan plan;
+    splinelik::SmoothingPlan* const planUsed = throughPlan ? &plan : nullptr;
+    if (throughPlan) {
+        const std::vector<double> other(y.rbegin(), y.rend());
+        splinelik::CSPL(x, other, sd, f, alpha, pen, tr, 3.0, -1, 1, c, wk, d2, lev, planUsed);
+    }
     for (auto _ : state) {
-        splinelik::CSPL(x, y, sd, f, alpha, pen, tr, 3.0, -1, 1, c, wk, d2, lev);
+        splinelik::CSPL(x, y, sd, f, alpha, pen, tr, 3.0, -1, 1, c, wk, d2, lev, planUsed);
         benchmark::DoNotOptimize(f.data());
     }
     const BandSolution<Quad> ref = bandSolution<Quad>(x, y, sd, alpha);
@@ -207,8 +216,14 @@ void BM_SmootherAccuracy(benchmark::State& state)
     state.counters["oldErrLev"] = oldLev;
 }
 
+void BM_SmootherAccuracy(benchmark::State& state) { smootherAccuracy(state, false); }
+void BM_SmootherThroughPlan(benchmark::State& state) { smootherAccuracy(state, true); }
+
 // Layout, number of ages, log10 of alpha.
 BENCHMARK(BM_SmootherAccuracy)
+    ->ArgsProduct({{Even, WholeDays, RoundedContinuous, NearTies, Clusters}, {100, 1000, 9000}, {-2, 1, 4}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SmootherThroughPlan)
     ->ArgsProduct({{Even, WholeDays, RoundedContinuous, NearTies, Clusters}, {100, 1000, 9000}, {-2, 1, 4}})
     ->Unit(benchmark::kMicrosecond);
 

@@ -11,11 +11,23 @@
 
 namespace splinelik {
 
+namespace {
+
+std::array<SmoothingPlan, 3>& backfittingPlans()
+{
+    thread_local std::array<SmoothingPlan, 3> plans;
+    return plans;
+}
+
+}  // namespace
+
 PrivateArrays::PrivateArrays(std::size_t ng)
     : yl(ng), ym(ng), ys(ng), vkl(ng), vkm(ng), vks(ng), flink(3 * ng), initD2(ng), initHd(ng),
       stepFrom(3 * ng), stepFromD2(3 * ng), stepEnd(3 * ng), stepEndD2(3 * ng),
-      sweep(3 * ng), sweepD2(3 * ng), trialFit(ng)
+      sweep(3 * ng), sweepD2(3 * ng), trialFit(ng), plans(backfittingPlans())
 {
+    for (SmoothingPlan& plan : plans)
+        plan.reserve(ng);
 }
 
 bool PenalisedLikelihoodDiverged(double pll, double pllOld, double outerTol)
@@ -254,15 +266,15 @@ struct Iteration {
             for (std::size_t i = 0; i < ng; ++i)
                 p.yl[i] = b.zl[i] - b.rlm[i] * b.mg[i] - b.rls[i] * b.sg[i];
             CSPL(b.xg, p.yl, b.sdl, b.lg, AW[0], PEN[0], TR[0], EDFT[0], IFLAG, LAST, b.c, b.wk,
-                 d2(1), se(1));
+                 d2(1), se(1), &p.plans[0]);
             for (std::size_t i = 0; i < ng; ++i)
                 p.ym[i] = b.zm[i] - b.rml[i] * b.lg[i] - b.sg[i] * b.rms[i];
             CSPL(b.xg, p.ym, b.sdm, b.mg, AW[1], PEN[1], TR[1], EDFT[1], IFLAG, LAST, b.c, b.wk,
-                 d2(2), se(2));
+                 d2(2), se(2), &p.plans[1]);
             for (std::size_t i = 0; i < ng; ++i)
                 p.ys[i] = b.zs[i] - b.rsl[i] * b.lg[i] - b.rsm[i] * b.mg[i];
             CSPL(b.xg, p.ys, b.sds, b.tg, AW[2], PEN[2], TR[2], EDFT[2], IFLAG, LAST, b.c, b.wk,
-                 d2(3), se(3));
+                 d2(3), se(3), &p.plans[2]);
 
             DSOLD = DS;
             DS = 0.0;
@@ -497,6 +509,8 @@ struct Iteration {
     double edfAt(std::size_t k, double alpha)
     {
         const std::array<std::span<double>, 3> sd{b.sdl, b.sdm, b.sds};
+        if (alpha > 0.0)
+            return splineEdf(b.xg, sd[k], alpha, b.wk, b.c, p.initHd);
         const std::array<std::span<double>, 3> working{b.zl, b.zm, b.zs};
         double penalty = 0.0;
         double trace = 0.0;

@@ -5,6 +5,7 @@
 
 #include "fit.h"
 #include "monitor.h"
+#include "smoother.h"
 
 #include <array>
 #include <cstdint>
@@ -34,6 +35,12 @@ struct PrivateArrays {
     std::vector<double> sweep, sweepD2;
     // The discarded smooth of a trial smoothing parameter, whose edf alone is wanted.
     std::vector<double> trialFit;
+    // What the backfitting's smooths of L, M and S keep from one pass to the next: the
+    // plans of this thread, kept from fit to fit so that their storage (some 100 bytes
+    // a distinct age) is not obtained and returned again by every fit; they have room
+    // for this fit's ages from the start. A plan is used only for the ages, standard
+    // deviations and smoothing parameter it was made for.
+    std::array<SmoothingPlan, 3>& plans;
 };
 
 // What the iteration takes from FIT's arguments, with the log-likelihood constant.

@@ -10,6 +10,7 @@
 // smoother returns f and gamma without solving that system (see CSMSPL).
 
 #include <span>
+#include <vector>
 
 namespace splinelik {
 
@@ -58,6 +59,45 @@ StraightLine weightedLine(std::span<const double> x, std::span<const double> y, 
     return l;
 }
 
+// What a smooth by the spline computes before it looks at the values smoothed: how
+// the information vectors of both sweeps are carried from knot to knot, and how they
+// combine into the fitted value and slope at each knot. None of it depends on the
+// values, only on the knots, the standard deviations and the smoothing parameter. The
+// passes of backfitting smooth new values of each curve with the same three, and keep
+// a plan a curve: a smooth given a plan made for other knots, standard deviations or
+// smoothing parameter (or none yet) makes it anew, and every smooth given a plan
+// carries its values through it, two multiplications a knot and direction where a
+// smooth without a plan carries the whole information. The two agree to rounding.
+class SmoothingPlan {
+public:
+    // The gap from knot i to knot i + 1: the 2 x 2 matrices (row by row) that carry the
+    // information vector over it, up the ages into knot i + 1 and down into knot i.
+    struct Gap {
+        double up[4] = {};
+        double down[4] = {};
+    };
+    // A knot: its weight 1/sd^2, the fitted value (value1 j1 - value2 j2) and slope
+    // (slope1 j2 - slope2 j1) of the information vector (j1, j2) of both sides
+    // together, and its leverage.
+    struct Knot {
+        double weight = 0.0, value1 = 0.0, value2 = 0.0, slope1 = 0.0, slope2 = 0.0,
+               leverage = 0.0;
+    };
+
+    // Room for plans of up to n knots, so that making one never asks for memory.
+    void reserve(std::size_t n);
+    bool madeFor(std::span<const double> xk, std::span<const double> sdk, double ak) const;
+    void makeFor(std::span<const double> xk, std::span<const double> sdk, double ak);
+
+    std::vector<Gap> gaps;    // gaps[i - 1]: from knot i to knot i + 1 (1-based knots)
+    std::vector<Knot> knots;  // knots[i - 1]
+    double perRange = 0.0;    // 1 / the age range
+
+private:
+    std::vector<double> m_x, m_sd;
+    double m_alpha = 0.0;
+};
+
 // CSPL: smooths one curve by its target edf.
 //   edfk < 1       held: fk, d2k and hdk are left alone; penk = 0, trk = 0.
 //   1 <= edfk < 2  constant: every fk is the weighted mean of yk (weights 1/sd^2);
@@ -74,10 +114,11 @@ StraightLine weightedLine(std::span<const double> x, std::span<const double> y, 
 //                  of knots.
 // iflag 0 fills all four columns of c, a negative iflag only columns 1 and 3.
 // c (n x 4) and wk (n x 7) are column-major scratch matrices of n = xk.size() rows.
+// plan, when given, serves the spline's smooth (see SmoothingPlan).
 void CSPL(std::span<const double> xk, std::span<const double> yk, std::span<const double> sdk,
           std::span<double> fk, double ak, double& penk, double& trk, double edfk, int iflag,
           int itr, std::span<double> c, std::span<double> wk, std::span<double> d2k,
-          std::span<double> hdk);
+          std::span<double> hdk, SmoothingPlan* plan = nullptr);
 
 // CSMSPL: the smoothing spline for n >= 3 knots. Leaves in c the fitted values
 // (column 1), second derivatives (column 3) and, when iflag is 0, the first
@@ -94,7 +135,14 @@ void CSPL(std::span<const double> xk, std::span<const double> yk, std::span<cons
 // residuals. wk (n x 7): columns 1..5 the information from below each knot, 6 the
 // leverages, 7 the second derivatives summed from the right end.
 void CSMSPL(std::span<const double> xk, std::span<const double> yk, std::span<const double> sdk,
-            double ak, std::span<double> wk, std::span<double> c, int iflag);
+            double ak, std::span<double> wk, std::span<double> c, int iflag,
+            SmoothingPlan* plan = nullptr);
+
+// The edf of the spline of n >= 3 knots and smoothing parameter ak > 0 that CSPL would
+// return in trk, and its leverages in hdk, bit for bit, without smoothing any values:
+// neither depends on them. c and wk are scratch as for CSMSPL.
+double splineEdf(std::span<const double> xk, std::span<const double> sdk, double ak,
+                 std::span<double> wk, std::span<double> c, std::span<double> hdk);
 
 // RFCSPL: the integral of f''^2 over the knots, exact for the piecewise-linear f''
 // in column 3 of c.

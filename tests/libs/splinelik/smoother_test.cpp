@@ -53,16 +53,34 @@ struct Smooth {
 
 Smooth smooth(const std::vector<double>& x, const std::vector<double>& y,
               const std::vector<double>& sd, double alpha, double edf = 3.0, int iflag = 0,
-              int itr = 1)
+              int itr = 1, splinelik::SmoothingPlan* plan = nullptr)
 {
     Scratch s(x.size());
     Smooth r{std::vector<double>(x.size(), NaN), std::vector<double>(x.size(), NaN),
              std::vector<double>(x.size(), NaN)};
     splinelik::CSPL(x, y, sd, r.f, alpha, r.pen, r.tr, edf, iflag, itr, s.cBlock(), s.wkBlock(),
-                    r.d2, r.hd);
+                    r.d2, r.hd, plan);
     r.guardsIntact = s.guardsIntact();
     return r;
 }
+
+// How a smooth is made: by itself, or as a later pass of backfitting makes it, through
+// a plan that an earlier smooth of other values over the same knots, standard
+// deviations and smoothing parameter made.
+enum class Road { Plain, ThroughPlan };
+
+Smooth smoothBy(Road road, const std::vector<double>& x, const std::vector<double>& y,
+                const std::vector<double>& sd, double alpha)
+{
+    if (road == Road::Plain)
+        return smooth(x, y, sd, alpha);
+    splinelik::SmoothingPlan plan;
+    std::vector<double> other(y.rbegin(), y.rend());
+    smooth(x, other, sd, alpha, 3.0, 0, 1, &plan);
+    return smooth(x, y, sd, alpha, 3.0, 0, 1, &plan);
+}
+
+const char* nameOf(Road road) { return road == Road::Plain ? "plain" : "through a plan"; }
 
 // The same problem solved densely: minimise sum(((y - f) / sd)^2) + alpha f'K f with
 // K = Q R^-1 Q', where R is built with the same single-precision thirds and sixths.
@@ -196,21 +214,24 @@ TEST(SmoothingSpline, AgreesWithADenseSolutionOfTheSameProblem)
         for (int rep = 0; rep < 4; ++rep) {
             const Problem p = randomProblem(n, rng);
             const double alpha = std::pow(10.0, logAlpha(rng));
-            SCOPED_TRACE(testing::Message() << "n = " << n << ", alpha = " << alpha);
-            const Smooth s = smooth(p.x, p.y, p.sd, alpha);
             const Reference ref = denseSpline(p.x, p.y, p.sd, alpha);
-            EXPECT_TRUE(s.guardsIntact);
-            for (std::size_t i = 0; i < n; ++i) {
-                expectRelative(s.f[i], ref.f[i], 1.0, 1e-9);
-                expectRelative(s.d2[i], ref.gamma[i], 1e-3, 1e-9);
-                expectRelative(s.hd[i], ref.leverage[i], 1e-3, 1e-9);
+            for (const Road road : {Road::Plain, Road::ThroughPlan}) {
+                SCOPED_TRACE(testing::Message()
+                             << "n = " << n << ", alpha = " << alpha << ", " << nameOf(road));
+                const Smooth s = smoothBy(road, p.x, p.y, p.sd, alpha);
+                EXPECT_TRUE(s.guardsIntact);
+                for (std::size_t i = 0; i < n; ++i) {
+                    expectRelative(s.f[i], ref.f[i], 1.0, 1e-9);
+                    expectRelative(s.d2[i], ref.gamma[i], 1e-3, 1e-9);
+                    expectRelative(s.hd[i], ref.leverage[i], 1e-3, 1e-9);
+                }
+                // The edf weighs B^-1 with the exact thirds, the spline was built with the
+                // single-precision ones, which differ from them by one common factor.
+                expectRelative(s.tr, 2.0 + (ref.trace - 2.0) * (1.0 / 3.0) / splinelik::Third, 1.0, 1e-9);
+                expectRelative(s.pen, ref.penalty, 1e-6, 1e-9);
+                EXPECT_EQ(s.d2.front(), 0.0);
+                EXPECT_EQ(s.d2.back(), 0.0);
             }
-            // The edf weighs B^-1 with the exact thirds, the spline was built with the
-            // single-precision ones, which differ from them by one common factor.
-            expectRelative(s.tr, 2.0 + (ref.trace - 2.0) * (1.0 / 3.0) / splinelik::Third, 1.0, 1e-9);
-            expectRelative(s.pen, ref.penalty, 1e-6, 1e-9);
-            EXPECT_EQ(s.d2.front(), 0.0);
-            EXPECT_EQ(s.d2.back(), 0.0);
         }
     }
 }
@@ -424,21 +445,68 @@ TEST(SmoothingSpline, CloseAgesAgreeWithAQuadPrecisionSolution)
         }
         // From an edf near the number of knots to one near 2.
         for (const double alpha : {1e-4, 1e-1, 1e2, 1e5}) {
-            SCOPED_TRACE(testing::Message() << l.name << ", alpha = " << alpha);
-            const Smooth s = smooth(x, y, sd, alpha);
             const Reference ref = denseSpline<splinelik::test::Quad>(x, y, sd, alpha);
-            double gammaScale = 0.0;
-            for (const double g : ref.gamma)
-                gammaScale = std::max(gammaScale, std::abs(g));
-            for (std::size_t i = 0; i < Knots; ++i) {
-                expectRelative(s.f[i], ref.f[i], 0.0, 1e-12);
-                expectRelative(s.hd[i], ref.leverage[i], 0.0, 1e-12);
-                // Summed from residuals, which near interpolation are small beside the
-                // values: 8e-10 of the largest is the most that costs here.
-                expectRelative(s.d2[i], ref.gamma[i], gammaScale, 5e-9);
+            for (const Road road : {Road::Plain, Road::ThroughPlan}) {
+                SCOPED_TRACE(testing::Message()
+                             << l.name << ", alpha = " << alpha << ", " << nameOf(road));
+                const Smooth s = smoothBy(road, x, y, sd, alpha);
+                double gammaScale = 0.0;
+                for (const double g : ref.gamma)
+                    gammaScale = std::max(gammaScale, std::abs(g));
+                for (std::size_t i = 0; i < Knots; ++i) {
+                    expectRelative(s.f[i], ref.f[i], 0.0, 1e-12);
+                    expectRelative(s.hd[i], ref.leverage[i], 0.0, 1e-12);
+                    // Summed from residuals, which near interpolation are small beside the
+                    // values: 8e-10 of the largest is the most that costs here.
+                    expectRelative(s.d2[i], ref.gamma[i], gammaScale, 5e-9);
+                }
+                expectRelative(s.tr, 2.0 + (ref.trace - 2.0) * (1.0 / 3.0) / splinelik::Third, 1.0, 1e-12);
+                expectRelative(s.pen, ref.penalty, 0.0, 1e-9);
             }
-            expectRelative(s.tr, 2.0 + (ref.trace - 2.0) * (1.0 / 3.0) / splinelik::Third, 1.0, 1e-12);
-            expectRelative(s.pen, ref.penalty, 0.0, 1e-9);
         }
     }
+}
+
+// A plan serves only the knots, standard deviations and smoothing parameter it was made
+// for: given other ones, the smooth makes it anew and is the smooth through a fresh plan,
+// bit for bit. And the edf alone, without smoothing any values, is CSPL's to the bit.
+TEST(SmoothingSpline, APlanServesOnlyWhatItWasMadeForAndTheEdfAloneIsCSPLs)
+{
+    std::mt19937 rng(41);
+    const Problem p = randomProblem(40, rng);
+    Problem shifted = p;
+    shifted.x.back() += 0.5;
+    Problem reweighted = p;
+    reweighted.sd[17] *= 1.5;
+    const struct {
+        const char* name;
+        const Problem& problem;
+        double alpha;
+    } changes[] = {{"same", p, 3.0}, {"alpha", p, 3.0 * (1.0 + 1e-15)}, {"ages", shifted, 3.0},
+                   {"standard deviations", reweighted, 3.0}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        splinelik::SmoothingPlan plan;
+        smooth(p.x, p.y, p.sd, 3.0, 3.0, 0, 1, &plan);
+        const Problem& q = change.problem;
+        const Smooth kept = smooth(q.x, q.y, q.sd, change.alpha, 3.0, 0, 1, &plan);
+        splinelik::SmoothingPlan fresh;
+        const Smooth anew = smooth(q.x, q.y, q.sd, change.alpha, 3.0, 0, 1, &fresh);
+        EXPECT_EQ(kept.f, anew.f);
+        EXPECT_EQ(kept.d2, anew.d2);
+        EXPECT_EQ(kept.hd, anew.hd);
+        EXPECT_EQ(kept.tr, anew.tr);
+        EXPECT_EQ(kept.pen, anew.pen);
+    }
+    for (const Layout layout : {Layout::Even, Layout::MixedGaps})
+        for (const double alpha : {1e-6, 1e-1, 1e3, 1e9}) {
+            const std::vector<double> x = layoutAges(layout, 50, rng);
+            const std::vector<double> y(x.size(), 1.0), sd = randomProblem(x.size(), rng).sd;
+            const Smooth s = smooth(x, y, sd, alpha);
+            Scratch scratch(x.size());
+            std::vector<double> hd(x.size(), NaN);
+            EXPECT_EQ(splinelik::splineEdf(x, sd, alpha, scratch.wkBlock(), scratch.cBlock(), hd), s.tr);
+            EXPECT_EQ(hd, s.hd);
+            EXPECT_TRUE(scratch.guardsIntact());
+        }
 }
