@@ -418,10 +418,6 @@ void smoothThroughPlan(const SmoothingPlan& plan, std::span<const double> xk,
     secondDerivatives(x, y, ak, plan.perRange, w, cm, n);
 }
 
-}  // namespace
-
-namespace {
-
 bool sameBits(std::span<const double> a, const std::vector<double>& b)
 {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
