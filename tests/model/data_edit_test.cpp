@@ -224,8 +224,9 @@ TEST_F(DataEdit, SelectAllDoesNotOutliveTheNextSelection)
     EXPECT_EQ(app->Data.DataMeasure[4], MissingValue);
     for (int i = 1; i <= 30; ++i) {
         EXPECT_EQ(app->Data.DataAge[i], double(i));
-        if (i != 4)
+        if (i != 4) {
             EXPECT_EQ(app->Data.DataMeasure[i], 100.0 + i) << i;
+        }
     }
 }
 

@@ -314,9 +314,11 @@ TEST(FitLogLink, SmallSWithOutliersWherePlainScoringExplodesConvergesWithHalvedS
             EXPECT_GT(report.dampedSteps, 0);
             expectTargetsMet(r, c.edf);
             // A target of 2 is the straight line itself.
-            for (std::size_t k = 1; k <= 3; ++k)
-                if (c.edf[k] == 2.0)
+            for (std::size_t k = 1; k <= 3; ++k) {
+                if (c.edf[k] == 2.0) {
                     EXPECT_EQ(r.edf[k], 2.0) << k;
+                }
+            }
         }
     }
 }
