@@ -296,9 +296,13 @@ void smoothBySweeps(std::span<const double> xk, std::span<const double> yk,
     const double perRange = 1.0 / range;
     const double q = std::min(range * range * range * RScale / ak, MaxBendIntensity);
     const auto fraction = [&](std::size_t i) { return (x(i + 1) - x(i)) * perRange; };
-    if (plan) {
-        plan->makeFor(xk, sdk, ak);
-        plan->perRange = perRange;
+    // Only the sweep of the leverages makes a plan: one that carries values fills none
+    // of it, and must not mark it as made.
+    if constexpr (!values) {
+        if (plan) {
+            plan->makeFor(xk, sdk, ak);
+            plan->perRange = perRange;
+        }
     }
 
     for (std::size_t i = 1; i <= n; ++i)
