@@ -76,7 +76,7 @@ const char* endName(FitEnd end)
 }
 
 constexpr const char* CsvHeader =
-    "set,description,n,ng,triple,link,status,end,cycles,edf_l,edf_m,edf_s,pdev,gdev,seconds";
+    "set,description,n,ng,triple,link,status,end,cycles,edf_l,edf_m,edf_s,pdev,gdev,seconds,cont_status,cont_pdev";
 
 // The working data set of a sweep set, prepared as the program prepares a data set it
 // has read: ages rounded, weights built, starting curves and parameters computed.
@@ -152,6 +152,20 @@ void fitSet(int id, std::uint64_t seed, std::ostream& out)
             const bool deviances = !refused && status != StatusError && outcome.pDev != NoCriterionValue;
             const double pDev = -2.0 * (fit.FitResult[5] + constant);
             const double gDev = -2.0 * (fit.FitResult[1] + constant);
+            // A fit at its maximum does not move when continued from its own result with its
+            // smoothing parameters held: the same penalised likelihood from where it ended.
+            std::int32_t contStatus = StatusRefused;
+            double contPdev = NAN;
+            if (deviances && (status == 0 || status == 4)) {
+                auto continued = std::make_unique<AppState>(*state);
+                continued->Fit.FitEdf = triple.edf;
+                continued->Fit.FitRestart = 0;
+                continued->Fit.FitAlphaGiven = 1;
+                contStatus = continued->Fit.FitLimits[3];
+                RunFit(*continued, folder, contStatus);
+                if (contStatus == 0 || contStatus == 4)
+                    contPdev = -2.0 * (continued->Fit.FitResult[5] + constant);
+            }
             out << id << ',' << sweep::Describe(set.design) << ',' << set.age.size() << ',' << ng << ','
                 << triple.name << ',' << linkName(link) << ',' << status << ','
                 << (refused ? "refused" : status == StatusError ? "error" : endName(end)) << ','
@@ -159,7 +173,8 @@ void fitSet(int id, std::uint64_t seed, std::ostream& out)
             for (const Curve k : {L, M, S})
                 out << ',' << number(fit.FitEdf[k], 4);
             out << ',' << (deviances ? number(pDev, 4) : "") << ',' << (deviances ? number(gDev, 4) : "") << ','
-                << number(seconds, 4) << '\n';
+                << number(seconds, 4) << ',' << (contStatus == StatusRefused ? "" : std::to_string(contStatus))
+                << ',' << (std::isnan(contPdev) ? "" : number(contPdev, 4)) << '\n';
         }
     }
     out.flush();
@@ -212,6 +227,9 @@ struct Row {
     std::int32_t status = 0;
     double pdev = NAN, gdev = NAN, seconds = 0.0;
     std::array<double, 3> edf{};
+    int cycles = -1;
+    std::int32_t contStatus = StatusRefused;
+    double contPdev = NAN;  // the penalised deviance of the fit continued from its own result
 };
 
 std::vector<std::string> splitCsv(const std::string& line)
@@ -253,6 +271,11 @@ std::vector<Row> readRows(const std::string& file)
         r.pdev = parseOr(f[12], NAN);
         r.gdev = parseOr(f[13], NAN);
         r.seconds = parseOr(f[14], 0.0);
+        r.cycles = std::atoi(f[8].c_str());
+        if (f.size() >= 17) {
+            r.contStatus = f[15].empty() ? StatusRefused : std::atoi(f[15].c_str());
+            r.contPdev = parseOr(f[16], NAN);
+        }
         rows.push_back(r);
     }
     return rows;
@@ -280,6 +303,40 @@ std::string describeRow(const Row& r)
     out << "set " << r.set << ' ' << r.triple << ' ' << r.link << " (" << r.field[1] << ", N " << r.field[2]
         << ", NG " << r.field[3] << ")";
     return out.str();
+}
+
+// Of one run: how far its converged fits move when continued from their own result, and
+// how many outer cycles its fits took.
+void summarise(const char* title, const std::vector<Row>& rows)
+{
+    std::vector<double> moves;
+    int continued = 0, over01 = 0, over1 = 0, contFailed = 0;
+    std::map<std::string, std::vector<int>> cycles;  // by link, fits that ended 0 or 4
+    for (const Row& r : rows) {
+        if (r.status == 0 || r.status == 4)
+            cycles[r.link].push_back(r.cycles);
+        if (r.status != 0 || r.contStatus == StatusRefused)
+            continue;
+        ++continued;
+        if (std::isnan(r.contPdev)) {
+            ++contFailed;
+            continue;
+        }
+        const double move = r.pdev - r.contPdev;  // positive: the continuation found more
+        moves.push_back(std::abs(move));
+        over01 += std::abs(move) > 0.1;
+        over1 += std::abs(move) > 1.0;
+    }
+    std::sort(moves.begin(), moves.end());
+    std::printf("%s: converged fits continued %d: moved by more than 0.1: %d, more than 1: %d, largest %.4f, "
+                "continuation failed %d\n",
+                title, continued, over01, over1, moves.empty() ? 0.0 : moves.back(), contFailed);
+    for (auto& [link, c] : cycles) {
+        std::sort(c.begin(), c.end());
+        const auto at = [&](double q) { return c[static_cast<std::size_t>(q * static_cast<double>(c.size() - 1))]; };
+        std::printf("  %s: outer cycles of fits ending 0 or 4 (%zu): median %d, 90th percentile %d\n", link.c_str(),
+                    c.size(), at(0.5), at(0.9));
+    }
 }
 
 int compare(const std::string& beforeFile, const std::string& afterFile, double devTol, double edfTol)
@@ -358,7 +415,9 @@ int compare(const std::string& beforeFile, const std::string& afterFile, double 
     std::printf("\nFits in both: %d; converged in both: %d\n", matched, bothConverged);
     std::printf("Converged in both: largest |change| of G.Dev %.4f, of P.Dev %.4f, of an edf %.4f\n", maxGdev,
                 maxPdev, maxEdf);
-    std::printf("Summed fit time: %.1f s -> %.1f s\n", timeBefore, timeAfter);
+    std::printf("Summed fit time: %.1f s -> %.1f s\n\n", timeBefore, timeAfter);
+    summarise("Before", before);
+    summarise("After ", after);
     list("Worse (status rank 0 < 4 < 16 < 999 higher, or converged in both with a deviance more than the "
          "tolerance higher)",
          worse);

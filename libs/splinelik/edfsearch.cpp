@@ -104,6 +104,13 @@ void EdfSearch::keepSlope(double aim, double& slope) const
         slope = s;
 }
 
+double EdfSearch::edfSmoothedAt(double alpha) const
+{
+    const double u = std::log(alpha);
+    const auto at = std::ranges::lower_bound(m_samples, u, {}, &Sample::u);
+    return at != m_samples.end() && at->u == u ? at->edf : std::numeric_limits<double>::quiet_NaN();
+}
+
 double EdfSearch::find(double alpha, double aim, double close, double& slope)
 {
     m_samples.clear();

@@ -33,6 +33,9 @@ public:
 
     // The smooths the last search made.
     std::size_t smooths() const { return m_samples.size(); }
+    // The edf the last search smoothed at a parameter, when it smoothed there (NaN
+    // otherwise).
+    double edfSmoothedAt(double alpha) const;
 
 private:
     struct Sample {

@@ -49,11 +49,9 @@ struct FitArguments {
     std::int32_t ialpha;          // 1: use alpha as given; 0: match the target edfs
     std::int32_t& ifault;         // out: 0, 4, 16 or 999
     std::span<const std::int32_t, 3> ilink;  // 1 in element 1 or 2: log link for M or S
-    bool halveSteps = true;             // off only in tests, to show what halving prevents
-    bool retryWithStepControl = true;   // off only in tests, to show what the retry keeps
-    bool retryWithHalvedSteps = true;   // off only in tests, to show the road without it
+    bool observedInformation = true;    // off only in tests, to show what it buys
     bool continueFromNearLine = true;   // off only in tests, to show the road without it
-    IterationReport* report = nullptr;  // when given: what the last attempt went through
+    IterationReport* report = nullptr;  // when given: what the road went through
 };
 
 // The edf of the spline next to a straight line, whose fit a model with straight-line
@@ -64,32 +62,23 @@ inline constexpr double NearLineEdf = 2.05;
 inline constexpr double TwoPi = 6.283185005187988;
 
 // LOOPP: one whole fit. Writes the one-record file "monitor" (emptied first) and
-// the per-age records of "hat.txt" in the current folder, builds starting curves
-// when asked, applies a power scale of age, iterates, and retries once from a
-// log-normal start when M or S turns non-positive or when the fit runs away (a
-// divergence test under a log link, or a likelihood that is no number); the retry
-// starts from the caller's target edfs (and, while they are matched, smoothing
-// parameters). A fit that still runs away is tried again with each diverging step
-// halved back toward its start, from the caller's starting power and then from the
-// log-normal start. Under identity links a fit that then ends with 4, 16 or a runaway
-// 999 is tried once more with the step control of the log links, from new starting
-// curves on the caller's starting power (a curve to be fitted as a constant starting
-// at their weighted mean). Each of these later retries replaces the standing result
-// only when it is a better outcome (0 before 4 before 16 before 999); otherwise the
-// standing one stays as it was, work array, arguments, "monitor" and "hat.txt" alike.
-// A curve with target edf 0 is held at its start value throughout, also in the
-// retries; one with target edf exactly 2 is the weighted straight line (under identity
-// links it starts at the line of its starting curve). A model with such a line that
-// still ends with 4, 16 or 999 is continued from its neighbour, the same model with
-// each line a spline of edf NearLineEdf fitted on its own road from the call's entry
-// (and, when that fails, once more from straight starting curves for the lines):
-// when the neighbour converges or ends at the outer limit, the model is fitted from
-// its curves (as they are, and with the lines moved onto their weighted lines; plain
-// and with step control), and the best of these whose lines are straight (edf 2,
-// second derivative 0) replaces the standing result only when it is a better outcome,
-// under the same rule as the retries. Status 999 when the fit
-// diverges, when a result is not finite, when the age scale cannot be built or when
-// "monitor" cannot be written.
+// "hat.txt" (removed first, and written whole or not at all) in the current folder,
+// builds starting curves when asked, applies a power scale of age, and iterates. A fit
+// whose M or S turns non-positive, or that runs away (no halving of a step mends it,
+// or a result is no number), is tried once more from new starting curves on the
+// log-normal start (L = 0), from the caller's target edfs (and, while they are
+// matched, smoothing parameters); the retry's result stands only when it is a better
+// outcome (0 before 4 before 16 before 999), and otherwise the first stands as it was,
+// work array, arguments, "monitor" and "hat.txt" alike. A curve with target edf 0 is
+// held at its start value throughout, also in the retry; one with target edf exactly 2
+// is the weighted straight line (under identity links it starts at the line of its
+// starting curve). A model with such a line that ends with 4, 16 or 999 is continued
+// from its neighbour, the same model with each line a spline of edf NearLineEdf fitted
+// on its own road from the call's entry: when the neighbour converges or ends at the
+// outer limit, the model is fitted from its curves (as they are, and with the lines
+// moved onto their weighted lines), and the better of these whose lines are straight
+// stands when it is a better outcome, under the same rule. Status 999 when the fit
+// runs away, when the age scale cannot be built or when "monitor" cannot be written.
 void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments& args);
 
 }  // namespace splinelik

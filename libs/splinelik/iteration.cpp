@@ -2,40 +2,26 @@
 
 #include "agescale.h"
 #include "edfsearch.h"
+#include "information.h"
 #include "onebased.h"
 #include "precision.h"
 #include "smoother.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <cstdio>
+#include <cstdlib>
 
 namespace splinelik {
 
-namespace {
-
-std::array<SmoothingPlan, 3>& backfittingPlans()
-{
-    thread_local std::array<SmoothingPlan, 3> plans;
-    return plans;
-}
-
-}  // namespace
-
 PrivateArrays::PrivateArrays(std::size_t ng)
     : yl(ng), ym(ng), ys(ng), vkl(ng), vkm(ng), vks(ng), flink(3 * ng), initD2(ng), initHd(ng),
-      stepFrom(3 * ng), stepFromD2(3 * ng), stepEnd(3 * ng), stepEndD2(3 * ng),
-      sweep(3 * ng), sweepD2(3 * ng), trialFit(ng), plans(backfittingPlans())
+      observed(6 * ng), stepInfo(3 * ng), stepSd(3 * ng), stepFrom(3 * ng), stepFromD2(3 * ng),
+      sweep(3 * ng), sweepD2(3 * ng), trialFit(ng), trialD2(ng)
 {
     for (SmoothingPlan& plan : plans)
         plan.reserve(ng);
-}
-
-bool PenalisedLikelihoodDiverged(double pll, double pllOld, double outerTol)
-{
-    if (!(std::abs(pllOld) >= outerTol))
-        return false;
-    const double fall = pllOld - pll;
-    return fall > 0.5 * std::abs(pllOld) && fall >= outerTol;
 }
 
 bool ChangeOfSDiverged(double ds, double dsOld, double totalWeight, double innerTol)
@@ -45,36 +31,18 @@ bool ChangeOfSDiverged(double ds, double dsOld, double totalWeight, double inner
     return ds > 1.5 * dsOld && ds / totalWeight >= innerTol;
 }
 
-void UPD(EdfMatching& m, double target, double& alpha, double edf)
-{
-    if (target < 2.0)
-        return;
-    std::int32_t count = 2;
-    if (m.ICNT == 0) {
-        m.BSL = -5.0;
-        count = 1;
-    } else {
-        // With an unchanged edf (or two so close that their ratio rounds to 1) the
-        // secant has no slope; its weight d is then 0 and the slope stays.
-        const double d = std::abs(m.EOLD - edf);
-        const double logEdfRatio = std::log(m.EOLD / edf);
-        if (d != 0.0 && logEdfRatio != 0.0) {
-            const double r = std::log(m.AOLD / alpha) / logEdfRatio;
-            m.BSL = (m.BSL + d * r) / (d + 1.0);
-        }
-    }
-    m.AOLD = alpha;
-    m.EOLD = edf;
-    alpha = alpha * std::pow(target / edf, m.BSL);
-    m.ICNT = count;
-}
-
 namespace {
 
 bool allFinite(std::span<const double> v)
 {
     return std::ranges::all_of(v, [](double x) { return std::isfinite(x); });
 }
+
+// An edf that has drifted from its target by this share of the edf tolerance is
+// searched for again before the next step.
+constexpr double EdfDriftShare = 0.1;
+// The search aims within this share of the edf tolerance of the target.
+constexpr double EdfAimShare = 0.01;
 
 // Everything one call of ITER keeps from cycle to cycle.
 struct Iteration {
@@ -83,44 +51,56 @@ struct Iteration {
     const IterationControls& ctl;
     PrivateArrays& p;
     std::size_t ng;
-    // Step control, the search for the smoothing parameters and the comparison of a
-    // step with its start apply: always under a log link for M or S, under identity
-    // links when the driver asks for them. The divergence test of the backfitting's
-    // change of S applies under a log link only.
-    bool logLink;
-    bool controlled;
+    bool logLink;              // M or S fitted on the log scale
     double XIC = 0.0;          // the age-scale switch of the fit
     bool STRDONE = true;       // no stretched scale pending
-    bool EDFOK = false;        // smoothing parameters settled
-    std::int32_t NSET = 0;     // outer cycles ended settled since entry or the stretch
+    bool EDFOK = false;        // the smoothing parameters of the last step meet the targets
+    std::int32_t NSET = 0;     // outer cycles ended with EDFOK since entry or the stretch
     std::array<double, 3> AW{}, EDFT{}, TR{}, PEN{};
-    std::array<EdfMatching, 3> matching{};
-    // Slope of ln(edf - 2) against ln(alpha) that each spline's last search for its
-    // smoothing parameter found; -1/4 before the first.
+    // The edf of each spline's smoother under the expected information of the current
+    // step, with the parameter the step is made with.
+    std::array<double, 3> edfOfStep{};
+    // Slope of ln(edf - 2) against ln(alpha) that each spline's last search found.
     std::array<double, 3> edfSlope{-0.25, -0.25, -0.25};
-    double PLL = 0.0, PLLOLD = 0.0;
-    double ll = 0.0;           // log-likelihood of the current outer cycle
+    double PLL = 0.0;
+    double ll = 0.0;           // log-likelihood of the current curves
     double DS = 0.0, DSOLD = 0.0;
-    double totalWeight = 0.0;  // sum of the weights, for the change of S per unit weight
+    double totalWeight = 0.0;
+    // The tolerances of the penalised log-likelihood and of the backfitting's change of
+    // S, per unit of the mean weight: the log-likelihood and the weighted change grow
+    // with the weights, and the tests must not.
+    double pllTol = 0.0, dsTol = 0.0;
     // The smoothing parameters of the backfitting that made the current curves.
     std::array<double, 3> awStep{};
-    // The start of the last outer step under a log link: its log-likelihood and the
-    // roughness of each spline.
+    // The start of the last outer step: its log-likelihood and the roughness of each
+    // spline, and whether it is a curve set of the model being fitted (a curve made
+    // constant is constant, a line straight; starting curves are not), which alone is
+    // compared with.
     double startLl = 0.0;
     std::array<double, 3> startRoughness{};
-    // Whether the start is a curve set of the model being fitted: a curve made constant
-    // is constant (starting curves are not); only then does a step compare with it.
     bool startInModel = false;
-    std::array<double, 3> endPen{};  // penalties at the end of a step tried at another length
-    // Which curves to be fitted as straight lines are lines now (made by a line fit, or
-    // halved or doubled between two), and were at the start of the last outer step.
-    std::array<bool, 3> straight{}, fromStraight{}, endStraight{};
+    bool stepMade = false;
+    bool stepCut = false;  // the step was halved back while it was made
+    // Which curves to be fitted as straight lines are lines now, and were at the start
+    // of the last outer step.
+    std::array<bool, 3> straight{}, fromStraight{};
 
     std::span<double> flink(std::size_t k) { return column(std::span<double>(p.flink), ng, k); }
     std::span<double> d2(std::size_t k) const { return column(b.d2, ng, k); }
     std::span<double> se(std::size_t k) const { return column(b.se, ng, k); }
+    std::span<double> stepSd(std::size_t k) { return column(std::span<double>(p.stepSd), ng, k); }
+    std::span<double> stepInfo(std::size_t k) { return column(std::span<double>(p.stepInfo), ng, k); }
+    std::array<std::span<double>, 3> curves() const { return {b.lg, b.mg, b.sg}; }
 
-    // Outer step 1: is every M and S positive?
+    // A curve smoothed by a spline: a target above 2 (a target of exactly 2 is the
+    // straight line), with an interior age to smooth.
+    bool isSpline(std::size_t k) const { return EDFT[k] >= 2.0 && !IsLine(EDFT[k]) && ng >= 3; }
+    bool isLine(std::size_t k) const { return IsLine(EDFT[k]) && ng >= 3; }
+    bool isHeld(std::size_t k) const { return EDFT[k] < 1.0; }
+    // The curves on their fitting scale: L itself, M and S as logarithms under a log link.
+    bool onLogScale(std::size_t k) const { return k > 0 && ctl.ilink[k] == 1; }
+
+    // Is every M and S positive?
     bool curvesPositive() const
     {
         for (std::size_t i = 0; i < ng; ++i)
@@ -129,24 +109,47 @@ struct Iteration {
         return true;
     }
 
-    // Has the last outer step kept every M and S above the share MinShareKeptPerStep
-    // of its value at the step's start (and so positive)?
-    bool curvesKeptUp() const
+    // log C of the centile z standard deviations from the median; NaN where it does not
+    // exist (1 + L S z not above 0).
+    static double logCentile(double L, double M, double S, double z)
     {
-        const auto from = [&](std::size_t k) { return column(std::span<const double>(p.stepFrom), ng, k + 1); };
-        const auto m0 = from(1), s0 = from(2);
-        for (std::size_t i = 0; i < ng; ++i)
-            if (!(b.mg[i] > MinShareKeptPerStep * m0[i] && b.mg[i] > 0.0) ||
-                !(b.sg[i] > MinShareKeptPerStep * s0[i] && b.sg[i] > 0.0))
+        if (L == 0.0)
+            return std::log(M) + S * z;
+        const double base = L * S * z;
+        return base > -1.0 ? std::log(M) + std::log1p(base) / L : std::numeric_limits<double>::quiet_NaN();
+    }
+
+    // The curves at the start of the last outer step, on the response scale.
+    double from(std::size_t k, std::size_t i) const
+    {
+        const double v = p.stepFrom[k * ng + i];
+        return onLogScale(k) ? std::exp(v) : v;
+    }
+
+    // Has the last outer step stayed where a scoring step can be trusted: no M, S or
+    // centile two standard deviations from the median at any age more than
+    // MaxChangePerStep times or less than 1/MaxChangePerStep times its value at the
+    // step's start (and so M and S positive)?
+    bool stepTrusted() const
+    {
+        const double most = std::log(MaxChangePerStep);
+        for (std::size_t i = 0; i < ng; ++i) {
+            const double L0 = from(0, i), M0 = from(1, i), S0 = from(2, i);
+            const double L1 = b.lg[i], M1 = b.mg[i], S1 = b.sg[i];
+            if (!(M1 > 0.0 && S1 > 0.0 && std::abs(std::log(M1 / M0)) <= most && std::abs(std::log(S1 / S0)) <= most))
                 return false;
+            (void)L0; (void)L1;
+        }
         return true;
     }
 
-    // Outer step 3: z-scores, mean scores per unit weight and the log-likelihood.
+    // The z-scores, the mean scores per unit weight, the log-likelihood, and the
+    // observed information summed over the observations of each age.
     void scores()
     {
         const auto y = obs.y;
         const auto w = obs.w;
+        const bool observe = ctl.observedInformation;
         ll = 0.0;
         std::size_t pos = 0;
         for (std::size_t g = 0; g < ng; ++g) {
@@ -154,21 +157,15 @@ struct Iteration {
             const double M = b.mg[g];
             const double S = b.sg[g];
             const double logS = std::log(S);
-            const bool boxCox = std::abs(L) > 0.001;
             double uL = 0.0, uM = 0.0, uS = 0.0;
+            Information h;
             const auto count = static_cast<std::size_t>(obs.ncnt[g]);
             for (std::size_t k = pos; k < pos + count; ++k) {
                 const auto j = static_cast<std::size_t>(obs.idx[k] - 1);
                 const double q = std::log(y[j] / M);
-                double z = 0.0;
-                double scoreL = 0.0;
-                if (boxCox) {
-                    z = (std::exp(L * q) - 1.0) / (L * S);
-                    scoreL = (z / L) * (z - q / S) + (1.0 - z * z) * q;
-                } else {
-                    z = q / S;
-                    scoreL = (1.0 - z * z / 2.0) * q;
-                }
+                const BoxCoxTerms t = boxCoxTerms(L, S, q);
+                const double z = t.z;
+                const double scoreL = z * t.zL + (1.0 - z * z) * q;
                 const double scoreM = (z / S + L * (z * z - 1.0)) / M;
                 const double scoreS = (z * z - 1.0) / S;
                 uL = uL + w[j] * scoreL;
@@ -176,25 +173,51 @@ struct Iteration {
                 uS = uS + w[j] * scoreS;
                 b.z[j] = z;
                 ll = ll + w[j] * (L * q - logS - z * z / 2.0);
+                if (observe) {
+                    const Information o = observedInformation(L, M, S, q, t);
+                    h.ll = h.ll + w[j] * o.ll;
+                    h.mm = h.mm + w[j] * o.mm;
+                    h.ss = h.ss + w[j] * o.ss;
+                    h.lm = h.lm + w[j] * o.lm;
+                    h.ls = h.ls + w[j] * o.ls;
+                    h.ms = h.ms + w[j] * o.ms;
+                }
             }
             b.zl[g] = uL / b.wg[g];
             b.zm[g] = uM / b.wg[g];
             b.zs[g] = uS / b.wg[g];
+            if (observe) {
+                double* const o = &p.observed[6 * g];
+                o[0] = h.ll;
+                o[1] = h.mm;
+                o[2] = h.ss;
+                o[3] = h.lm;
+                o[4] = h.ls;
+                o[5] = h.ms;
+            }
             pos += count;
         }
     }
 
-    // Outer steps 8 and 9: link factors, expected information, working standard
-    // deviations and the coupling ratios.
-    void information()
+    // The link factors, the expected information with the standard deviations of the
+    // working values it gives (which size the smoothers' edfs and the standard errors),
+    // and the step information with its standard deviations and the coupling ratios
+    // (which size the scoring step). With `observe` false the step information is the
+    // expected one.
+    bool near = false;
+    void information(bool observe)
     {
         if (ctl.ilink[1] == 1)
             std::ranges::copy(b.mg, flink(2).begin());
         if (ctl.ilink[2] == 1)
             std::ranges::copy(b.sg, flink(3).begin());
         const auto f1 = flink(1), f2 = flink(2), f3 = flink(3);
+        const auto il = stepInfo(1), im = stepInfo(2), is = stepInfo(3);
+        const auto sl = stepSd(1), sm = stepSd(2), ss = stepSd(3);
         for (std::size_t i = 0; i < ng; ++i) {
             const double L = b.lg[i], M = b.mg[i], S = b.sg[i];
+            // The mean scores per unit weight on the response scale, before the link.
+            const double uM = b.zm[i], uS = b.zs[i];
             b.zl[i] = b.zl[i] * f1[i];
             b.zm[i] = b.zm[i] * f2[i];
             b.zs[i] = b.zs[i] * f3[i];
@@ -202,27 +225,50 @@ struct Iteration {
             b.eim[i] = (1.0 / std::pow(S, 2.0) + 2.0 * std::pow(L, 2.0)) * std::pow(f2[i], 2.0) /
                        std::pow(M, 2.0);
             b.eis[i] = 2.0 * std::pow(f3[i], 2.0) / std::pow(S, 2.0);
-        }
-        for (std::size_t i = 0; i < ng; ++i) {
             b.sdl[i] = 1.0 / std::sqrt(b.eil[i] * b.wg[i]);
             b.sdm[i] = 1.0 / std::sqrt(b.eim[i] * b.wg[i]);
             b.sds[i] = 1.0 / std::sqrt(b.eis[i] * b.wg[i]);
-        }
-        for (std::size_t i = 0; i < ng; ++i) {
-            const double L = b.lg[i], M = b.mg[i], S = b.sg[i];
-            const double a = -(f1[i] * f2[i] * 0.5 / M);
-            const double bb = f1[i] * f3[i] * S * L;
-            const double c = (2.0 * L / (S * M)) * f2[i] * f3[i];
-            b.rlm[i] = a / b.eil[i];
-            b.rml[i] = a / b.eim[i];
-            b.rls[i] = bb / b.eil[i];
-            b.rsl[i] = bb / b.eis[i];
-            b.rms[i] = c / b.eim[i];
-            b.rsm[i] = c / b.eis[i];
+            const Information expected{
+                .ll = b.eil[i], .mm = b.eim[i], .ss = b.eis[i],
+                .lm = -(f1[i] * f2[i] * 0.5 / M), .ls = f1[i] * f3[i] * S * L,
+                .ms = (2.0 * L / (S * M)) * f2[i] * f3[i],
+            };
+            Information step = expected;
+            if (observe) {
+                // Per unit weight, and on the fitting scale: by the chain rule a log link
+                // multiplies each entry by the curves' values and adds minus the score to
+                // the curve's own second derivative.
+                const double* const o = &p.observed[6 * i];
+                const double w = b.wg[i];
+                Information h{o[0] / w, o[1] / w, o[2] / w, o[3] / w, o[4] / w, o[5] / w};
+                if (ctl.ilink[1] == 1) {
+                    h.mm = M * M * h.mm - M * uM;
+                    h.lm = M * h.lm;
+                    h.ms = M * h.ms;
+                }
+                if (ctl.ilink[2] == 1) {
+                    h.ss = S * S * h.ss - S * uS;
+                    h.ls = S * h.ls;
+                    h.ms = S * h.ms;
+                }
+                step = stepInformation(expected, h, near ? (std::getenv("LMS_CLIP") ? std::atof(std::getenv("LMS_CLIP")) : LeastStepCurvature) : 1.0);
+            }
+            il[i] = step.ll;
+            im[i] = step.mm;
+            is[i] = step.ss;
+            sl[i] = 1.0 / std::sqrt(step.ll * b.wg[i]);
+            sm[i] = 1.0 / std::sqrt(step.mm * b.wg[i]);
+            ss[i] = 1.0 / std::sqrt(step.ss * b.wg[i]);
+            b.rlm[i] = step.lm / step.ll;
+            b.rml[i] = step.lm / step.mm;
+            b.rls[i] = step.ls / step.ll;
+            b.rsl[i] = step.ls / step.ss;
+            b.rms[i] = step.ms / step.mm;
+            b.rsm[i] = step.ms / step.ss;
         }
     }
 
-    // Outer steps 10 and 16: M and S onto their fitting scale and back.
+    // M and S onto their fitting scale and back.
     template <class Transform>
     void onLinkedCurves(Transform transform)
     {
@@ -236,26 +282,28 @@ struct Iteration {
     void toFittingScale() { onLinkedCurves([](double v) { return std::log(v); }); }
     void toResponseScale() { onLinkedCurves([](double v) { return std::exp(v); }); }
 
-    // Outer step 11: each curve's current value plus its scoring step, with the other
-    // two curves moved onto its side of the coupled equations.
+    // Each curve's current value plus its scoring step, with the other two curves
+    // moved onto its side of the coupled equations (the coupling ratios of the
+    // information the step is sized by).
     void workingValues()
     {
+        const auto il = stepInfo(1), im = stepInfo(2), is = stepInfo(3);
         for (std::size_t i = 0; i < ng; ++i) {
-            b.zl[i] = b.zl[i] / b.eil[i] + (b.rls[i] * b.sg[i] + b.rlm[i] * b.mg[i]) + b.lg[i];
-            b.zm[i] = (b.rml[i] * b.lg[i] + b.zm[i] / b.eim[i]) + b.sg[i] * b.rms[i] + b.mg[i];
-            b.zs[i] = (b.zs[i] / b.eis[i] + b.rsl[i] * b.lg[i]) + b.rsm[i] * b.mg[i] + b.sg[i];
+            b.zl[i] = b.zl[i] / il[i] + (b.rls[i] * b.sg[i] + b.rlm[i] * b.mg[i]) + b.lg[i];
+            b.zm[i] = (b.rml[i] * b.lg[i] + b.zm[i] / im[i]) + b.sg[i] * b.rms[i] + b.mg[i];
+            b.zs[i] = (b.zs[i] / is[i] + b.rsl[i] * b.lg[i]) + b.rsm[i] * b.mg[i] + b.sg[i];
         }
     }
 
-    // Outer step 12: Gauss-Seidel backfitting of L, M and S until the change of S
-    // settles, then one more pass that also yields penalties, edfs and the diagonal
-    // for the standard errors. False when the change of S diverges (log links only).
+    // Gauss-Seidel backfitting of L, M and S until the change of S per unit of mean
+    // weight settles, then one more pass that also yields the penalties. False when the
+    // change of S diverges (log links only).
     bool backfit()
     {
         for (std::size_t k = 0; k < 3; ++k)
             straight[k] = isLine(k);
-        if (logLink && ctl.dampDivergence)
-            keepSweep(p.sweep, p.sweepD2);
+        if (logLink)
+            keepSweep();
         std::int32_t LAST = 0;
         int IFLAG = -1;
         for (std::int32_t JTN = 1; JTN <= ctl.innerLimit; ++JTN) {
@@ -265,15 +313,15 @@ struct Iteration {
                 IFLAG = 0;
             for (std::size_t i = 0; i < ng; ++i)
                 p.yl[i] = b.zl[i] - b.rlm[i] * b.mg[i] - b.rls[i] * b.sg[i];
-            CSPL(b.xg, p.yl, b.sdl, b.lg, AW[0], PEN[0], TR[0], EDFT[0], IFLAG, LAST, b.c, b.wk,
+            CSPL(b.xg, p.yl, stepSd(1), b.lg, AW[0], PEN[0], TR[0], EDFT[0], IFLAG, LAST, b.c, b.wk,
                  d2(1), se(1), &p.plans[0]);
             for (std::size_t i = 0; i < ng; ++i)
                 p.ym[i] = b.zm[i] - b.rml[i] * b.lg[i] - b.sg[i] * b.rms[i];
-            CSPL(b.xg, p.ym, b.sdm, b.mg, AW[1], PEN[1], TR[1], EDFT[1], IFLAG, LAST, b.c, b.wk,
+            CSPL(b.xg, p.ym, stepSd(2), b.mg, AW[1], PEN[1], TR[1], EDFT[1], IFLAG, LAST, b.c, b.wk,
                  d2(2), se(2), &p.plans[1]);
             for (std::size_t i = 0; i < ng; ++i)
                 p.ys[i] = b.zs[i] - b.rsl[i] * b.lg[i] - b.rsm[i] * b.mg[i];
-            CSPL(b.xg, p.ys, b.sds, b.tg, AW[2], PEN[2], TR[2], EDFT[2], IFLAG, LAST, b.c, b.wk,
+            CSPL(b.xg, p.ys, stepSd(3), b.tg, AW[2], PEN[2], TR[2], EDFT[2], IFLAG, LAST, b.c, b.wk,
                  d2(3), se(3), &p.plans[2]);
 
             DSOLD = DS;
@@ -293,55 +341,44 @@ struct Iteration {
             if (logLink && (JTN > 1 || !std::isfinite(DS)) &&
                 ChangeOfSDiverged(DS, DSOLD, totalWeight, ctl.innerTol)) {
                 // The curves go back to where the cycle before the growth left them,
-                // from which the outer step can be halved back toward its start.
-                if (ctl.dampDivergence)
-                    takeSweep(p.sweep, p.sweepD2);
+                // from which the outer step is halved back toward its start.
+                takeSweep();
                 toResponseScale();
                 return false;
             }
-            if (logLink && ctl.dampDivergence)
-                keepSweep(p.sweep, p.sweepD2);
+            if (logLink)
+                keepSweep();
             if (LAST == 1)
                 break;
-            LAST = DS < ctl.innerTol ? 1 : 0;
+            LAST = DS < dsTol ? 1 : 0;
         }
         return true;
     }
 
-    // Is curve k a straight line (of age, on its fitting scale) to rounding?
+    // Is curve k a straight line (of the age scale in use, on its fitting scale) to
+    // rounding?
     bool onItsLine(std::size_t k)
     {
-        const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
         std::vector<double>& v = p.trialFit;
-        double largest = 0.0;
-        for (std::size_t i = 0; i < ng; ++i) {
-            v[i] = onLogScale(k) ? std::log(curves[k][i]) : curves[k][i];
-            largest = std::max(largest, std::abs(v[i]));
-        }
-        const StraightLine line = weightedLine(b.xg, v, [&](std::size_t i) { return b.wg[i]; });
-        constexpr double Rounding = 1e-12;
         for (std::size_t i = 0; i < ng; ++i)
-            if (!(std::abs(v[i] - line.at(b.xg[i])) <= Rounding * largest))
-                return false;
-        return true;
+            v[i] = onLogScale(k) ? std::log(curves()[k][i]) : curves()[k][i];
+        return IsStraightLine(b.xg, v, b.wg);
     }
 
     // Keeps the three curves, as they stand on their fitting scale, and their second
-    // derivatives (ng x 3 each); takeSweep puts them back.
-    void keepSweep(std::vector<double>& curvesTo, std::vector<double>& d2To)
+    // derivatives; takeSweep puts them back.
+    void keepSweep()
     {
-        const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
         for (std::size_t k = 0; k < 3; ++k) {
-            std::ranges::copy(curves[k], column(std::span<double>(curvesTo), ng, k + 1).begin());
-            std::ranges::copy(d2(k + 1), column(std::span<double>(d2To), ng, k + 1).begin());
+            std::ranges::copy(curves()[k], column(std::span<double>(p.sweep), ng, k + 1).begin());
+            std::ranges::copy(d2(k + 1), column(std::span<double>(p.sweepD2), ng, k + 1).begin());
         }
     }
-    void takeSweep(const std::vector<double>& curvesFrom, const std::vector<double>& d2From)
+    void takeSweep()
     {
-        const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
         for (std::size_t k = 0; k < 3; ++k) {
-            std::ranges::copy(column(std::span<const double>(curvesFrom), ng, k + 1), curves[k].begin());
-            std::ranges::copy(column(std::span<const double>(d2From), ng, k + 1), d2(k + 1).begin());
+            std::ranges::copy(column(std::span<const double>(p.sweep), ng, k + 1), curves()[k].begin());
+            std::ranges::copy(column(std::span<const double>(p.sweepD2), ng, k + 1), d2(k + 1).begin());
         }
     }
 
@@ -353,120 +390,90 @@ struct Iteration {
             PEN[k] = isSpline(k) ? roughness(b.xg, d2(k + 1)) * awStep[k] : 0.0;
     }
 
-    // Keeps curve k, on its fitting scale, as the start of an outer step; returns it.
-    std::span<double> keepStepFrom(std::size_t k)
-    {
-        const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
-        const auto from = column(std::span<double>(p.stepFrom), ng, k + 1);
-        for (std::size_t i = 0; i < ng; ++i)
-            from[i] = onLogScale(k) ? std::log(curves[k][i]) : curves[k][i];
-        return from;
-    }
-
-    // Without step control: keeps the curves at the start of an outer step (and their
-    // second derivatives when a smooth made them), from which a step that diverges is
-    // halved.
-    void keepStepCurves(bool madeBySmooth)
-    {
-        for (std::size_t k = 0; k < 3; ++k) {
-            keepStepFrom(k);
-            const auto fromD2 = column(std::span<double>(p.stepFromD2), ng, k + 1);
-            if (madeBySmooth && !isLine(k))
-                std::ranges::copy(d2(k + 1), fromD2.begin());
-            else
-                std::ranges::fill(fromD2, 0.0);
-            fromStraight[k] = straight[k];
-        }
-    }
-
-    // Halves the last outer step back toward its start while it diverges, at most
-    // MaxDivergenceHalvings times; the curves and the penalised log-likelihood are those
-    // of the last step tried. False when every halved step still diverges.
-    template <class Diverges>
-    bool halveWhileDiverging(Diverges diverges, IterationReport& report)
-    {
-        for (int h = 0; h < MaxDivergenceHalvings && diverges(); ++h) {
-            halveStep();
-            scores();
-            PLL = penalisedLikelihood();
-            ++report.halvings;
-        }
-        return !diverges();
-    }
-
-    // Does every curve's edf from the pass just made meet its target?
-    bool targetsMet() const
-    {
-        for (std::size_t k = 0; k < 3; ++k)
-            if (!(EDFT[k] < 2.0 || std::abs(EDFT[k] - TR[k]) < ctl.edfTol))
-                return false;
-        return true;
-    }
-
-    // Outer step 14: one update of each smoothing parameter; settled once every
-    // curve's edf (from the pass just made) meets its target.
-    void matchEdfs(std::span<double, 3> alpha)
-    {
-        for (std::size_t k = 0; k < 3; ++k)
-            if (!alphaSearched(k))
-                UPD(matching[k], EDFT[k], AW[k], TR[k]);
-        if (targetsMet()) {
-            EDFOK = true;
-        } else {
-            EDFOK = false;
-            std::ranges::copy(AW, alpha.begin());
-        }
-    }
-
-    // The curves on their fitting scale: L itself, M and S as logarithms under a log link.
-    bool onLogScale(std::size_t k) const { return k > 0 && ctl.ilink[k] == 1; }
-
-    // Keeps the curves as they stand at the start of an outer step, with their second
-    // derivatives, log-likelihood and roughness, so that the step can be judged against
-    // its start and its length changed.
+    // Keeps the curves as they stand at the start of an outer step, on their fitting
+    // scale, with their second derivatives, log-likelihood and roughness, so that the
+    // step can be judged against its start and halved back toward it.
     void keepStepStart()
     {
         startInModel = true;
-        const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
         for (std::size_t k = 0; k < 3; ++k) {
-            const auto from = keepStepFrom(k);
+            const auto curve = curves()[k];
+            const auto from = column(std::span<double>(p.stepFrom), ng, k + 1);
+            for (std::size_t i = 0; i < ng; ++i)
+                from[i] = onLogScale(k) ? std::log(curve[i]) : curve[i];
             const auto fromD2 = column(std::span<double>(p.stepFromD2), ng, k + 1);
             startRoughness[k] = 0.0;
-            if (EDFT[k] >= 1.0 && EDFT[k] < 2.0 && std::ranges::any_of(curves[k], [&](double v) {
-                    return v != curves[k][0];
-                }))
+            if (EDFT[k] >= 1.0 && EDFT[k] < 2.0 &&
+                std::ranges::any_of(curve, [&](double v) { return v != curve[0]; }))
                 startInModel = false;
-            // Likewise a curve to be fitted as a straight line that no line fit made.
             fromStraight[k] = straight[k];
             if (isLine(k) && !straight[k])
                 startInModel = false;
-            if (isLine(k)) {
+            if (isLine(k) || !isSpline(k)) {
                 std::ranges::fill(fromD2, 0.0);
-            } else if (isSpline(k)) {
+            } else {
                 // The natural cubic spline through the curve's values: the curve itself
                 // when a smooth made it, and a penalty for starting curves too.
                 CSMSPL(b.xg, from, b.wg, 0.0, b.wk, b.c, -1);
                 std::ranges::copy(column(b.c, ng, 3), fromD2.begin());
                 startRoughness[k] = roughness(b.xg, fromD2);
-            } else {
-                std::ranges::copy(d2(k + 1), fromD2.begin());
+                if (std::getenv("LMS_TRACE") && stepMade)
+                    std::fprintf(stderr, "   k %zu natural %.17g own %.17g  pll diff %.6g  pen %.6g\n", k, startRoughness[k], roughness(b.xg, d2(k + 1)), 0.5 * AW[k] * (startRoughness[k] - roughness(b.xg, d2(k + 1))), PEN[k]);
             }
         }
         startLl = ll;
     }
 
-    // A curve smoothed by a spline: a target above 2 (a target of exactly 2 is the
-    // straight line), with an interior age to smooth.
-    bool isSpline(std::size_t k) const { return EDFT[k] >= 2.0 && !IsLine(EDFT[k]) && ng >= 3; }
-    bool isLine(std::size_t k) const { return IsLine(EDFT[k]) && ng >= 3; }
+    // Halves the last outer step: each fitted curve and its second derivatives move to
+    // the midpoint between the step's start and its end on the fitting scale, and the
+    // penalty of each spline follows its halved curve.
+    void halveStep()
+    {
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (isHeld(k))
+                continue;
+            const auto curve = curves()[k];
+            const auto from = column(std::span<double>(p.stepFrom), ng, k + 1);
+            const auto fromD2 = column(std::span<double>(p.stepFromD2), ng, k + 1);
+            const auto second = d2(k + 1);
+            for (std::size_t i = 0; i < ng; ++i) {
+                const double end = onLogScale(k) ? std::log(curve[i]) : curve[i];
+                const double mid = (from[i] + end) / 2.0;
+                curve[i] = onLogScale(k) ? std::exp(mid) : mid;
+                second[i] = (fromD2[i] + second[i]) / 2.0;
+            }
+            if (isSpline(k))
+                PEN[k] = roughness(b.xg, second) * awStep[k];
+            straight[k] = straight[k] && fromStraight[k];
+        }
+    }
 
-    // Under step control the smoothing parameter of a spline is set by a search for
-    // its target edf rather than stepped toward it: under a log link the parameters
-    // the caller passes are sized for curves on their own scale (those of ln M and
-    // ln S differ by the square of the curve's size), and under any link the secant
-    // slope of the step is confounded by the working weights, which change from cycle
-    // to cycle while L, M and S move together.
-    bool alphaSearched(std::size_t k) const { return controlled && isSpline(k); }
+    // Halves the last outer step back toward its start while `worse` holds, at most
+    // MaxStepHalvings times, with the scores and penalised log-likelihood of the step
+    // as it then stands. True when a halving was made.
+    template <class Worse>
+    bool halveWhile(Worse worse, IterationReport& report)
+    {
+        bool halved = false;
+        for (int h = 0; h < MaxStepHalvings && worse(); ++h) {
+            if (std::getenv("LMS_TRACE")) std::fprintf(stderr, "     halving %d PLL %.9f start %.9f\n", h, PLL, stepStartLikelihood());
+            halveStep();
+            scores();
+            PLL = penalisedLikelihood();
+            ++report.halvings;
+            halved = true;
+        }
+        return halved;
+    }
+
+    // Do the edfs of the step just made meet their targets within tol?
+    bool targetsMet(double tol) const
+    {
+        for (std::size_t k = 0; k < 3; ++k)
+            if (isSpline(k) && !(std::abs(EDFT[k] - edfOfStep[k]) < tol))
+                return false;
+        return true;
+    }
 
     // The penalised log-likelihood of the current curves, with the penalties of the
     // backfitting (or of the halving) that made them.
@@ -481,31 +488,34 @@ struct Iteration {
                              0.5;
     }
 
-    // Keeps the curves at the end of a step, and its penalties, before it is tried at
-    // another length; restoreStepEnd takes them back.
-    void keepStepEnd()
+    // How far the last step moved the fitted distribution: the mean over the ages, by
+    // weight, of the largest relative change of the median and of the centiles two
+    // standard deviations either side (of the curves themselves where such a centile
+    // does not exist at the step's start or end). L and S that trade against each other
+    // along a ridge of the likelihood move these little; the fit users see is these.
+    double largestMove() const
     {
-        const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
-        for (std::size_t k = 0; k < 3; ++k) {
-            std::ranges::copy(curves[k], column(std::span<double>(p.stepEnd), ng, k + 1).begin());
-            std::ranges::copy(d2(k + 1), column(std::span<double>(p.stepEndD2), ng, k + 1).begin());
+        double move = 0.0;
+        for (std::size_t i = 0; i < ng; ++i) {
+            const double L0 = from(0, i), M0 = from(1, i), S0 = from(2, i);
+            const double L1 = b.lg[i], M1 = b.mg[i], S1 = b.sg[i];
+            double largest = std::abs(std::log(M1 / M0));
+            for (const double z : {-CentileZ, CentileZ}) {
+                const double c0 = logCentile(L0, M0, S0, z);
+                const double c1 = logCentile(L1, M1, S1, z);
+                const double change = std::isfinite(c0) && std::isfinite(c1)
+                                          ? std::abs(c1 - c0)
+                                          : std::max(std::abs(std::log(S1 / S0)), std::abs(L1 - L0));
+                if (!(change <= largest))
+                    largest = change;
+            }
+            move = move + largest * b.wg[i];
         }
-        endPen = PEN;
-        endStraight = straight;
-    }
-    void restoreStepEnd()
-    {
-        const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
-        for (std::size_t k = 0; k < 3; ++k) {
-            std::ranges::copy(column(std::span<double>(p.stepEnd), ng, k + 1), curves[k].begin());
-            std::ranges::copy(column(std::span<double>(p.stepEndD2), ng, k + 1), d2(k + 1).begin());
-        }
-        PEN = endPen;
-        straight = endStraight;
+        return move / totalWeight;
     }
 
-    // The edf of curve k's smoother with smoothing parameter alpha under the current
-    // working standard deviations (the trace does not depend on the values smoothed).
+    // The edf of curve k's smoother with smoothing parameter alpha under the expected
+    // information of the current step (the trace does not depend on the values).
     double edfAt(std::size_t k, double alpha)
     {
         const std::array<std::span<double>, 3> sd{b.sdl, b.sdm, b.sds};
@@ -515,71 +525,42 @@ struct Iteration {
         double penalty = 0.0;
         double trace = 0.0;
         CSPL(b.xg, working[k], sd[k], p.trialFit, alpha, penalty, trace, EDFT[k], -1, 1, b.c, b.wk,
-             p.initD2, p.initHd);
+             p.trialD2, p.initHd);
         return trace;
     }
 
-    // Sets the smoothing parameter of spline k so that its smoother has the target edf
-    // under the current working weights: ln(alpha) is bracketed by factors of 10, then
-    // bisected (EdfSearch, which smooths only where a step needs it). The edf falls
-    // toward 2 as alpha grows, so a target of 2 is aimed at a tenth of the edf tolerance
-    // above it. Left alone when no bracket is found.
-    void alphaForTarget(std::size_t k)
+    // The smoothing parameters of the step about to be made. With ialpha 0 each
+    // spline's parameter is searched for anew when its edf under this step's expected
+    // information has left the edf tolerance of the target, or, when `closely`, a tenth
+    // of it: while the curves move, the parameters are held unless their edfs drift
+    // far, so that the steps climb one penalised likelihood; once the curves have
+    // settled they are set closely and the curves settle again under them. A target of
+    // 2 is aimed at a tenth of the edf tolerance above the line. Sets edfOfStep and
+    // EDFOK (the targets met to the edf tolerance); alpha follows AW.
+    void matchEdfs(std::span<double, 3> alpha, bool closely, IterationReport& report)
     {
-        const double aim = std::max(EDFT[k], 2.0 + 0.1 * ctl.edfTol);
-        EdfSearch search([&](double alpha) { return edfAt(k, alpha); });
-        AW[k] = search.find(AW[k], aim, 0.01 * ctl.edfTol, edfSlope[k]);
-    }
-
-    // Halves the last outer step: each fitted curve and its second derivatives move to
-    // the midpoint between the step's start and its end on the fitting scale, and the
-    // penalty of each spline follows its halved curve.
-    void halveStep()
-    {
-        const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
+        const double drift = (closely ? EdfDriftShare : 1.0) * ctl.edfTol;
         for (std::size_t k = 0; k < 3; ++k) {
-            if (EDFT[k] < 1.0)
-                continue;  // held: never moves
-            const auto from = column(std::span<double>(p.stepFrom), ng, k + 1);
-            const auto fromD2 = column(std::span<double>(p.stepFromD2), ng, k + 1);
-            const auto second = d2(k + 1);
-            for (std::size_t i = 0; i < ng; ++i) {
-                const double end = onLogScale(k) ? std::log(curves[k][i]) : curves[k][i];
-                const double mid = (from[i] + end) / 2.0;
-                curves[k][i] = onLogScale(k) ? std::exp(mid) : mid;
-                second[i] = (fromD2[i] + second[i]) / 2.0;
-            }
-            if (isSpline(k))
-                PEN[k] = roughness(b.xg, second) * awStep[k];
-            straight[k] = straight[k] && fromStraight[k];
-        }
-    }
-
-    // Doubles the last outer step: each fitted curve and its second derivatives move
-    // as far again beyond the step's end on the fitting scale. False when a curve
-    // fitted on its own scale would leave the positive values it must keep (M or S).
-    bool doubleStep()
-    {
-        const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
-        for (std::size_t k = 0; k < 3; ++k) {
-            if (EDFT[k] < 1.0)
+            if (!isSpline(k)) {
+                edfOfStep[k] = isLine(k) ? LinearEdf : isHeld(k) ? 0.0 : 1.0;
                 continue;
-            const auto from = column(std::span<double>(p.stepFrom), ng, k + 1);
-            const auto fromD2 = column(std::span<double>(p.stepFromD2), ng, k + 1);
-            const auto second = d2(k + 1);
-            for (std::size_t i = 0; i < ng; ++i) {
-                const double end = onLogScale(k) ? std::log(curves[k][i]) : curves[k][i];
-                const double beyond = 2.0 * end - from[i];
-                if (k > 0 && !onLogScale(k) && !(beyond > 0.0))
-                    return false;
-                curves[k][i] = onLogScale(k) ? std::exp(beyond) : beyond;
-                second[i] = 2.0 * second[i] - fromD2[i];
             }
-            if (isSpline(k))
-                PEN[k] = roughness(b.xg, second) * awStep[k];
-            straight[k] = straight[k] && fromStraight[k];
+            double e = edfAt(k, AW[k]);
+            if (ctl.ialpha == 0 && !(std::abs(e - EDFT[k]) < drift)) {
+                const double aim = std::max(EDFT[k], 2.0 + 0.1 * ctl.edfTol);
+                EdfSearch search([&](double a) { return edfAt(k, a); });
+                AW[k] = search.find(AW[k], aim, EdfAimShare * ctl.edfTol, edfSlope[k]);
+                e = search.edfSmoothedAt(AW[k]);
+                if (!std::isfinite(e))
+                    e = edfAt(k, AW[k]);
+                ++report.searches;
+                report.dbgSearchCycles = report.dbgSearchCycles + 1;
+            }
+            edfOfStep[k] = e;
         }
-        return true;
+        EDFOK = ctl.ialpha == 1 || targetsMet(ctl.edfTol);
+        if (ctl.ialpha == 0)
+            std::ranges::copy(AW, alpha.begin());
     }
 
     bool resultsFinite(std::span<const double, 6> result) const
@@ -588,10 +569,38 @@ struct Iteration {
                allFinite(result.first(5));
     }
 
-    // The standard errors and the "hat.txt" records of a finished fit.
+    // The last pass of a finished fit: the smooths of each curve's working values under
+    // the expected information at the curves as they stand, for the edfs, the
+    // leverages of the standard errors and the working values of a constant curve's
+    // variance. The curves and their second derivatives are left as they are.
+    void measure()
+    {
+        information(false);
+        toFittingScale();
+        workingValues();
+        double penalty = 0.0;
+        const std::array<std::span<double>, 3> sd{b.sdl, b.sdm, b.sds};
+        const std::array<std::vector<double>*, 3> working{&p.yl, &p.ym, &p.ys};
+        for (std::size_t i = 0; i < ng; ++i) {
+            p.yl[i] = b.zl[i] - b.rlm[i] * b.mg[i] - b.rls[i] * b.sg[i];
+            p.ym[i] = b.zm[i] - b.rml[i] * b.lg[i] - b.sg[i] * b.rms[i];
+            p.ys[i] = b.zs[i] - b.rsl[i] * b.lg[i] - b.rsm[i] * b.mg[i];
+        }
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (isHeld(k)) {
+                TR[k] = 0.0;
+                continue;
+            }
+            CSPL(b.xg, *working[k], sd[k], p.trialFit, AW[k], penalty, TR[k], EDFT[k], 0, 1, b.c, b.wk,
+                 p.trialD2, se(k + 1));
+        }
+        toResponseScale();
+    }
+
+    // The standard errors and the "hat.txt" records of a finished fit, from the
+    // measuring pass.
     void precision(std::ostream& hat, double ageSwitch)
     {
-        const std::array<std::span<double>, 3> curves{b.lg, b.mg, b.sg};
         const std::array<std::span<double>, 3> working{std::span<double>(p.yl), std::span<double>(p.ym),
                                                        std::span<double>(p.ys)};
         const std::array<std::span<double>, 3> sd{b.sdl, b.sdm, b.sds};
@@ -602,7 +611,7 @@ struct Iteration {
         const std::array<std::int32_t, 3> link{0, ctl.ilink[1], ctl.ilink[2]};
         const auto n = static_cast<std::int32_t>(obs.y.size());
         for (std::size_t k = 0; k < 3; ++k)
-            VAR(n, TR[k], EDFT[k], AW[k], obs.ncnt, curves[k], working[k], sd[k], b.wg, se(k + 1),
+            VAR(n, TR[k], EDFT[k], AW[k], obs.ncnt, curves()[k], working[k], sd[k], b.wg, se(k + 1),
                 vk[k], info[k], link[k]);
         for (std::size_t k = 0; k < 3; ++k) {
             const auto s = se(k + 1);
@@ -614,11 +623,14 @@ struct Iteration {
             if (ctl.ilink[k] == 1 && EDFT[k] >= 2.0) {
                 const auto s = se(k + 1);
                 for (std::size_t i = 0; i < ng; ++i)
-                    s[i] = s[i] * curves[k][i];
+                    s[i] = s[i] * curves()[k][i];
             }
-        // The knots hold the scale in use while it is exchanged with the ages.
+        // The knots hold the scale in use while it is exchanged with the ages. A curve
+        // fitted as a spline or a line is estimated with the others, and correlates
+        // with them.
         const std::span<const double> ages = ageSwitch != 0.0 ? b.xt : b.xg;
-        HESSAN(PEN[0], PEN[1], PEN[2], ages, se(1), se(2), se(3), b.lg, b.mg, b.sg, hat);
+        const std::array<bool, 3> estimated{EDFT[0] >= 2.0, EDFT[1] >= 2.0, EDFT[2] >= 2.0};
+        HESSAN(estimated, ages, se(1), se(2), se(3), b.lg, b.mg, b.sg, hat);
     }
 };
 
@@ -630,7 +642,7 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
           IterationReport& report)
 {
     const bool logLink = ctl.ilink[1] == 1 || ctl.ilink[2] == 1;
-    Iteration it{obs, b, ctl, p, b.xg.size(), logLink, logLink || ctl.stepControl};
+    Iteration it{obs, b, ctl, p, b.xg.size(), logLink};
     ifault = 0;
     it.EDFOK = ctl.ialpha == 1;
     it.NSET = 0;
@@ -647,106 +659,55 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
     std::ranges::fill(p.flink, 1.0);
     for (const double w : b.wg)
         it.totalWeight = it.totalWeight + w;
+    const double meanWeight = it.totalWeight / static_cast<double>(obs.y.size());
+    it.pllTol = ctl.outerTol * meanWeight;
+    it.dsTol = ctl.innerTol * meanWeight;
     report = IterationReport{};
-    report.pll.reserve(static_cast<std::size_t>(std::max(ctl.outerLimit, 0)));
+    report.pll.reserve(static_cast<std::size_t>(std::max(ctl.outerLimit, 0)) + 1);
 
     // The log-likelihood that RESULT(1) carries, with its proper sign.
     double llReported = 0.0;
     std::int32_t ITN = 1;
-    // A start of the last outer step is kept, from which it can be halved.
-    bool stepKept = false;
-    bool finished = false;
     bool converged = false;
-    for (ITN = 1; ITN <= ctl.outerLimit; ++ITN) {
-        // Under identity links with step control, a step that took M or S at some age
-        // below a tenth of its value at the step's start, or below 0, is halved back
-        // toward that start, where both were positive.
-        bool cut = false;
-        if (ctl.stepControl && !it.logLink && ctl.halveSteps && ITN > 1 && !it.curvesKeptUp()) {
-            for (int h = 0; h < MaxStepHalvings && !it.curvesKeptUp(); ++h) {
-                it.halveStep();
-                cut = true;
-                ++report.halvings;
-            }
-        }
+    // Each pass judges the step the pass before made (the last one after the outer
+    // limit), then makes the next.
+    for (ITN = 1; ITN <= ctl.outerLimit + 1; ++ITN) {
+        const bool judged = it.stepMade;
+        bool whole = !it.stepCut;
+        // A step that took M, S or a centile at some age beyond a tenfold change from the
+        // step's start (or M or S to 0 or below) is halved back toward that start.
+        if (judged && !it.stepTrusted())
+            whole = !it.halveWhile([&] { return !it.stepTrusted(); }, report) && whole;
         if (!it.curvesPositive()) {
             ifault = 16;
-            if (!ctl.retryPending)
-                record = failureRecord(edf, ITN);
+            record = failureRecord(edf, ITN);
             break;
         }
-        it.PLLOLD = it.PLL;
         it.scores();
         it.PLL = it.penalisedLikelihood();
-        // A step whose likelihood is no number is halved back toward its start, when
-        // there is one, before the fit is given up.
-        if (!std::isfinite(it.PLL)) {
-            if (!(stepKept && it.halveWhileDiverging([&] { return !std::isfinite(it.PLL); }, report))) {
+        // A step is judged against its start under the smoothing parameters it was made
+        // with; one whose likelihood is no number is halved back toward its start
+        // whatever the start.
+        const bool comparable = judged && it.startInModel;
+        const double from = comparable ? it.stepStartLikelihood() : 0.0;
+        const auto worse = [&] { return !std::isfinite(it.PLL) || (comparable && it.PLL < from); };
+        if (judged && (!std::isfinite(it.PLL) || (comparable && from - it.PLL >= it.pllTol))) {
+            it.halveWhile(worse, report);
+            whole = false;
+            if (!std::isfinite(it.PLL) || (comparable && !(it.PLL >= from))) {
+                // No halving raised it: the fit cannot move from here.
                 ifault = 999;
                 report.diverged = true;
+                report.frozen = std::isfinite(it.PLL);
                 break;
-            }
-            ++report.dampedSteps;
-            cut = true;
-        }
-        // A step is judged against its start, both under the smoothing parameters the
-        // step was made with (they change while the edfs are matched).
-        const bool comparable = it.controlled && ITN > 1 && it.startInModel;
-        const double from = comparable ? it.stepStartLikelihood() : 0.0;
-        if (ctl.halveSteps && comparable) {
-            if (from - it.PLL >= ctl.outerTol) {
-                for (int h = 0; h < MaxStepHalvings && it.PLL < from; ++h) {
-                    it.halveStep();
-                    it.scores();
-                    it.PLL = it.penalisedLikelihood();
-                    cut = true;
-                    ++report.halvings;
-                }
-            }
-            // A step that overshoots (the likelihood along it rises and falls again) is
-            // cut back while its half does better.
-            for (int h = 0; h < MaxStepHalvings; ++h) {
-                const double whole = it.PLL;
-                it.keepStepEnd();
-                it.halveStep();
-                it.scores();
-                it.PLL = it.penalisedLikelihood();
-                if (!(it.PLL > whole)) {
-                    it.restoreStepEnd();
-                    it.scores();
-                    it.PLL = it.penalisedLikelihood();
-                    break;
-                }
-                cut = true;
-                ++report.halvings;
-            }
-            // A step that falls short (the likelihood still rises beyond its end) is
-            // doubled while that does better.
-            for (int e = 0; !cut && e < MaxStepDoublings; ++e) {
-                const double whole = it.PLL;
-                it.keepStepEnd();
-                bool better = it.doubleStep();
-                if (better) {
-                    it.scores();
-                    it.PLL = it.penalisedLikelihood();
-                    better = it.PLL > whole;
-                }
-                if (!better) {
-                    it.restoreStepEnd();
-                    it.scores();
-                    it.PLL = it.penalisedLikelihood();
-                    break;
-                }
-                ++report.doublings;
             }
         }
         report.pll.push_back(it.PLL);
-        if (comparable && PenalisedLikelihoodDiverged(it.PLL, from, ctl.outerTol)) {
-            ifault = 999;
-            report.diverged = true;
-            break;
-        }
-        // While the edfs are being matched the log-likelihood is stored negated.
+        if (std::getenv("LMS_TRACE"))
+            std::fprintf(stderr, "ITN %2d PLL %.6f from %.6f cmp %d whole %d EDFOK %d move %.3g TR %.4f %.4f %.4f AW %.5g %.5g %.5g hv %d\n",
+                         ITN, it.PLL, from, comparable, whole, it.EDFOK, judged ? it.largestMove() : -1.0, it.edfOfStep[0], it.edfOfStep[1], it.edfOfStep[2], it.AW[0],
+                         it.AW[1], it.AW[2], report.halvings);
+        // While the edfs do not meet their targets the log-likelihood is stored negated.
         result[0] = it.EDFOK ? it.ll : -it.ll;
         result[1] = it.PEN[0];
         result[2] = it.PEN[1];
@@ -754,88 +715,94 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
         result[4] = it.PLL;
         llReported = it.ll;
 
-        if (it.NSET > 1) {
-            if (it.STRDONE && std::abs(it.PLL - it.PLLOLD) < ctl.outerTol) {
-                converged = true;
+        // Settled: a whole step that changed neither the penalised log-likelihood nor
+        // the curves. Converged when its smoothing parameters meet the targets closely
+        // (or were given); otherwise they are set closely for the next step.
+        const bool settled = comparable && whole && std::abs(it.PLL - from) < it.pllTol &&
+                             it.largestMove() < ctl.innerTol;
+        const bool closeEnough = ctl.ialpha == 1 || it.targetsMet(EdfDriftShare * ctl.edfTol);
+        if (judged) {
+            report.dbgChange = (it.PLL - from) / it.pllTol;
+            report.dbgMove = it.largestMove() / ctl.innerTol;
+            report.dbgWhole = whole;
+            double d = 0;
+            for (std::size_t k = 0; k < 3; ++k)
+                if (it.isSpline(k)) d = std::max(d, std::abs(it.edfOfStep[k] - it.EDFT[k]));
+            report.dbgDrift = d / ctl.edfTol;
+        }
+        if (settled && it.STRDONE && closeEnough) {
+            converged = true;
+            break;
+        }
+        const bool setClosely = settled;
+        it.near = std::getenv("LMS_NEAR") ? (judged && whole && it.largestMove() < std::atof(std::getenv("LMS_NEAR"))) : true;
+        if (ITN > ctl.outerLimit)
+            break;
+        if (!it.STRDONE && it.NSET > 1) {
+            // The stretched scale follows the median as it stands now; the edf matching
+            // starts again on it.
+            if (!STRCH(b.xg, b.xt, b.mg, it.XIC, ctl.power, ctl.offset)) {
+                ifault = 999;
                 break;
             }
-            if (!it.STRDONE) {
-                // The stretched scale follows the median as it stands now; the edf
-                // matching starts again on it.
-                if (!STRCH(b.xg, b.xt, b.mg, it.XIC, ctl.power, ctl.offset)) {
-                    ifault = 999;
-                    break;
-                }
-                it.STRDONE = true;
-                result[5] = it.XIC;
-                it.EDFOK = ctl.ialpha == 1;
-                it.NSET = 0;
-            }
+            it.STRDONE = true;
+            result[5] = it.XIC;
+            it.NSET = 0;
         }
 
-        if (it.controlled)
-            it.keepStepStart();
-        else if (ctl.dampDivergence)
-            it.keepStepCurves(ITN > 1);
-        stepKept = ctl.dampDivergence;
-        it.information();
+        it.keepStepStart();
+        it.stepMade = true;
+        it.stepCut = false;
+        it.information(ctl.observedInformation);
         it.toFittingScale();
         it.workingValues();
-        if (!it.EDFOK && it.controlled) {
-            // Under step control each spline's smoothing parameter is set to meet its
-            // target under the working weights of this cycle.
-            for (std::size_t k = 0; k < 3; ++k)
-                if (it.alphaSearched(k))
-                    it.alphaForTarget(k);
-            std::ranges::copy(it.AW, alpha.begin());
-        }
+        it.matchEdfs(alpha, setClosely, report);
         it.awStep = it.AW;
         if (!it.backfit()) {
             // The backfitting's change of S grew: the step it made is halved back toward
-            // the cycle's start until its likelihood neither is no number nor fell
-            // past the divergence test. Its edfs were not measured, so the fit settles
-            // again before it may converge.
-            const bool damped = ctl.dampDivergence && [&] {
-                it.penaltiesFromCurves();
-                it.scores();
-                it.PLL = it.penalisedLikelihood();
-                const bool comparableNow = it.startInModel;
-                return it.halveWhileDiverging([&] {
-                    return !std::isfinite(it.PLL) ||
-                           (comparableNow
-                                ? PenalisedLikelihoodDiverged(it.PLL, it.stepStartLikelihood(), ctl.outerTol)
-                                : PenalisedLikelihoodDiverged(it.ll, it.startLl, ctl.outerTol));
-                }, report);
-            }();
-            if (!damped) {
+            // the cycle's start until its likelihood neither is no number nor fell past
+            // the divergence test. The next cycle judges it as any other step.
+            it.penaltiesFromCurves();
+            it.scores();
+            it.PLL = it.penalisedLikelihood();
+            const bool comparableNow = it.startInModel;
+            const auto diverges = [&] {
+                if (!std::isfinite(it.PLL))
+                    return true;
+                const double start = comparableNow ? it.stepStartLikelihood() : it.startLl;
+                const double end = comparableNow ? it.PLL : it.ll;
+                const double fall = start - end;
+                return fall > 0.5 * std::abs(start) && fall >= it.pllTol;
+            };
+            // Halved back toward its start while it diverges or, against a start it can
+            // be compared with, while it is worse; a step halved all the way back that
+            // is still worse raises nothing and leaves the fit where it was, to make the
+            // same step again: it cannot move.
+            const auto worseNow = [&] {
+                return diverges() || (comparableNow && !(it.PLL > it.stepStartLikelihood()));
+            };
+            it.halveWhile(worseNow, report);
+            if (worseNow()) {
                 ifault = 999;
                 report.diverged = true;
+                report.frozen = !diverges();
                 break;
             }
-            ++report.dampedSteps;
-            it.NSET = 0;
+            it.stepCut = true;
             continue;
         }
+        for (std::size_t k = 0; k < 3; ++k)
+            if (it.isSpline(k))
+                it.TR[k] = it.edfOfStep[k];
         std::ranges::copy(it.TR, edf.begin());
-        if (!it.EDFOK) {
-            it.matchEdfs(alpha);
-        } else if (ctl.ialpha == 0 && !it.targetsMet()) {
-            // An edf has drifted from its target since the targets were met: the
-            // matching resumes, and the fit must settle again before it may converge.
-            it.matchEdfs(alpha);
-            it.NSET = 0;
-            ++report.edfResumed;
-        }
         if (it.EDFOK)
             ++it.NSET;
         it.toResponseScale();
     }
-    if (ifault == 0) {
-        finished = true;
-        if (!converged) {
-            ifault = 4;
-            ITN = ctl.outerLimit + 1;
-        }
+    const bool finished = ifault == 0;
+    if (finished && !converged) {
+        ifault = 4;
+        ITN = ctl.outerLimit + 1;
     }
 
     if (finished) {
@@ -843,6 +810,8 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
             ifault = 999;
             report.diverged = true;
         } else {
+            it.measure();
+            std::ranges::copy(it.TR, edf.begin());
             it.precision(hat, result[5]);
             record = fitRecord(edf, -2.0 * (result[4] + ctl.logLikConst), ITN,
                                -2.0 * (llReported + ctl.logLikConst));

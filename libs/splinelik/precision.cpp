@@ -56,7 +56,7 @@ CentileTerms centileTerms(double l, double m, double s, double b)
 
 }  // namespace
 
-void HESSAN(double penl, double penm, double pens, std::span<const double> ages,
+void HESSAN(const std::array<bool, 3>& estimated, std::span<const double> ages,
             std::span<const double> sel, std::span<const double> sem, std::span<const double> ses,
             std::span<const double> lg, std::span<const double> mg, std::span<const double> sg,
             std::ostream& hat)
@@ -99,9 +99,9 @@ void HESSAN(double penl, double penm, double pens, std::span<const double> ages,
         const double vls = -(g / d3);
         const double vms = -((e / d2) / d3);
 
-        const double rlm = penl != 0.0 && penm != 0.0 ? (vlm / std::sqrt(vll)) / std::sqrt(vmm) : 0.0;
-        const double rls = penl != 0.0 && pens != 0.0 ? (vls / std::sqrt(vll)) / std::sqrt(vss) : 0.0;
-        const double rms = penm != 0.0 && pens != 0.0 ? (vms / std::sqrt(vmm)) / std::sqrt(vss) : 0.0;
+        const double rlm = estimated[0] && estimated[1] ? (vlm / std::sqrt(vll)) / std::sqrt(vmm) : 0.0;
+        const double rls = estimated[0] && estimated[2] ? (vls / std::sqrt(vll)) / std::sqrt(vss) : 0.0;
+        const double rms = estimated[1] && estimated[2] ? (vms / std::sqrt(vmm)) / std::sqrt(vss) : 0.0;
 
         double seWithout = 0.0;
         double seWith = 0.0;

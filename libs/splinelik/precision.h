@@ -3,6 +3,7 @@
 // at the distinct ages, and the per-age diagnostic records of "hat.txt" (correlations
 // of the three estimates and the standard error of the 10th centile).
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <span>
@@ -30,11 +31,12 @@ void VAR(std::int32_t n, double trk, double edfk, double ak, std::span<const std
 
 // HESSAN: one "hat.txt" record per distinct age, seven fields of 16 characters with
 // 6 decimals: the age, the correlations of the L-M, L-S and M-S estimates (0 unless
-// both curves carry a penalty), the standard error of M, and the standard error of the
+// both curves are estimated as splines or straight lines, `estimated`), the standard
+// error of M, and the standard error of the
 // 10th centile without and with the correlations. The centile fields are 0 when the
 // centile is undefined at some age (1 + L S z below 0.001); at L = 0 they use the
 // log-normal limit of the centile. ages are the distinct ages on the original scale.
-void HESSAN(double penl, double penm, double pens, std::span<const double> ages,
+void HESSAN(const std::array<bool, 3>& estimated, std::span<const double> ages,
             std::span<const double> sel, std::span<const double> sem, std::span<const double> ses,
             std::span<const double> lg, std::span<const double> mg, std::span<const double> sg,
             std::ostream& hat);

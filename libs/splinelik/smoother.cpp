@@ -520,4 +520,20 @@ double TRACE(std::span<const double> wk, std::span<double> hdk)
     return 2.0 + (sum - 2.0) / RScale;
 }
 
+bool IsStraightLine(std::span<const double> x, std::span<const double> y, std::span<const double> w)
+{
+    // Lines made by the line fit, halved or doubled between two lines, or continued
+    // from one another all lie within a few roundings of their line; a curve bent by
+    // a spline lies far off it.
+    constexpr double Rounding = 1e-9;
+    double largest = 0.0;
+    for (const double v : y)
+        largest = std::max(largest, std::abs(v));
+    const StraightLine line = weightedLine(x, y, [&](std::size_t i) { return w[i]; });
+    for (std::size_t i = 0; i < y.size(); ++i)
+        if (!(std::abs(y[i] - line.at(x[i])) <= Rounding * largest))
+            return false;
+    return true;
+}
+
 }  // namespace splinelik

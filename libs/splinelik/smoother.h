@@ -59,6 +59,10 @@ StraightLine weightedLine(std::span<const double> x, std::span<const double> y, 
     return l;
 }
 
+// Is y, to rounding, the weighted least-squares line of its values against x (weights
+// w): no value further from the line than a billionth of the largest value?
+bool IsStraightLine(std::span<const double> x, std::span<const double> y, std::span<const double> w);
+
 // What a smooth by the spline computes before it looks at the values smoothed: how
 // the information vectors of both sweeps are carried from knot to knot, and how they
 // combine into the fitted value and slope at each knot. None of it depends on the

@@ -1,0 +1,220 @@
+#include "information.h"
+
+#include <cmath>
+#include <algorithm>
+
+namespace splinelik {
+
+namespace {
+
+using Matrix = std::array<std::array<double, 3>, 3>;
+
+Matrix full(const Information& i)
+{
+    return {{{i.ll, i.lm, i.ls}, {i.lm, i.mm, i.ms}, {i.ls, i.ms, i.ss}}};
+}
+
+bool finite(const Information& i)
+{
+    return std::isfinite(i.ll) && std::isfinite(i.mm) && std::isfinite(i.ss) && std::isfinite(i.lm) &&
+           std::isfinite(i.ls) && std::isfinite(i.ms);
+}
+
+// Is the symmetric matrix positive semi-definite, by its leading minors (and the
+// trailing ones, which a zero first minor leaves undecided)?
+bool positiveDefinite(const Matrix& d)
+{
+    const double m1 = d[0][0];
+    const double m2 = d[0][0] * d[1][1] - d[0][1] * d[0][1];
+    const double m3 = d[0][0] * (d[1][1] * d[2][2] - d[1][2] * d[1][2]) -
+                      d[0][1] * (d[0][1] * d[2][2] - d[1][2] * d[0][2]) +
+                      d[0][2] * (d[0][1] * d[1][2] - d[1][1] * d[0][2]);
+    return m1 > 0.0 && m2 > 0.0 && m3 > 0.0;
+}
+
+// The lower triangle C with C C' = e (e positive definite).
+Matrix cholesky(const Matrix& e)
+{
+    Matrix c{};
+    for (std::size_t r = 0; r < 3; ++r)
+        for (std::size_t k = 0; k <= r; ++k) {
+            double sum = e[r][k];
+            for (std::size_t j = 0; j < k; ++j)
+                sum = sum - c[r][j] * c[k][j];
+            c[r][k] = r == k ? std::sqrt(sum) : sum / c[k][k];
+        }
+    return c;
+}
+
+// The inverse of a lower triangle.
+Matrix lowerInverse(const Matrix& c)
+{
+    Matrix v{};
+    for (std::size_t r = 0; r < 3; ++r) {
+        v[r][r] = 1.0 / c[r][r];
+        for (std::size_t k = 0; k < r; ++k) {
+            double sum = 0.0;
+            for (std::size_t j = k; j < r; ++j)
+                sum = sum - c[r][j] * v[j][k];
+            v[r][k] = sum / c[r][r];
+        }
+    }
+    return v;
+}
+
+// a b', and a d b' for a diagonal d.
+Matrix product(const Matrix& a, const Matrix& b)
+{
+    Matrix p{};
+    for (std::size_t r = 0; r < 3; ++r)
+        for (std::size_t k = 0; k < 3; ++k)
+            for (std::size_t j = 0; j < 3; ++j)
+                p[r][k] = p[r][k] + a[r][j] * b[k][j];
+    return p;
+}
+Matrix product(const Matrix& a, const std::array<double, 3>& d, const Matrix& b)
+{
+    Matrix p{};
+    for (std::size_t r = 0; r < 3; ++r)
+        for (std::size_t k = 0; k < 3; ++k)
+            for (std::size_t j = 0; j < 3; ++j)
+                p[r][k] = p[r][k] + a[r][j] * d[j] * b[k][j];
+    return p;
+}
+
+Matrix transpose(const Matrix& a)
+{
+    Matrix t{};
+    for (std::size_t r = 0; r < 3; ++r)
+        for (std::size_t k = 0; k < 3; ++k)
+            t[r][k] = a[k][r];
+    return t;
+}
+
+// Eigenvalues (the diagonal of a on return) and eigenvectors (the columns of v) of a
+// symmetric matrix by Jacobi rotations.
+void jacobi(Matrix& a, Matrix& v)
+{
+    v = {{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
+    constexpr int MaxSweeps = 50;
+    for (int sweep = 0; sweep < MaxSweeps; ++sweep) {
+        const double off = std::abs(a[0][1]) + std::abs(a[0][2]) + std::abs(a[1][2]);
+        const double diagonal = std::abs(a[0][0]) + std::abs(a[1][1]) + std::abs(a[2][2]);
+        if (!(off > 1e-15 * diagonal))
+            return;
+        for (std::size_t p = 0; p < 2; ++p)
+            for (std::size_t q = p + 1; q < 3; ++q) {
+                if (a[p][q] == 0.0)
+                    continue;
+                const double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
+                const double t = (theta >= 0.0 ? 1.0 : -1.0) / (std::abs(theta) + std::sqrt(theta * theta + 1.0));
+                const double c = 1.0 / std::sqrt(t * t + 1.0);
+                const double s = t * c;
+                for (std::size_t k = 0; k < 3; ++k) {
+                    const double x = a[k][p], y = a[k][q];
+                    a[k][p] = c * x - s * y;
+                    a[k][q] = s * x + c * y;
+                }
+                for (std::size_t k = 0; k < 3; ++k) {
+                    const double x = a[p][k], y = a[q][k];
+                    a[p][k] = c * x - s * y;
+                    a[q][k] = s * x + c * y;
+                }
+                for (std::size_t k = 0; k < 3; ++k) {
+                    const double x = v[k][p], y = v[k][q];
+                    v[k][p] = c * x - s * y;
+                    v[k][q] = s * x + c * y;
+                }
+            }
+    }
+}
+
+}  // namespace
+
+Information expectedInformation(double L, double M, double S)
+{
+    return {
+        .ll = std::pow(S, 2.0) * 1.75,
+        .mm = (1.0 / std::pow(S, 2.0) + 2.0 * std::pow(L, 2.0)) / std::pow(M, 2.0),
+        .ss = 2.0 / std::pow(S, 2.0),
+        .lm = -(0.5 / M),
+        .ls = S * L,
+        .ms = 2.0 * L / (S * M),
+    };
+}
+
+BoxCoxTerms boxCoxTerms(double L, double S, double q)
+{
+    // Below this |L q| the differences are taken from their series: truncated after
+    // the (L q)^3 term they err by less than a rounding, and taken directly they would
+    // lose about 2e-16 / |L q| of their size.
+    constexpr double SeriesBelow = 1e-4;
+    BoxCoxTerms t;
+    const double x = L * q;
+    const double em1 = std::expm1(x);
+    t.a = 1.0 + em1;
+    t.z = L == 0.0 ? q / S : em1 / (L * S);
+    if (std::abs(x) < SeriesBelow) {
+        // (e^x - 1 - x)/x^2, (x e^x - e^x + 1)/x^2 and (x^2 e^x - 2 x e^x + 2 e^x - 2)/x^3.
+        const double d = 0.5 + x * (1.0 / 6.0 + x * (1.0 / 24.0 + x / 120.0));
+        const double e = 0.5 + x * (1.0 / 3.0 + x * (1.0 / 8.0 + x / 30.0));
+        const double f = 1.0 / 3.0 + x * (0.25 + x * (0.1 + x / 36.0));
+        t.zL = q * q * d / S;
+        t.g = q * q * e / S;
+        t.h = q * q * q * f / S;
+    } else {
+        t.zL = (t.z - q / S) / L;
+        t.g = (q * t.a - t.z * S) / (L * S);
+        t.h = (q * q * t.a - 2.0 * t.g * S) / (L * S);
+    }
+    return t;
+}
+
+Information observedInformation(double L, double M, double S, double q, const BoxCoxTerms& t)
+{
+    const double s2 = S * S;
+    const double a = t.a, z = t.z, g = t.g;
+    return {
+        .ll = g * g + z * t.h,
+        .mm = (a * a / s2 + z * L * a / S + z * a / S - L) / (M * M),
+        .ss = (3.0 * z * z - 1.0) / s2,
+        .lm = (1.0 - a * (g + z * q) / S) / M,
+        .ls = -(2.0 * z * g / S),
+        .ms = 2.0 * z * a / (s2 * M),
+    };
+}
+
+Information stepInformation(const Information& expected, const Information& observed, double least)
+{
+    // The expected information is positive definite only while L S is moderate (its
+    // cross terms outgrow the diagonal beyond); where it is not, the steps are measured
+    // against its diagonal.
+    Matrix e = full(expected);
+    if (!positiveDefinite(e))
+        e = {{{expected.ll, 0.0, 0.0}, {0.0, expected.mm, 0.0}, {0.0, 0.0, expected.ss}}};
+    const Information reference{e[0][0], e[1][1], e[2][2], e[0][1], e[0][2], e[1][2]};
+    if (!finite(observed))
+        return reference;
+    const Matrix h = full(observed);
+    Matrix d{};
+    for (std::size_t r = 0; r < 3; ++r)
+        for (std::size_t k = 0; k < 3; ++k)
+            d[r][k] = h[r][k] - least * e[r][k];
+    if (positiveDefinite(d))
+        return observed;
+    // In the metric of the reference: e = C C', m = C^-1 h C^-T = V diag V', and the
+    // step information C V max(diag, least) V' C'.
+    const Matrix c = cholesky(e);
+    const Matrix ci = lowerInverse(c);
+    Matrix m = product(product(ci, transpose(h)), ci);  // C^-1 h C^-T (h symmetric)
+    Matrix v{};
+    jacobi(m, v);
+    const std::array<double, 3> lambda{std::max(m[0][0], least), std::max(m[1][1], least),
+                                       std::max(m[2][2], least)};
+    const Matrix cv = product(c, transpose(v));  // C V
+    const Matrix s = product(cv, lambda, cv);
+    const Information step{s[0][0], s[1][1], s[2][2], s[0][1], s[0][2], s[1][2]};
+    return finite(step) ? step : reference;
+}
+
+}  // namespace splinelik
