@@ -241,10 +241,10 @@ int main(int argc, char** argv)
                 }
                 const auto& r = o.report;
                 std::printf("%s %s %s status %d cycles %zu attempts %d halvings %d searches %d lognormal %d "
-                            "frozen %d nearline %d pdev %.4f cont %d %zu move %.4f sec %.4f dchange %.3g dmove %.3g ddrift %.3g dwhole %d\n",
+                            "frozen %d nearline %d pdev %.4f cont %d %zu move %.4f sec %.4f\n",
                             batchId.c_str(), triple, lk ? "log" : "identity", o.status, r.pll.size(), r.attempts,
                             r.halvings, r.searches, r.fromLogNormalStart ? 1 : 0, r.frozen ? 1 : 0,
-                            r.continuedFromNearLine ? 1 : 0, o.pdev, contStatus, contCycles, move, o.seconds, r.dbgChange, r.dbgMove, r.dbgDrift, r.dbgWhole);
+                            r.continuedFromNearLine ? 1 : 0, o.pdev, contStatus, contCycles, move, o.seconds);
             }
         return 0;
     }

@@ -76,8 +76,14 @@ void InitAlpha(FitState& fit, const WorkState& work)
 {
     const double ageRange = work.WorkAgeMax - work.WorkAgeMin;
     const double measureRange = work.WorkMeasureMax - work.WorkMeasureMin;
+    // Sized by the total weight, as the starting-curve library sizes them: the
+    // penalties then weigh against the log-likelihood alike whatever the scale of the
+    // weights (with every weight 1 the total weight is the number of records).
+    double totalWeight = 0.0;
+    for (std::int32_t i = 1; i <= work.WorkCount; ++i)
+        totalWeight = work.WorkWeight[static_cast<std::size_t>(i)] + totalWeight;
     fit.FitAlpha[M] = checkedDivide(checkedPower(ageRange, 3.0), checkedPower(measureRange, 2.0))
-                      / AlphaMDivisor * work.WorkCount;
+                      / AlphaMDivisor * totalWeight;
     const double middle = (work.WorkMeasureMin + work.WorkMeasureMax) / 2.0;
     fit.FitAlpha[S] = checkedPower(middle, 2.0) * fit.FitAlpha[M];
     fit.FitAlpha[L] = fit.FitAlpha[S] * AlphaLFactor;

@@ -204,7 +204,6 @@ struct Iteration {
     // and the step information with its standard deviations and the coupling ratios
     // (which size the scoring step). With `observe` false the step information is the
     // expected one.
-    bool near = false;
     void information(bool observe)
     {
         if (ctl.ilink[1] == 1)
@@ -251,7 +250,7 @@ struct Iteration {
                     h.ls = S * h.ls;
                     h.ms = S * h.ms;
                 }
-                step = stepInformation(expected, h, near ? (std::getenv("LMS_CLIP") ? std::atof(std::getenv("LMS_CLIP")) : LeastStepCurvature) : 1.0);
+                step = stepInformation(expected, h, LeastStepCurvature);
             }
             il[i] = step.ll;
             im[i] = step.mm;
@@ -417,8 +416,6 @@ struct Iteration {
                 CSMSPL(b.xg, from, b.wg, 0.0, b.wk, b.c, -1);
                 std::ranges::copy(column(b.c, ng, 3), fromD2.begin());
                 startRoughness[k] = roughness(b.xg, fromD2);
-                if (std::getenv("LMS_TRACE") && stepMade)
-                    std::fprintf(stderr, "   k %zu natural %.17g own %.17g  pll diff %.6g  pen %.6g\n", k, startRoughness[k], roughness(b.xg, d2(k + 1)), 0.5 * AW[k] * (startRoughness[k] - roughness(b.xg, d2(k + 1))), PEN[k]);
             }
         }
         startLl = ll;
@@ -456,7 +453,6 @@ struct Iteration {
     {
         bool halved = false;
         for (int h = 0; h < MaxStepHalvings && worse(); ++h) {
-            if (std::getenv("LMS_TRACE")) std::fprintf(stderr, "     halving %d PLL %.9f start %.9f\n", h, PLL, stepStartLikelihood());
             halveStep();
             scores();
             PLL = penalisedLikelihood();
@@ -554,7 +550,6 @@ struct Iteration {
                 if (!std::isfinite(e))
                     e = edfAt(k, AW[k]);
                 ++report.searches;
-                report.dbgSearchCycles = report.dbgSearchCycles + 1;
             }
             edfOfStep[k] = e;
         }
@@ -703,10 +698,6 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
             }
         }
         report.pll.push_back(it.PLL);
-        if (std::getenv("LMS_TRACE"))
-            std::fprintf(stderr, "ITN %2d PLL %.6f from %.6f cmp %d whole %d EDFOK %d move %.3g TR %.4f %.4f %.4f AW %.5g %.5g %.5g hv %d\n",
-                         ITN, it.PLL, from, comparable, whole, it.EDFOK, judged ? it.largestMove() : -1.0, it.edfOfStep[0], it.edfOfStep[1], it.edfOfStep[2], it.AW[0],
-                         it.AW[1], it.AW[2], report.halvings);
         // While the edfs do not meet their targets the log-likelihood is stored negated.
         result[0] = it.EDFOK ? it.ll : -it.ll;
         result[1] = it.PEN[0];
@@ -721,21 +712,11 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
         const bool settled = comparable && whole && std::abs(it.PLL - from) < it.pllTol &&
                              it.largestMove() < ctl.innerTol;
         const bool closeEnough = ctl.ialpha == 1 || it.targetsMet(EdfDriftShare * ctl.edfTol);
-        if (judged) {
-            report.dbgChange = (it.PLL - from) / it.pllTol;
-            report.dbgMove = it.largestMove() / ctl.innerTol;
-            report.dbgWhole = whole;
-            double d = 0;
-            for (std::size_t k = 0; k < 3; ++k)
-                if (it.isSpline(k)) d = std::max(d, std::abs(it.edfOfStep[k] - it.EDFT[k]));
-            report.dbgDrift = d / ctl.edfTol;
-        }
         if (settled && it.STRDONE && closeEnough) {
             converged = true;
             break;
         }
         const bool setClosely = settled;
-        it.near = std::getenv("LMS_NEAR") ? (judged && whole && it.largestMove() < std::atof(std::getenv("LMS_NEAR"))) : true;
         if (ITN > ctl.outerLimit)
             break;
         if (!it.STRDONE && it.NSET > 1) {
@@ -759,33 +740,31 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
         it.matchEdfs(alpha, setClosely, report);
         it.awStep = it.AW;
         if (!it.backfit()) {
-            // The backfitting's change of S grew: the step it made is halved back toward
-            // the cycle's start until its likelihood neither is no number nor fell past
-            // the divergence test. The next cycle judges it as any other step.
+            // The backfitting's change of S grew: the step stands where the cycle before
+            // the growth left it. The next pass judges it as any other step, but as one
+            // cut short.
             it.penaltiesFromCurves();
             it.scores();
             it.PLL = it.penalisedLikelihood();
+            // It is halved back toward its start while its likelihood is no number, or
+            // is worse than the start's when the start can be compared with (otherwise
+            // while its log-likelihood fell by more than half its start's size); a step
+            // halved all the way back that is still worse leaves the fit where it was, to
+            // make the same step again: it cannot move.
             const bool comparableNow = it.startInModel;
-            const auto diverges = [&] {
+            const auto worseNow = [&] {
                 if (!std::isfinite(it.PLL))
                     return true;
-                const double start = comparableNow ? it.stepStartLikelihood() : it.startLl;
-                const double end = comparableNow ? it.PLL : it.ll;
-                const double fall = start - end;
-                return fall > 0.5 * std::abs(start) && fall >= it.pllTol;
-            };
-            // Halved back toward its start while it diverges or, against a start it can
-            // be compared with, while it is worse; a step halved all the way back that
-            // is still worse raises nothing and leaves the fit where it was, to make the
-            // same step again: it cannot move.
-            const auto worseNow = [&] {
-                return diverges() || (comparableNow && !(it.PLL > it.stepStartLikelihood()));
+                if (comparableNow)
+                    return !(it.PLL > it.stepStartLikelihood());
+                const double fall = it.startLl - it.ll;
+                return fall > 0.5 * std::abs(it.startLl) && fall >= it.pllTol;
             };
             it.halveWhile(worseNow, report);
             if (worseNow()) {
                 ifault = 999;
                 report.diverged = true;
-                report.frozen = !diverges();
+                report.frozen = std::isfinite(it.PLL);
                 break;
             }
             it.stepCut = true;

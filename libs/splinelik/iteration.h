@@ -74,7 +74,7 @@ inline constexpr double CentileZ = 2.0;
 // The least curvature of a scoring step in any direction, as a share of the expected
 // information's: steps go at most this many times further than the expected
 // information's would.
-inline constexpr double LeastStepCurvature = 1.0;
+inline constexpr double LeastStepCurvature = 0.2;
 
 // A growth of the backfitting change of S from dsOld to ds (both weighted sums over
 // the ages) that a log-link fit takes for divergence: more than 1.5-fold, while the
@@ -89,7 +89,6 @@ struct IterationReport {
     int halvings = 0;       // halvings of outer steps
     int searches = 0;       // searches for a smoothing parameter
     std::vector<double> pll;  // penalised log-likelihood at the start of each outer cycle
-    double dbgChange = 0, dbgMove = 0, dbgDrift = 0; int dbgWhole = 0, dbgSearchCycles = 0;
     // Filled by the driver: attempts made, whether the result standing is that of the
     // retry from the log-normal start, or of the continuation of a model with straight
     // lines from the fit of its neighbour at NearLineEdf.

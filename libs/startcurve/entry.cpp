@@ -25,12 +25,16 @@ extern "C" void STARTCURVE(const std::int32_t* n, std::int32_t* ng, const double
         return;
 
     const auto groups = static_cast<std::size_t>(*ng);
-    const auto ranges = startcurve::initap({y, count}, xgRoom.first(groups),
+    const std::span<double> wg(work + work::blockStart(*n, *ng, work::WG) - 1, groups);
+    startcurve::wtsum({w, count}, idx, ncntRoom.first(groups), wg);
+    // Summed in observation order, as the program sums it for the same parameters.
+    double totalWeight = 0.0;
+    for (std::size_t i = 0; i < count; ++i)
+        totalWeight = w[i] + totalWeight;
+    const auto ranges = startcurve::initap({y, count}, xgRoom.first(groups), totalWeight,
                                            std::span<double, 3>(alpha, 3), *ialpha == 1);
     *xmin = ranges.xmin;
     *xmax = ranges.xmax;
     *ymin = ranges.ymin;
     *ymax = ranges.ymax;
-    startcurve::wtsum({w, count}, idx, ncntRoom.first(groups),
-                      {work + work::blockStart(*n, *ng, work::WG) - 1, groups});
 }

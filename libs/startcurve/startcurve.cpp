@@ -40,7 +40,7 @@ std::int32_t grade(std::span<const double> x, std::span<std::int32_t> idx,
     return ng;
 }
 
-Ranges initap(std::span<const double> y, std::span<const double> xg,
+Ranges initap(std::span<const double> y, std::span<const double> xg, double totalWeight,
               std::span<double, 3> alpha, bool keepAlpha)
 {
     Ranges r;
@@ -61,8 +61,7 @@ Ranges initap(std::span<const double> y, std::span<const double> xg,
         alpha[0] = alpha[1] = alpha[2] = 0.0;
         return r;
     }
-    const double n = static_cast<double>(y.size());
-    alpha[1] = std::pow(r.xmax - r.xmin, 3.0) / std::pow(r.ymax - r.ymin, 2.0) / 400.0 * n;
+    alpha[1] = std::pow(r.xmax - r.xmin, 3.0) / std::pow(r.ymax - r.ymin, 2.0) / 400.0 * totalWeight;
     alpha[2] = std::pow((r.ymax + r.ymin) / 2.0, 2.0) * alpha[1];
     alpha[0] = alpha[2] * 0.00012;
     return r;

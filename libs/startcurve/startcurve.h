@@ -24,8 +24,9 @@ std::int32_t grade(std::span<const double> x, std::span<std::int32_t> idx,
                    std::span<double> xg);
 
 // The ranges, and unless keepAlpha the starting smoothing parameters of L, M, S
-// (alpha[0..2]) scaled to the spread of the data.
-Ranges initap(std::span<const double> y, std::span<const double> xg,
+// (alpha[0..2]) scaled to the spread of the data and to its total weight, so that they
+// weigh against the log-likelihood alike whatever the scale of the weights.
+Ranges initap(std::span<const double> y, std::span<const double> xg, double totalWeight,
               std::span<double, 3> alpha, bool keepAlpha);
 
 // Total weight per distinct age, summed in sorted order.

@@ -86,12 +86,12 @@ TEST(StartCurveGrade, DescendingAndSingleAges)
 
 TEST(StartCurveInitap, StartingSmoothingParametersFollowTheSpreadOfTheData)
 {
-    // Ages 0..10, measurements 1..3, n = 2: alpha(M) = 10^3 / 2^2 / 400 * 2 = 1.25,
-    // alpha(S) = ((3 + 1) / 2)^2 * 1.25 = 5, alpha(L) = 5 * 0.00012.
+    // Ages 0..10, measurements 1..3, total weight 2: alpha(M) = 10^3 / 2^2 / 400 * 2 =
+    // 1.25, alpha(S) = ((3 + 1) / 2)^2 * 1.25 = 5, alpha(L) = 5 * 0.00012.
     std::array<double, 3> alpha{};
     const std::vector<double> y{3, 1};
     const std::vector<double> xg{0, 10};
-    const auto r = startcurve::initap(y, xg, alpha, false);
+    const auto r = startcurve::initap(y, xg, 2.0, alpha, false);
     EXPECT_EQ(r.xmin, 0);
     EXPECT_EQ(r.xmax, 10);
     EXPECT_EQ(r.ymin, 1);
@@ -101,12 +101,18 @@ TEST(StartCurveInitap, StartingSmoothingParametersFollowTheSpreadOfTheData)
     EXPECT_DOUBLE_EQ(alpha[0], 0.0006);
 
     std::array<double, 3> kept{7, 8, 9};
-    startcurve::initap(y, xg, kept, true);
+    startcurve::initap(y, xg, 2.0, kept, true);
+
+    // Weights a thousand times as large: every parameter a thousand times as large.
+    std::array<double, 3> heavy{};
+    startcurve::initap(y, xg, 2000.0, heavy, false);
+    EXPECT_DOUBLE_EQ(heavy[1], 1250.0);
+    EXPECT_DOUBLE_EQ(heavy[2], 5000.0);
     EXPECT_THAT(kept, testing::ElementsAre(7, 8, 9));
 
     // All observations at one age: no age spread, so every parameter is 0.
     std::array<double, 3> flat{7, 8, 9};
-    startcurve::initap(y, std::vector<double>{4}, flat, false);
+    startcurve::initap(y, std::vector<double>{4}, 2.0, flat, false);
     EXPECT_THAT(flat, testing::ElementsAre(0, 0, 0));
 }
 
