@@ -121,9 +121,10 @@ Data simulateOnGrid(std::int32_t n, std::int32_t points, double step)
     return d;
 }
 
-// One fit of 100,000 records on a grid of ages, edfs 3, 5, 3, with identity links
-// (logLinks false) or log links for M and S.
-void fitOnGrid(benchmark::State& state, std::int32_t points, double step, bool logLinks)
+// One fit of 100,000 records on a grid of ages, at the given edfs (3, 5, 3 unless
+// said), with identity links (logLinks false) or log links for M and S.
+void fitOnGrid(benchmark::State& state, std::int32_t points, double step, bool logLinks,
+               std::array<double, 4> model = {0, 3, 5, 3})
 {
     constexpr std::int32_t n = 100000;
     const Data d = simulateOnGrid(n, points, step);
@@ -147,7 +148,7 @@ void fitOnGrid(benchmark::State& state, std::int32_t points, double step, bool l
         work.WorkRealArea = startWork;
         alpha = startAlpha;
         double xilast = 0;
-        edf = {0, 3, 5, 3};
+        edf = model;
         start = {0, 1, 0, 0};
         std::int32_t istart = 1;
         ifault = 99;
@@ -173,6 +174,14 @@ void BM_FitWholeDays(benchmark::State& state)
     fitOnGrid(state, 7305, 1.0 / 365.25, state.range(0) != 0);
 }
 
+// A straight M (3, 2, 3) against its neighbour (3, 2.05, 3) on 8 ages, log links: a
+// model with a straight line should cost no more than about its neighbour.
+void BM_FitLineOnEightAges(benchmark::State& state)
+{
+    const double edfM = state.range(0) == 0 ? 2.0 : 2.05;
+    fitOnGrid(state, 8, 20.0 / 7.0, true, {0, 3, edfM, 3});
+}
+
 void BM_FitContinuousAges(benchmark::State& state) { fitOnce(state, false); }
 void BM_FitAgesRounded(benchmark::State& state) { fitOnce(state, true); }
 
@@ -182,6 +191,7 @@ BENCHMARK(BM_FitAgesRounded)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark
 BENCHMARK(BM_FitGrid201)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitGrid8001)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitWholeDays)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitLineOnEightAges)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

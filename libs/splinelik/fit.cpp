@@ -285,16 +285,19 @@ private:
 
     // The road of one model from the arguments as they stand: the attempt and, when it
     // ends with M or S non-positive or runs away, the retry from new starting curves on
-    // the log-normal start, from the targets (and, while they are matched, the
-    // smoothing parameters) the road began with; the retry stands only when it is a
-    // better outcome. False when the age scale cannot be built.
+    // the log-normal start (unless the attempt started from just those), from the
+    // targets (and, while they are matched, the smoothing parameters) the road began
+    // with; the retry stands only when it is a better outcome. False when the age scale
+    // cannot be built.
     bool road()
     {
         const std::array<double, 3> targets{a_.edf[0], a_.edf[1], a_.edf[2]};
         const std::array<double, 3> alphaGiven{a_.alpha[0], a_.alpha[1], a_.alpha[2]};
+        const bool newStart = a_.istart == 1;
         if (!attempt())
             return false;
-        if ((a_.ifault != 16 && !ranAway()) || startPower_ == 0.0)
+        // Nothing left to try: the attempt started from new log-normal starting curves.
+        if ((a_.ifault != 16 && !ranAway()) || (startPower_ == 0.0 && newStart))
             return true;
         std::optional<AttemptOutcome> first = keep();
         if (!first)
@@ -416,7 +419,7 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
 {
     // Everything that can fail for want of memory or of a writable folder is settled
     // before the work array changes.
-    PrivateArrays p(blocks.xg.size());
+    PrivateArrays p(obs.y.size(), blocks.xg.size());
     // An emptied "monitor" from the start, so that a call that ends without a record
     // never leaves an earlier fit's record to be read as its own; likewise no earlier
     // "hat.txt".

@@ -66,7 +66,8 @@ inline constexpr double TwoPi = 6.283185005187988;
 // builds starting curves when asked, applies a power scale of age, and iterates. A fit
 // whose M or S turns non-positive, or that runs away (no halving of a step mends it,
 // or a result is no number), is tried once more from new starting curves on the
-// log-normal start (L = 0), from the caller's target edfs (and, while they are
+// log-normal start (L = 0), unless it started from just those, from the caller's
+// target edfs (and, while they are
 // matched, smoothing parameters); the retry's result stands only when it is a better
 // outcome (0 before 4 before 16 before 999), and otherwise the first stands as it was,
 // work array, arguments, "monitor" and "hat.txt" alike. A curve with target edf 0 is

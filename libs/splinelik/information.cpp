@@ -143,47 +143,6 @@ Information expectedInformation(double L, double M, double S)
     };
 }
 
-BoxCoxTerms boxCoxTerms(double L, double S, double q)
-{
-    // Below this |L q| the differences are taken from their series: truncated after
-    // the (L q)^3 term they err by less than a rounding, and taken directly they would
-    // lose about 2e-16 / |L q| of their size.
-    constexpr double SeriesBelow = 1e-4;
-    BoxCoxTerms t;
-    const double x = L * q;
-    const double em1 = std::expm1(x);
-    t.a = 1.0 + em1;
-    t.z = L == 0.0 ? q / S : em1 / (L * S);
-    if (std::abs(x) < SeriesBelow) {
-        // (e^x - 1 - x)/x^2, (x e^x - e^x + 1)/x^2 and (x^2 e^x - 2 x e^x + 2 e^x - 2)/x^3.
-        const double d = 0.5 + x * (1.0 / 6.0 + x * (1.0 / 24.0 + x / 120.0));
-        const double e = 0.5 + x * (1.0 / 3.0 + x * (1.0 / 8.0 + x / 30.0));
-        const double f = 1.0 / 3.0 + x * (0.25 + x * (0.1 + x / 36.0));
-        t.zL = q * q * d / S;
-        t.g = q * q * e / S;
-        t.h = q * q * q * f / S;
-    } else {
-        t.zL = (t.z - q / S) / L;
-        t.g = (q * t.a - t.z * S) / (L * S);
-        t.h = (q * q * t.a - 2.0 * t.g * S) / (L * S);
-    }
-    return t;
-}
-
-Information observedInformation(double L, double M, double S, double q, const BoxCoxTerms& t)
-{
-    const double s2 = S * S;
-    const double a = t.a, z = t.z, g = t.g;
-    return {
-        .ll = g * g + z * t.h,
-        .mm = (a * a / s2 + z * L * a / S + z * a / S - L) / (M * M),
-        .ss = (3.0 * z * z - 1.0) / s2,
-        .lm = (1.0 - a * (g + z * q) / S) / M,
-        .ls = -(2.0 * z * g / S),
-        .ms = 2.0 * z * a / (s2 * M),
-    };
-}
-
 Information stepInformation(const Information& expected, const Information& observed, double least)
 {
     // The expected information is positive definite only while L S is moderate (its

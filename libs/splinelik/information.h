@@ -6,6 +6,7 @@
 // expected one. Used by the iteration.
 
 #include <array>
+#include <cmath>
 
 namespace splinelik {
 
@@ -18,19 +19,61 @@ struct Information {
 // response scale.
 Information expectedInformation(double L, double M, double S);
 
+// Below this |L q| the Box-Cox terms that are differences of nearly equal numbers come
+// from their series in L q: truncated after the (L q)^3 term they err by less than a
+// rounding, while taken directly they would lose about 2e-16 / |L q| of their size.
+inline constexpr double SeriesBelow = 1e-4;
+
 // The Box-Cox terms of one observation with q = ln(y/M), continuous in L through 0:
-// a = (y/M)^L, the z-score (a - 1)/(L S) (q/S at L = 0), and its derivatives by L:
-// zL = (z - q/S)/L, which the score of L needs, g = dz/dL, and
-// h = (q^2 a - 2 g S)/(L S), which the second derivative of L needs. Where L q is
-// small, these differences of nearly equal terms come from their series in L q.
+// its z-score (exp(L q) - 1)/(L S), q/S at L = 0, and zL = (z - q/S)/L, which the
+// score of L needs.
 struct BoxCoxTerms {
-    double a = 1.0, z = 0.0, zL = 0.0, g = 0.0, h = 0.0;
+    double z = 0.0, zL = 0.0;
 };
-BoxCoxTerms boxCoxTerms(double L, double S, double q);
+inline BoxCoxTerms boxCoxTerms(double L, double S, double q)
+{
+    const double x = L * q;
+    BoxCoxTerms t;
+    if (L == 0.0) {
+        t.z = q / S;
+    } else {
+        t.z = std::expm1(x) / (L * S);
+    }
+    if (std::abs(x) < SeriesBelow)
+        t.zL = q * q * (0.5 + x * (1.0 / 6.0 + x * (1.0 / 24.0 + x / 120.0))) / S;  // (e^x - 1 - x)/x^2
+    else
+        t.zL = (t.z - q / S) / L;
+    return t;
+}
 
 // Minus the second derivatives of one observation's log-likelihood
-// L ln(y/M) - ln S - z^2/2 by L, M and S, from its Box-Cox terms.
-Information observedInformation(double L, double M, double S, double q, const BoxCoxTerms& t);
+// L ln(y/M) - ln S - z^2/2 by L, M and S, from its q and z-score: with a = (y/M)^L,
+// g = dz/dL = (q a - z S)/(L S) and h = (q^2 a - 2 g S)/(L S), continuous in L
+// through 0 as the scores are.
+inline Information observedInformation(double L, double M, double S, double q, double z)
+{
+    const double x = L * q;
+    double a = 0.0, g = 0.0, h = 0.0;
+    if (std::abs(x) < SeriesBelow) {
+        // e^x, (x e^x - e^x + 1)/x^2 and (x^2 e^x - 2 x e^x + 2 e^x - 2)/x^3.
+        a = 1.0 + x * (1.0 + x * (0.5 + x / 6.0));
+        g = q * q * (0.5 + x * (1.0 / 3.0 + x * (1.0 / 8.0 + x / 30.0))) / S;
+        h = q * q * q * (1.0 / 3.0 + x * (0.25 + x * (0.1 + x / 36.0))) / S;
+    } else {
+        a = 1.0 + L * S * z;
+        g = (q * a - z * S) / (L * S);
+        h = (q * q * a - 2.0 * g * S) / (L * S);
+    }
+    const double s2 = S * S;
+    return {
+        .ll = g * g + z * h,
+        .mm = (a * a / s2 + z * L * a / S + z * a / S - L) / (M * M),
+        .ss = (3.0 * z * z - 1.0) / s2,
+        .lm = (1.0 - a * (g + z * q) / S) / M,
+        .ls = -(2.0 * z * g / S),
+        .ms = 2.0 * z * a / (s2 * M),
+    };
+}
 
 // The step information of one age: `observed` where every direction has at least
 // `least` times the curvature that `expected` gives it, and otherwise `observed` with

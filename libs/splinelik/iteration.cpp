@@ -9,15 +9,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <cstdio>
 #include <cstdlib>
 
 namespace splinelik {
 
-PrivateArrays::PrivateArrays(std::size_t ng)
+PrivateArrays::PrivateArrays(std::size_t n, std::size_t ng)
     : yl(ng), ym(ng), ys(ng), vkl(ng), vkm(ng), vks(ng), flink(3 * ng), initD2(ng), initHd(ng),
-      observed(6 * ng), stepInfo(3 * ng), stepSd(3 * ng), stepFrom(3 * ng), stepFromD2(3 * ng),
+      q(n), stepInfo(3 * ng), stepSd(3 * ng), stepFrom(3 * ng), stepFromD2(3 * ng),
       sweep(3 * ng), sweepD2(3 * ng), trialFit(ng), trialD2(ng)
 {
     for (SmoothingPlan& plan : plans)
@@ -43,6 +45,10 @@ bool allFinite(std::span<const double> v)
 constexpr double EdfDriftShare = 0.1;
 // The search aims within this share of the edf tolerance of the target.
 constexpr double EdfAimShare = 0.01;
+// A whole step that moved the fitted distribution by less than this many times the
+// backfitting tolerance is near the maximum: from there the smoothing parameters are
+// held only within EdfDriftShare of the edf tolerance.
+constexpr double NearMoves = 10.0;
 
 // Everything one call of ITER keeps from cycle to cycle.
 struct Iteration {
@@ -80,6 +86,8 @@ struct Iteration {
     std::array<double, 3> startRoughness{};
     bool startInModel = false;
     bool stepMade = false;
+    // The curves were made by a smooth (or halved between two) on the knots in use.
+    bool smoothedOnKnots = false;
     bool stepCut = false;  // the step was halved back while it was made
     // Which curves to be fitted as straight lines are lines now, and were at the start
     // of the last outer step.
@@ -143,13 +151,12 @@ struct Iteration {
         return true;
     }
 
-    // The z-scores, the mean scores per unit weight, the log-likelihood, and the
-    // observed information summed over the observations of each age.
+    // The z-scores, the mean scores per unit weight and the log-likelihood; and, for the
+    // observed information of the step that may start here, each observation's q.
     void scores()
     {
         const auto y = obs.y;
         const auto w = obs.w;
-        const bool observe = ctl.observedInformation;
         ll = 0.0;
         std::size_t pos = 0;
         for (std::size_t g = 0; g < ng; ++g) {
@@ -158,7 +165,6 @@ struct Iteration {
             const double S = b.sg[g];
             const double logS = std::log(S);
             double uL = 0.0, uM = 0.0, uS = 0.0;
-            Information h;
             const auto count = static_cast<std::size_t>(obs.ncnt[g]);
             for (std::size_t k = pos; k < pos + count; ++k) {
                 const auto j = static_cast<std::size_t>(obs.idx[k] - 1);
@@ -172,31 +178,36 @@ struct Iteration {
                 uM = uM + w[j] * scoreM;
                 uS = uS + w[j] * scoreS;
                 b.z[j] = z;
+                p.q[j] = q;
                 ll = ll + w[j] * (L * q - logS - z * z / 2.0);
-                if (observe) {
-                    const Information o = observedInformation(L, M, S, q, t);
-                    h.ll = h.ll + w[j] * o.ll;
-                    h.mm = h.mm + w[j] * o.mm;
-                    h.ss = h.ss + w[j] * o.ss;
-                    h.lm = h.lm + w[j] * o.lm;
-                    h.ls = h.ls + w[j] * o.ls;
-                    h.ms = h.ms + w[j] * o.ms;
-                }
             }
             b.zl[g] = uL / b.wg[g];
             b.zm[g] = uM / b.wg[g];
             b.zs[g] = uS / b.wg[g];
-            if (observe) {
-                double* const o = &p.observed[6 * g];
-                o[0] = h.ll;
-                o[1] = h.mm;
-                o[2] = h.ss;
-                o[3] = h.lm;
-                o[4] = h.ls;
-                o[5] = h.ms;
-            }
             pos += count;
         }
+    }
+
+    // The observed information per unit weight at age g, on the response scale, from
+    // the q and z-scores its observations had at the last scores.
+    Information observedAt(std::size_t g, std::size_t pos) const
+    {
+        const double L = b.lg[g], M = b.mg[g], S = b.sg[g];
+        Information h;
+        const auto count = static_cast<std::size_t>(obs.ncnt[g]);
+        for (std::size_t k = pos; k < pos + count; ++k) {
+            const auto j = static_cast<std::size_t>(obs.idx[k] - 1);
+            const Information o = observedInformation(L, M, S, p.q[j], b.z[j]);
+            const double w = obs.w[j];
+            h.ll = h.ll + w * o.ll;
+            h.mm = h.mm + w * o.mm;
+            h.ss = h.ss + w * o.ss;
+            h.lm = h.lm + w * o.lm;
+            h.ls = h.ls + w * o.ls;
+            h.ms = h.ms + w * o.ms;
+        }
+        const double wg = b.wg[g];
+        return {h.ll / wg, h.mm / wg, h.ss / wg, h.lm / wg, h.ls / wg, h.ms / wg};
     }
 
     // The link factors, the expected information with the standard deviations of the
@@ -213,6 +224,7 @@ struct Iteration {
         const auto f1 = flink(1), f2 = flink(2), f3 = flink(3);
         const auto il = stepInfo(1), im = stepInfo(2), is = stepInfo(3);
         const auto sl = stepSd(1), sm = stepSd(2), ss = stepSd(3);
+        std::size_t pos = 0;
         for (std::size_t i = 0; i < ng; ++i) {
             const double L = b.lg[i], M = b.mg[i], S = b.sg[i];
             // The mean scores per unit weight on the response scale, before the link.
@@ -234,12 +246,10 @@ struct Iteration {
             };
             Information step = expected;
             if (observe) {
-                // Per unit weight, and on the fitting scale: by the chain rule a log link
-                // multiplies each entry by the curves' values and adds minus the score to
-                // the curve's own second derivative.
-                const double* const o = &p.observed[6 * i];
-                const double w = b.wg[i];
-                Information h{o[0] / w, o[1] / w, o[2] / w, o[3] / w, o[4] / w, o[5] / w};
+                // On the fitting scale: by the chain rule a log link multiplies each
+                // entry by the curves' values and adds minus the score to the curve's own
+                // second derivative.
+                Information h = observedAt(i, pos);
                 if (ctl.ilink[1] == 1) {
                     h.mm = M * M * h.mm - M * uM;
                     h.lm = M * h.lm;
@@ -264,6 +274,7 @@ struct Iteration {
             b.rsl[i] = step.ls / step.ss;
             b.rms[i] = step.ms / step.mm;
             b.rsm[i] = step.ms / step.ss;
+            pos += static_cast<std::size_t>(obs.ncnt[i]);
         }
     }
 
@@ -411,10 +422,16 @@ struct Iteration {
             if (isLine(k) || !isSpline(k)) {
                 std::ranges::fill(fromD2, 0.0);
             } else {
-                // The natural cubic spline through the curve's values: the curve itself
-                // when a smooth made it, and a penalty for starting curves too.
-                CSMSPL(b.xg, from, b.wg, 0.0, b.wk, b.c, -1);
-                std::ranges::copy(column(b.c, ng, 3), fromD2.begin());
+                // A curve that a smooth on these knots made (or halved between two) has
+                // its second derivatives already; other curves (starting curves, or a
+                // curve on a scale just stretched) are the natural cubic spline through
+                // their values, which is the curve itself where a smooth made it.
+                if (smoothedOnKnots)
+                    std::ranges::copy(d2(k + 1), fromD2.begin());
+                else {
+                    CSMSPL(b.xg, from, b.wg, 0.0, b.wk, b.c, -1);
+                    std::ranges::copy(column(b.c, ng, 3), fromD2.begin());
+                }
                 startRoughness[k] = roughness(b.xg, fromD2);
             }
         }
@@ -528,9 +545,9 @@ struct Iteration {
     // The smoothing parameters of the step about to be made. With ialpha 0 each
     // spline's parameter is searched for anew when its edf under this step's expected
     // information has left the edf tolerance of the target, or, when `closely`, a tenth
-    // of it: while the curves move, the parameters are held unless their edfs drift
-    // far, so that the steps climb one penalised likelihood; once the curves have
-    // settled they are set closely and the curves settle again under them. A target of
+    // of it: while the curves move far, the parameters are held unless their edfs drift
+    // far, so that the steps climb one penalised likelihood; near the maximum they are
+    // set closely and the curves settle under them. A target of
     // 2 is aimed at a tenth of the edf tolerance above the line. Sets edfOfStep and
     // EDFOK (the targets met to the edf tolerance); alpha follows AW.
     void matchEdfs(std::span<double, 3> alpha, bool closely, IterationReport& report)
@@ -545,7 +562,7 @@ struct Iteration {
             if (ctl.ialpha == 0 && !(std::abs(e - EDFT[k]) < drift)) {
                 const double aim = std::max(EDFT[k], 2.0 + 0.1 * ctl.edfTol);
                 EdfSearch search([&](double a) { return edfAt(k, a); });
-                AW[k] = search.find(AW[k], aim, EdfAimShare * ctl.edfTol, edfSlope[k]);
+                AW[k] = search.find(AW[k], aim, (closely ? EdfAimShare : 0.5 * EdfDriftShare) * ctl.edfTol, edfSlope[k]);
                 e = search.edfSmoothedAt(AW[k]);
                 if (!std::isfinite(e))
                     e = edfAt(k, AW[k]);
@@ -698,6 +715,8 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
             }
         }
         report.pll.push_back(it.PLL);
+        if (std::getenv("LMS_TRACE"))
+            std::fprintf(stderr, "ITN %2d PLL %.6f dPLL %.3g move %.3g whole %d cmp %d searches %d hv %d edf %.4f %.4f %.4f\n", ITN, it.PLL, it.PLL - from, judged ? it.largestMove() : -1.0, whole, comparable, report.searches, report.halvings, it.edfOfStep[0], it.edfOfStep[1], it.edfOfStep[2]);
         // While the edfs do not meet their targets the log-likelihood is stored negated.
         result[0] = it.EDFOK ? it.ll : -it.ll;
         result[1] = it.PEN[0];
@@ -716,7 +735,11 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
             converged = true;
             break;
         }
-        const bool setClosely = settled;
+        // Near the maximum (a whole step that moved the distribution by less than
+        // NearMoves times the backfitting tolerance), and once settled, the smoothing
+        // parameters are set closely to the targets for the next step.
+        const bool setClosely =
+            settled || (comparable && whole && it.largestMove() < NearMoves * ctl.innerTol);
         if (ITN > ctl.outerLimit)
             break;
         if (!it.STRDONE && it.NSET > 1) {
@@ -729,6 +752,7 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
             it.STRDONE = true;
             result[5] = it.XIC;
             it.NSET = 0;
+            it.smoothedOnKnots = false;
         }
 
         it.keepStepStart();
@@ -739,7 +763,9 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
         it.workingValues();
         it.matchEdfs(alpha, setClosely, report);
         it.awStep = it.AW;
-        if (!it.backfit()) {
+        const bool backfitted = it.backfit();
+        it.smoothedOnKnots = true;
+        if (!backfitted) {
             // The backfitting's change of S grew: the step stands where the cycle before
             // the growth left it. The next pass judges it as any other step, but as one
             // cut short.

@@ -19,17 +19,18 @@ namespace splinelik {
 // Private arrays of one fit, obtained once before anything in WORK changes and
 // returned with it: nothing of a fit outlives its call.
 struct PrivateArrays {
-    explicit PrivateArrays(std::size_t ng);
+    PrivateArrays(std::size_t n, std::size_t ng);
     std::vector<double> yl, ym, ys;     // values each backfitting smooths
     std::vector<double> vkl, vkm, vks;  // second factors of the standard errors
     std::vector<double> flink;          // link factors, ng x 3, column-major
     std::vector<double> initD2, initHd; // discarded outputs of the starting smooths
-    // Per age, the observed information of L, M and S summed over its observations
-    // (ng x 6: LL, MM, SS, LM, LS, MS), and the information each scoring step is sized
-    // by: its diagonal (ng x 3) and the standard deviations of the working values it
-    // gives (ng x 3). The expected information and its standard deviations, which size
-    // the smoothers' edfs and the standard errors, stay in the WORK blocks.
-    std::vector<double> observed;
+    // Each observation's ln(y/M) at the last scores (n), from which, with its z-score,
+    // the observed information of the next step is summed; and the information each
+    // scoring step is sized by: its diagonal (ng x 3) and the standard deviations of
+    // the working values it gives (ng x 3). The expected information and its standard
+    // deviations, which size the smoothers' edfs and the standard errors, stay in the
+    // WORK blocks.
+    std::vector<double> q;
     std::vector<double> stepInfo, stepSd;
     // The curves on their fitting scale and their second derivatives (ng x 3 each) as
     // they stood at the start of the last outer step, from which a step that lowered

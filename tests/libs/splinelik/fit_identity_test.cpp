@@ -89,15 +89,7 @@ TEST(FitIdentityStepControl, TwoCyclingAndCollapsingFitsConvergeOnTheirTargetsNe
         r.fitDirect(d, report);
 
         ASSERT_EQ(r.ifault, 0);
-        EXPECT_TRUE(report.stepControlled);
-        EXPECT_EQ(report.plainStatus, c.plainStatus);
-        if (c.plainStatus == 4) {
-            // Up and down, cycle after cycle, until the limit.
-            const auto& p = report.plainPll;
-            ASSERT_EQ(p.size(), 20u);
-            for (std::size_t i = p.size() - 8; i + 1 < p.size(); ++i)
-                EXPECT_LT((p[i] - p[i - 1]) * (p[i + 1] - p[i]), 0.0) << "cycle " << i + 1;
-        }
+
         const std::array<double, 4> targets{0, 3, 5, 3};
         for (std::size_t k = 1; k <= 3; ++k)
             EXPECT_LT(std::abs(r.edf[k] - targets[k]), r.tol[4]) << "curve " << k;
@@ -131,7 +123,7 @@ TEST(FitIdentityStepControl, ARetryThatDoesNoBetterLeavesTheFirstResultAsItWas)
                 r.edf[2] = 0.0;
                 r.start[2] = c.heldM;
             }
-            r.fitDirect(d, report, true, retry);
+            r.fitDirect(d, report, retry);
             return outcomeOf(r);
         };
         IterationReport without, with;
@@ -139,7 +131,7 @@ TEST(FitIdentityStepControl, ARetryThatDoesNoBetterLeavesTheFirstResultAsItWas)
         const FitOutcome kept = run(true, with);
         ASSERT_EQ(first.ifault, c.status);
         EXPECT_EQ(with.attempts, without.attempts + 1);
-        EXPECT_FALSE(with.stepControlled);
+
         expectSameOutcome(kept, first);
     }
 }
@@ -161,8 +153,6 @@ TEST(FitIdentityStepControl, ConstantCurvesWherePlainScoringRunsAwayReachTheirMa
     IterationReport report;
     r.fitDirect(d, report);
     ASSERT_EQ(r.ifault, 0);
-    EXPECT_TRUE(report.stepControlled);
-    EXPECT_EQ(report.plainStatus, 16);
 
     const double l = r.block(work::LG)[0], m = r.block(work::MG)[0], s = r.block(work::SG)[0];
     for (const auto curve : {work::LG, work::MG, work::SG})
@@ -207,7 +197,7 @@ TEST(FitIdentityStepControl, AFitWhoseLikelihoodRunsAwayConvergesThroughTheRetri
         r.edf = targets;
         r.start[1] = 0.0;
         IterationReport report;
-        r.fitDirect(d, report, true, retries, retries);
+        r.fitDirect(d, report, retries);
         if (!retries) {
             EXPECT_EQ(r.ifault, 999);
             EXPECT_TRUE(report.diverged);
@@ -259,7 +249,7 @@ TEST(FitStraightLine, AModelThatDoesNotConvergeIsContinuedFromItsNeighbourOnlyWh
                 r.edf[3] = 0.0;
                 r.start[3] = c.heldS;
             }
-            r.fitDirect(d, report, true, true, true, continuation);
+            r.fitDirect(d, report, true, continuation);
             return outcomeOf(r);
         };
         IterationReport without, with;

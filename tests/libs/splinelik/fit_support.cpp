@@ -74,8 +74,7 @@ void FitRun::fit(const LmsData& d)
                 xilast, xi, power, offset, result, itlim, tol, istart, ialpha, ifault, ilink);
 }
 
-void FitRun::fitDirect(const LmsData& d, IterationReport& report, bool halveSteps,
-                       bool retryWithStepControl, bool retryWithHalvedSteps,
+void FitRun::fitDirect(const LmsData& d, IterationReport& report, bool observedInformation,
                        bool continueFromNearLine)
 {
     const auto count = static_cast<std::size_t>(n);
@@ -99,8 +98,7 @@ void FitRun::fitDirect(const LmsData& d, IterationReport& report, bool halveStep
         .tol = std::span<const double, 4>(tol.data() + 1, 4),
         .istart = istart, .ialpha = ialpha, .ifault = ifault,
         .ilink = std::span<const std::int32_t, 3>(ilink.data() + 1, 3),
-        .halveSteps = halveSteps, .retryWithStepControl = retryWithStepControl,
-        .retryWithHalvedSteps = retryWithHalvedSteps,
+        .observedInformation = observedInformation,
         .continueFromNearLine = continueFromNearLine,
         .report = &report,
     };

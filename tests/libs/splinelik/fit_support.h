@@ -54,12 +54,10 @@ struct FitRun {
     void prepare(const LmsData& d);
     // FIT with the current settings.
     void fit(const LmsData& d);
-    // The same fit through the library's driver itself, which can leave the step
-    // halving, the step-controlled retry of identity-link fits, the retry with
-    // diverging steps halved or the continuation of a straight-line model from its
-    // neighbour out and report what the last attempt went through.
-    void fitDirect(const LmsData& d, IterationReport& report, bool halveSteps = true,
-                   bool retryWithStepControl = true, bool retryWithHalvedSteps = true,
+    // The same fit through the library's driver itself, which reports what its road
+    // went through and can leave out the observed information of the scoring steps or
+    // the continuation of a straight-line model from its neighbour.
+    void fitDirect(const LmsData& d, IterationReport& report, bool observedInformation = true,
                    bool continueFromNearLine = true);
 
     std::span<double> block(work::Block b, std::int32_t columns = 1);

@@ -49,12 +49,15 @@ HatCurves sampleCurves()
             {0.004, 0.006, 0.005}};
 }
 
-std::string hatText(const HatCurves& c, double penl, double penm, double pens)
+// The records of HESSAN with `estimated` telling which curves are fitted as splines or
+// straight lines.
+std::string hatText(const HatCurves& c, std::array<bool, 3> estimated)
 {
     std::ostringstream out;
-    splinelik::HESSAN(penl, penm, pens, c.ages, c.seL, c.seM, c.seS, c.l, c.m, c.s, out);
+    splinelik::HESSAN(estimated, c.ages, c.seL, c.seM, c.seS, c.l, c.m, c.s, out);
     return out.str();
 }
+constexpr std::array<bool, 3> AllEstimated{true, true, true};
 
 // The seven numbers of each record, read back from their fixed columns.
 std::vector<std::array<double, 7>> parseHat(const std::string& text)
@@ -145,7 +148,7 @@ TEST(PointwiseVariance, SplineFactorsGiveLeverageTimesWorkingVariance)
 TEST(HatFile, RecordsHoldCorrelationsAndCentileErrorsInFixedColumns)
 {
     const HatCurves c = sampleCurves();
-    const std::string text = hatText(c, 1.0, 2.0, 3.0);
+    const std::string text = hatText(c, AllEstimated);
     ASSERT_EQ(text.size(), 3u * 114u);
     const auto rows = parseHat(text);
     for (std::size_t i = 0; i < 3; ++i) {
@@ -182,16 +185,16 @@ TEST(HatFile, RecordsHoldCorrelationsAndCentileErrorsInFixedColumns)
     }
 }
 
-TEST(HatFile, CorrelationsNeedBothCurvesPenalised)
+TEST(HatFile, CorrelationsNeedBothCurvesEstimated)
 {
     const HatCurves c = sampleCurves();
-    for (const auto& row : parseHat(hatText(c, 0.0, 0.0, 0.0))) {
+    for (const auto& row : parseHat(hatText(c, {false, false, false}))) {
         EXPECT_EQ(row[1], 0.0);
         EXPECT_EQ(row[2], 0.0);
         EXPECT_EQ(row[3], 0.0);
     }
     // M held or constant: only the L-S correlation remains.
-    for (const auto& row : parseHat(hatText(c, 1.0, 0.0, 3.0))) {
+    for (const auto& row : parseHat(hatText(c, {true, false, true}))) {
         EXPECT_EQ(row[1], 0.0);
         EXPECT_NE(row[2], 0.0);
         EXPECT_EQ(row[3], 0.0);
@@ -202,7 +205,7 @@ TEST(HatFile, UndefinedCentileAnywhereLeavesItsFieldsZeroAtEveryAge)
 {
     HatCurves c = sampleCurves();
     c.l[2] = 10.0;  // 1 + 10 * 0.08 * (-1.28155) < 0.001
-    for (const auto& row : parseHat(hatText(c, 1.0, 2.0, 3.0))) {
+    for (const auto& row : parseHat(hatText(c, AllEstimated))) {
         EXPECT_EQ(row[5], 0.0);
         EXPECT_EQ(row[6], 0.0);
         EXPECT_GT(row[4], 0.0);
@@ -213,7 +216,7 @@ TEST(HatFile, CentileErrorAtLZeroIsTheLogNormalLimit)
 {
     HatCurves c = sampleCurves();
     c.l[1] = 0.0;
-    const auto rows = parseHat(hatText(c, 0.0, 0.0, 0.0));
+    const auto rows = parseHat(hatText(c, {false, false, false}));
     // The centile's derivative by L at 0, from the Box-Cox form on both sides of 0.
     const double l = 0.0, m = c.m[1], s = c.s[1], step = 1e-5;
     const double dl = (centile10(l + step, m, s) - centile10(l - step, m, s)) / (2 * step);
@@ -230,7 +233,7 @@ TEST(HatFile, DecimalPointIgnoresTheProcessLocale)
     if (std::setlocale(LC_ALL, "de_DE.utf8") == nullptr)
         GTEST_SKIP() << "no German locale installed";
     const std::locale previous = std::locale::global(std::locale("de_DE.utf8"));
-    const std::string text = hatText(sampleCurves(), 1.0, 2.0, 3.0);
+    const std::string text = hatText(sampleCurves(), AllEstimated);
     std::string field(7, ' ');
     splinelik::putFixed(field, 1234.5, 1);
     std::locale::global(previous);
