@@ -8,6 +8,13 @@
 //     build/bin/fit_trace --set 74 --edf 4/7/4 --link identity
 //     build/bin/fit_trace --file creeps_4000.txt --edf 2/5/2 --outer 100
 //     build/bin/fit_trace --file heights.txt --edf 3/5/3 --weights-times 1e9
+//     build/bin/fit_trace --batch --set 29      # one line a fit at 2/4/2, 3/5/3 and 4/7/4
+//
+// --batch fits the set at the sweep's triples (or those LMS_TRIPLES lists, e.g.
+// "2/2/2 3/2/3"), each continued from its own result, one line a fit; --alpha L/M/S
+// fits with those smoothing parameters held; --inner, --inner-tol and --outer set the
+// limits; --no-continuation leaves out the continuation of a straight-line model;
+// LMS_CURVES prints the fitted curves.
 //
 // A text file holds one record a line: age, measurement and, optionally, a weight.
 
@@ -90,6 +97,9 @@ struct Outcome {
     double pdev = NAN, seconds = 0.0;
 };
 
+// Whether a model with straight lines may be continued from its neighbour.
+bool continueFromNearLine = true;
+
 // FIT's driver on the state's arrays, as the library's entry calls it.
 Outcome fit(AppState& state)
 {
@@ -121,6 +131,7 @@ Outcome fit(AppState& state)
         .tol = std::span<const double, 4>(fit.FitTolerances.data() + 1, 4),
         .istart = fit.FitRestart, .ialpha = fit.FitAlphaGiven, .ifault = o.status,
         .ilink = std::span<const std::int32_t, 3>(link.data() + 1, 3),
+        .continueFromNearLine = continueFromNearLine,
         .report = &o.report,
     };
     const auto began = std::chrono::steady_clock::now();
@@ -174,6 +185,9 @@ int main(int argc, char** argv)
         ++i;
         if (a == "--file") {
             records = readFile(v);
+        } else if (a == "--no-continuation") {
+            continueFromNearLine = false;
+            --i;
         } else if (a == "--batch") {
             batch = true;
             --i;
@@ -217,8 +231,16 @@ int main(int argc, char** argv)
     if (batch) {
         // One line a fit of the set at the sweep's triples under both links.
         const std::unique_ptr<const AppState> prepared = prepare(records);
-        for (const char* triple : {"2/4/2", "3/5/3", "4/7/4"})
+        std::vector<std::string> triples{"2/4/2", "3/5/3", "4/7/4"};
+        if (const char* chosen = std::getenv("LMS_TRIPLES")) {
+            triples.clear();
+            std::istringstream list(chosen);
+            for (std::string t; list >> t;)
+                triples.push_back(t);
+        }
+        for (const std::string& tripleName : triples)
             for (int lk : {0, 1}) {
+                const char* triple = tripleName.c_str();
                 auto state = std::make_unique<AppState>(*prepared);
                 const auto e = parseTriple(triple);
                 if (e[2] > state->Work.WorkAgeCount)

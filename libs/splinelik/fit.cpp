@@ -44,13 +44,6 @@ WorkBlocks carveWork(std::span<double> work, std::size_t n, std::size_t ng)
 
 namespace {
 
-// When the neighbour of a straight-line model fails from the usual starting curves, it
-// is fitted once more with the smoothing parameters of its line curves this many times
-// larger: their starting curves are then straight lines too, and S is built about a
-// straight M, a start from which such models converge where the curved start takes M
-// or S below zero.
-constexpr double StiffStartFactor = 1e6;
-
 // Outcomes from best to worst: converged, not converged, M or S non-positive, failed.
 int outcomeRank(std::int32_t status)
 {
@@ -337,36 +330,29 @@ private:
     }
 
     // The continuation of a model with straight-line curves: its neighbour, the model
-    // with each line a spline of edf NearLineEdf, is fitted on its own road from the
-    // call's entry (and, when that fails, once more from straight starting curves for
-    // the lines). When that converges or ends at the outer limit, the model itself is
-    // fitted from the neighbour's curves as they are and with each line curve moved onto
-    // its weighted line (a start the first step can be judged against). The better of
-    // these whose lines are straight lines, converged before ended at the outer limit
-    // and then the higher penalised log-likelihood, stands when it is a better outcome
-    // than the standing result. True when it does.
+    // with each line a spline of edf NearLineEdf, is fitted in one attempt from the
+    // call's entry. When that converges or ends at the outer limit, the model itself is
+    // fitted from the neighbour's curves as they are, and, unless that converges, with
+    // each line curve moved onto its weighted line. The better of these whose lines are
+    // straight lines (converged before ended at the outer limit, then the higher
+    // penalised log-likelihood) stands when it is a better outcome than the standing
+    // result. A model whose neighbour fails as well costs one attempt more than its own
+    // road. True when the continuation stands.
     bool continueFromNeighbour(const AttemptOutcome& entry, const std::array<double, 3>& model)
     {
         std::optional<AttemptOutcome> standing = keep();
         if (!standing)
             return false;
-        const auto neighbourRoad = [&](double lineAlphaFactor) -> std::optional<AttemptOutcome> {
-            putBack(entry);
-            for (std::size_t k = 0; k < 3; ++k)
-                if (IsLine(model[k])) {
-                    a_.edf[k] = NearLineEdf;
-                    a_.alpha[k] = a_.alpha[k] * lineAlphaFactor;
-                }
-            if (road() && (a_.ifault == 0 || a_.ifault == 4))
-                return keep();
-            return std::nullopt;
-        };
-        std::optional<AttemptOutcome> neighbour = neighbourRoad(1.0);
-        if (!neighbour)
-            neighbour = neighbourRoad(StiffStartFactor);
+        putBack(entry);
+        for (std::size_t k = 0; k < 3; ++k)
+            if (IsLine(model[k]))
+                a_.edf[k] = NearLineEdf;
+        std::optional<AttemptOutcome> neighbour;
+        if (attempt() && (a_.ifault == 0 || a_.ifault == 4))
+            neighbour = keep();
         std::optional<AttemptOutcome> best;
         for (const bool fromLines : {false, true}) {
-            if (!neighbour)
+            if (!neighbour || (best && best->ifault == 0))
                 break;
             putBack(*neighbour);
             std::ranges::copy(model, a_.edf.begin());
@@ -383,10 +369,6 @@ private:
                 best.reset();
                 best = keep();
             }
-            // A continuation that converged from the neighbour's curves as they are
-            // needs no second start.
-            if (best && best->ifault == 0)
-                break;
         }
         if (best && outcomeRank(best->ifault) < outcomeRank(standing->ifault)) {
             putBack(*best);

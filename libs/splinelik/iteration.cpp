@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <cstdio>
 #include <cstdlib>
@@ -715,8 +713,6 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
             }
         }
         report.pll.push_back(it.PLL);
-        if (std::getenv("LMS_TRACE"))
-            std::fprintf(stderr, "ITN %2d PLL %.6f dPLL %.3g move %.3g whole %d cmp %d searches %d hv %d edf %.4f %.4f %.4f\n", ITN, it.PLL, it.PLL - from, judged ? it.largestMove() : -1.0, whole, comparable, report.searches, report.halvings, it.edfOfStep[0], it.edfOfStep[1], it.edfOfStep[2]);
         // While the edfs do not meet their targets the log-likelihood is stored negated.
         result[0] = it.EDFOK ? it.ll : -it.ll;
         result[1] = it.PEN[0];
