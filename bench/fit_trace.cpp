@@ -14,7 +14,7 @@
 // "2/2/2 3/2/3"), each continued from its own result, one line a fit; --alpha L/M/S
 // fits with those smoothing parameters held; --inner, --inner-tol and --outer set the
 // limits; --no-continuation leaves out the continuation of a straight-line model;
-// LMS_CURVES prints the fitted curves.
+// LMS_CURVES prints the fitted curves; LMS_DUMP prints the records instead of fitting.
 //
 // A text file holds one record a line: age, measurement and, optionally, a weight.
 
@@ -219,6 +219,12 @@ int main(int argc, char** argv)
     }
     if (records.age.empty())
         return 2;
+    // LMS_DUMP writes the records, one "age measurement" line each, and ends.
+    if (std::getenv("LMS_DUMP")) {
+        for (std::size_t i = 0; i < records.age.size(); ++i)
+            std::printf("%.17g %.17g\n", records.age[i], records.measure[i]);
+        return 0;
+    }
     if (weightsTimes != 1.0) {
         for (double& w : records.weight)
             w *= weightsTimes;

@@ -35,7 +35,6 @@ struct FitState {
     std::array<double, 4> FitEdf{};
     std::array<double, 4> FitFixed{};    // value of a curve held fixed (edf below 1)
     std::array<double, 4> FitAlpha{};    // smoothing parameters
-    std::array<double, 4> FitEdfPrev{};  // edf from which FitAlpha was last rescaled
     std::array<std::int32_t, 4> FitLink{};  // 1 log link, 0 identity; [L] not used by the fit
     // 0 original age, 1 rescaled age, -1 transformed age.
     double FitAgeScale = 0.0;

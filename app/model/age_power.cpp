@@ -121,7 +121,8 @@ void getDeviance(AppState& state, const QString& folder, double power, double& d
     deviance = *value;
 }
 
-bool SearchAgePower(AppState& state, const QString& folder, std::int32_t& status)
+bool SearchAgePower(AppState& state, const QString& folder, std::int32_t& status,
+                    QString& filesMessage)
 {
     // The powers are 0.1 i, computed so, to keep the probes at exactly these values.
     const auto powerAt = [](int i) { return 0.1 * i; };
@@ -132,6 +133,8 @@ bool SearchAgePower(AppState& state, const QString& folder, std::int32_t& status
     const auto probe = [&](double power, double& deviance) {
         getDeviance(state, folder, power, deviance, failed, status);
         state.Fit.FitEdf = targets;
+        if (failed != 0)
+            filesMessage = FitFilesRefused(status, folder).value_or(QString());
     };
     bool haveBest = false;
     double bestPower = 0.0, bestDeviance = 0.0, d = 0.0;

@@ -47,5 +47,7 @@ void getDeviance(AppState& state, const QString& folder, double power, double& d
 // The search over powers 0.0 .. 1.0 in steps of 0.1 from 0.5 and 0.6 while the deviance
 // falls (the inputs checked before), every probe at the target edfs in FitEdf, which
 // it leaves as they were. True with the best power in FitAgePower; false when a probe
-// failed, FitAgePower then holding the power that failed.
-bool SearchAgePower(AppState& state, const QString& folder, std::int32_t& status);
+// failed, FitAgePower then holding the power that failed, and filesMessage the files
+// message when the probe failed because the library could not write its files.
+bool SearchAgePower(AppState& state, const QString& folder, std::int32_t& status,
+                    QString& filesMessage);

@@ -30,12 +30,6 @@ bool AllFinite(std::span<const double> values)
 }
 
 const QString FailedFitText = QStringLiteral("Model failed to fit. It may be inappropriate.");
-// A fit that failed because the library could not write its files in the folder.
-QString FilesNotWrittenText(const QString& folder)
-{
-    return QStringLiteral("The fit could not write its files in %1: the disk may be full or the folder read-only.")
-        .arg(QDir::toNativeSeparators(folder));
-}
 
 const QString NonPositiveText =
     QStringLiteral("Non-positive M curve or S curve - centiles cannot be calculated.");
@@ -135,7 +129,7 @@ FitOutcome RunSingleFit(AppState& app, const QString& folder, std::int32_t& stat
     outcome.status = status;
     // The library fails alike when the fit runs away and when it cannot write "monitor";
     // the user is told which.
-    const bool filesRefused = IsFailedFit(status) && !FitFilesWritable(folder);
+    const std::optional<QString> filesRefused = FitFilesRefused(status, folder);
 
     outcome.captionsReset = fit.FitOutOfDate == 1;
     fit.FitOutOfDate = 0;
@@ -159,7 +153,7 @@ FitOutcome RunSingleFit(AppState& app, const QString& folder, std::int32_t& stat
     }
     if (!results) {
         outcome.end = FitEnd::Failed;
-        outcome.message = filesRefused ? FilesNotWrittenText(folder) : FailedFitText;
+        outcome.message = filesRefused.value_or(FailedFitText);
         fit.FitFailed = 1;
         app.Cent.CentUnavailable = FlagTrue;
         DisableSaveItems(app.Win);
@@ -234,6 +228,9 @@ FitOutcome RunLoopFit(AppState& app, const QString& folder, std::int32_t& status
     fit.FitRecheckL = fit.FitRecheckM = fit.FitRecheckS = 1;
     if (IsFailedFit(status)) {
         outcome.end = FitEnd::Failed;
+        // A run that failed for want of its files ends the loop with the message; a model
+        // that failed is only a line of the loop.
+        outcome.message = FitFilesRefused(status, folder).value_or(QString());
         fit.FitDone = 0;
         RestartAfterFailedFit(fit, app.Work);
     } else {

@@ -72,7 +72,9 @@ bool EndEdfLoop(MonState& mon, std::int32_t recorded, bool stopped);
 
 // One run of the edf loop at loopEdf: the smoothing parameters carried over (from the
 // second run on), the fit, the history line, and the run recorded as number
-// ++recorded when its line has deviances. No result is copied.
+// ++recorded when its line has deviances. No result is copied. A run that failed
+// because the library could not write its files carries the files message, on which
+// the loop stops.
 FitOutcome RunLoopFit(AppState& state, const QString& folder, std::int32_t& status,
                       const std::array<std::int16_t, 4>& loopEdf, bool firstRun,
                       std::int32_t& recorded);

@@ -5,6 +5,7 @@
 #include "model/model_inputs.h"
 #include "platform/numeric_libraries.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -55,6 +56,14 @@ bool FitFilesWritable(const QString& folder)
     const bool closed = probe.error() == QFileDevice::NoError;
     QFile::remove(path);
     return written && closed;
+}
+
+std::optional<QString> FitFilesRefused(std::int32_t status, const QString& folder)
+{
+    if (!IsFailedFit(status) || FitFilesWritable(folder))
+        return std::nullopt;
+    return QStringLiteral("The fit could not write its files in %1: the disk may be full or the folder read-only.")
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 void StartModelAfresh(FitState& fit, const WorkState& work)

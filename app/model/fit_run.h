@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <cstdint>
 
 // Statuses of a fit that produced no model: the preset left in place, or divergence.
@@ -34,6 +35,11 @@ void RunFit(AppState& state, const QString& folder, std::int32_t& status);
 // "monitor" it could not write. A record's worth of bytes is written to "monitor" there
 // and the file removed again (a failed fit leaves no record in it).
 bool FitFilesWritable(const QString& folder);
+
+// After a fit that ended with status: the message that tells the user the library could
+// not write its files in folder, when that is why it failed; none otherwise. Every road
+// that fits (the Fit button, the edf loop, the age-power search) says the same.
+std::optional<QString> FitFilesRefused(std::int32_t status, const QString& folder);
 
 // Every fit of a model starts from the same place: new starting curves from the
 // starting smoothing parameters of the working data set (unless FitAlphaGiven), not

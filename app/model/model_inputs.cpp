@@ -8,11 +8,6 @@
 
 namespace {
 
-// An edf within this of 2 counts as the straight line when the smoothing parameter is
-// carried from one edf to another.
-constexpr double LinearEdfMargin = 2.001;
-// The factor between the smoothing parameter of a spline and that of a straight line.
-constexpr double LinearAlphaFactor = 1.0e6;
 // The smoothing parameter of a spline scales with the fifth power of its edf.
 constexpr double AlphaEdfPower = 5.0;
 
@@ -261,20 +256,14 @@ void RescaleAlpha(FitState& fit, Curve k, double newEdf, bool toSpline)
 {
     const double old = fit.FitEdf[k];
     const bool rescale = fit.FitRestart != 1;
-    if (rescale && old >= 2.0) {
+    if (rescale && old >= 2.0)
         fit.FitAlpha[k] = fit.FitAlpha[k] * checkedPower(old, AlphaEdfPower);
-        fit.FitEdfPrev[k] = old;
-    }
     if (!toSpline)
         return;
     fit.FitEdf[k] = newEdf;
     if (!rescale)
         return;
     fit.FitAlpha[k] = checkedDivide(fit.FitAlpha[k], checkedPower(newEdf, AlphaEdfPower));
-    if (newEdf == 2.0 && fit.FitEdfPrev[k] > LinearEdfMargin)
-        fit.FitAlpha[k] = fit.FitAlpha[k] * LinearAlphaFactor;
-    if (newEdf > 2.0 && fit.FitEdfPrev[k] <= LinearEdfMargin)
-        fit.FitAlpha[k] = fit.FitAlpha[k] / LinearAlphaFactor;
 }
 
 void updateAlpha(FitState& fit, const std::array<std::int16_t, 4>& loopEdf)

@@ -69,10 +69,11 @@ void CheckLMSedf(ModelInputBoxes& boxes, FitState& fit, std::int32_t workAgeCoun
                  Messages& messages, std::int16_t& cancel);
 
 // The smoothing parameter of curve k when its edf moves from FitEdf(k) to newEdf:
-// a spline's parameter follows alpha (old / new)^5; onto the straight line from a spline
-// it grows a million times, from the line onto a spline it shrinks as much. FitEdf(k)
-// takes newEdf when toSpline (a new edf of 2 or more); below that the parameter keeps
-// its scaled-out form. With FitRestart 1 no parameter changes.
+// it follows alpha (old / new)^5, onto and off the straight line too (the fitting
+// library fits the line whatever its parameter, so the parameter only carries the
+// scale through it). FitEdf(k) takes newEdf when toSpline (a new edf of 2 or more);
+// below that the parameter keeps its scaled-out form. With FitRestart 1 no parameter
+// changes.
 void RescaleAlpha(FitState& fit, Curve k, double newEdf, bool toSpline);
 
 // The edf loop's next triple: each curve takes its whole-number edf (0 below 1, 1 below

@@ -587,6 +587,7 @@ void frmModel::optPower_Click()
 bool frmModel::runPowerSearch()
 {
     std::int16_t cancel = 0;
+    m_powerFilesMessage.clear();
     try {
         DoDefault(cancel);
     } catch (const std::exception&) {
@@ -595,7 +596,8 @@ bool frmModel::runPowerSearch()
     if (cancel == 1) {
         txtPower->clear();
         txtOffset->clear();
-        m_desktop.messages.show(PowerFailedText, ProgramTitle);
+        m_desktop.messages.show(m_powerFilesMessage.isEmpty() ? PowerFailedText : m_powerFilesMessage,
+                                ProgramTitle);
     } else {
         const FitState& fit = m_app.Fit;
         txtPower->setText(FormatMask(fit.FitAgePower, u"#0.##"));
@@ -658,7 +660,7 @@ void frmModel::DoDefault(std::int16_t& cancel)
         return;
     const bool wasRunning = m_running;
     m_running = true;
-    const bool found = SearchAgePower(m_app, folder(), FitStatus);
+    const bool found = SearchAgePower(m_app, folder(), FitStatus, m_powerFilesMessage);
     m_running = wasRunning;
     if (!found)
         cancel = 1;
@@ -805,6 +807,12 @@ void frmModel::Doloop()
                     }
                     firstRun = false;
                     showHistoryLine(outcome);
+                    // The library cannot write its files: no later run can fit either.
+                    if (!outcome.message.isEmpty()) {
+                        m_desktop.messages.show(outcome.message, ProgramTitle);
+                        stopped = true;
+                        break;
+                    }
                 }
             }
         }

@@ -117,6 +117,8 @@ private:
     void DoDefault(std::int16_t& cancel);
     // The power search of the "Default" box and of the Fit button, with its message.
     bool runPowerSearch();
+    // The files message of a power search whose probe failed for want of its files.
+    QString m_powerFilesMessage;
     void Doloop();
     void singleFit();
     // After each fit: the criterion label, the status label and the comparison table.

@@ -15,9 +15,6 @@ constexpr int MaxSeekSteps = 8;
 // The edf smoothed at one parameter and at another is monotone to well within this;
 // a bound decides a step only when it clears the step's test by as much.
 constexpr double Margin = 1e-9;
-// A start whose edf lies within this many band widths of the aim first tries one
-// secant step straight to it.
-constexpr double NearStart = 50.0;
 // An edf nearer 2 than this is the straight line's to rounding.
 constexpr double LeastEdfAboveLine = 1e-12;
 
@@ -123,14 +120,6 @@ double EdfSearch::find(double alpha, double aim, double close, double& slope)
     const double e = edfAtStart(alpha, u);
     if (!std::isfinite(e))
         return alpha;
-    // From a start near the aim (a fit whose edf has drifted a little), one secant step
-    // along the slope usually lands within the band.
-    if (std::abs(e - aim) < NearStart * close && e > 2.0 && aim > 2.0 && slope < 0.0) {
-        const double next = u + (std::log(aim - 2.0) - std::log(e - 2.0)) / slope;
-        const double en = edfAtLog(next);
-        if (std::isfinite(en) && std::abs(en - aim) < close)
-            return std::exp(next);
-    }
     // Smooths just outside the band, the nearer edge first.
     const double firstSide = e > aim ? 1.0 : -1.0;
     seek(aim + firstSide * 1.5 * close, 0.5 * close, slope);

@@ -1,6 +1,6 @@
 #pragma once
 // The search for the smoothing parameter at which a spline's smoother has a given edf,
-// used by the step-controlled iteration while it matches the edfs.
+// by which the iteration sets each spline's parameter to meet its target edf.
 
 #include <functional>
 #include <vector>

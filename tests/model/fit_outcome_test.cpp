@@ -149,6 +149,38 @@ TEST_F(FitOutcomeTest, AFirstFitThenARefitSayWhatTheWindowsAreToDo)
     EXPECT_TRUE(messages.entries().empty());
 }
 
+TEST_F(FitOutcomeTest, EveryRoadThatFitsSaysWhenTheLibraryCannotWriteItsFiles)
+{
+    // The library cannot write its record where a folder of that name stands: the Fit
+    // button, a run of the edf loop and the age-power search all say so, where a model
+    // that merely failed gives the plain failure (the Fit button) or none (a loop run).
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("monitor")));
+    const QString expected = QStringLiteral("The fit could not write its files in ") +
+                             QDir::toNativeSeparators(folder.path()) +
+                             QStringLiteral(": the disk may be full or the folder read-only.");
+    EXPECT_EQ(fit().message, expected);
+
+    BeginEdfLoop(*state);
+    std::int32_t status = state->Fit.FitLimits[3], recorded = 0;
+    const FitOutcome run = RunLoopFit(*state, folder.path(), status, {0, 3, 5, 3}, true, recorded);
+    EXPECT_EQ(run.end, FitEnd::Failed);
+    EXPECT_EQ(run.message, expected);
+    EXPECT_EQ(recorded, 0);
+
+    QString filesMessage;
+    status = state->Fit.FitLimits[3];
+    state->Fit.FitAgeOffset = DefaultAgeOffset(state->Work.WorkAgeMin);
+    EXPECT_FALSE(SearchAgePower(*state, folder.path(), status, filesMessage));
+    EXPECT_EQ(filesMessage, expected);
+
+    // With its files writable, a loop run that fits carries no message.
+    ASSERT_TRUE(QDir(folder.path()).rmdir(QStringLiteral("monitor")));
+    status = state->Fit.FitLimits[3];
+    const FitOutcome good = RunLoopFit(*state, folder.path(), status, {0, 3, 5, 3}, false, recorded);
+    EXPECT_EQ(good.end, FitEnd::Fitted);
+    EXPECT_TRUE(good.message.isEmpty());
+}
+
 TEST_F(FitOutcomeTest, AFitTheLibraryCannotRecordFailsWithItsMessageAndOpensNothing)
 {
     // The library cannot write its record where a folder of that name stands.
@@ -207,7 +239,9 @@ TEST_F(FitOutcomeTest, ThePowerSearchFitsTheModelAskedForAtEveryPower)
     // The search leaves the targets for the fit at the power it found, which then
     // gives what that fit gives on data never fitted before.
     state->Fit.FitEdf = targets;
-    ASSERT_TRUE(SearchAgePower(*state, folder.path(), status));
+    QString filesMessage;
+    ASSERT_TRUE(SearchAgePower(*state, folder.path(), status, filesMessage));
+    EXPECT_TRUE(filesMessage.isEmpty());
     EXPECT_EQ(state->Fit.FitEdf, targets);
     const double power = state->Fit.FitAgePower;
     const double afterSearch = fit().pDev;
@@ -236,12 +270,12 @@ bool allFinite(const std::vector<double>& a, std::size_t count)
 
 TEST_F(FitOutcomeTest, ANotConvergedFitStandsWithItsLabelAndWritesOnlyNumbers)
 {
-    // After a converged fit, three outer cycles end the same model at the limit. The
-    // fit stands, "Not converged", with standard errors at every age: the library's
+    // After a converged fit, one outer cycle ends the same model at the limit. The fit
+    // stands, "Not converged", with standard errors at every age: the library's
     // leverages are never negative, so none is the square root of a negative variance.
     // Standard errors that are no numbers get no band and are written as numbers.
     ASSERT_EQ(fit().status, 0);
-    state->Fit.FitLimits[2] = 3;
+    state->Fit.FitLimits[2] = 1;
     const FitOutcome outcome = fit();
     ASSERT_EQ(outcome.status, 4);
     EXPECT_EQ(outcome.end, FitEnd::Fitted);
@@ -432,19 +466,18 @@ TEST_F(FitOutcomeTest, AFitThatCannotWriteItsFilesSaysWhereAndKeepsTheStandingFi
     EXPECT_EQ(fit().message, QStringLiteral("Model failed to fit. It may be inappropriate."));
 }
 
-TEST_F(FitOutcomeTest, StraightLinesWhoseNeighbourAt205FailsStillFitFromStraightStartingCurves)
+TEST_F(FitOutcomeTest, StraightLinesThatOnceTookMOrSBelowZeroConverge)
 {
     // Two sets of the convergence sweep, a steep-early median with a large S over five
     // years of days and one over weeks 22-44 with outliers, fitted at 2/4/2 under the
-    // identity link: the straight L and S end with M or S non-positive from the usual
-    // starting curves, and so does the model at 2.05 that the continuation starts
-    // from. Built from starting curves that are themselves straight lines, as a program
-    // that moved the lines' smoothing parameters up a millionfold once fitted them, the
-    // first converges and the second ends at the outer limit: never "M or S (-)".
+    // identity link: the straight L and S once ended with M or S non-positive, and so
+    // did the model at 2.05 that the continuation starts from. Steps that keep M and S
+    // within a tenfold change and follow the observed curvature converge on both, the
+    // lines straight.
     const struct {
         int set;
         std::int32_t status;
-    } cases[] = {{169, 0}, {211, 4}};
+    } cases[] = {{169, 0}, {211, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "sweep set " << c.set);
         simulateSweepSet(c.set);

@@ -207,21 +207,20 @@ TEST_F(ModelInputs, TheSmoothingParameterFollowsTheEdf)
     // Started afresh, every curve takes the fresh parameter of the data, the straight
     // line too (the library fits it as the line whatever its parameter); with the
     // parameters given, the carried ones
-    // go to the fit: (old / new)^5, a million onto or off the line (factors by hand).
+    // go to the fit: (old / new)^5, onto and off the line alike (factors by hand).
     const WorkState work = workRanges();
     FitState freshFit;
     InitAlpha(freshFit, work);
     const double fresh = freshFit.FitAlpha[L];
     ASSERT_GT(fresh, 0.0);
     const struct {
-        double old, prev, next, given, prevAfter;
+        double old, next, given;
     } cases[] = {
-        {3.02, 0.0, 4.0, std::pow(3.02, 5) / std::pow(4.0, 5), 3.02},
-        {2.9, 0.0, 2.0, std::pow(2.9, 5) / 32.0 * 1e6, 2.9},
-        {2.0, 0.0, 3.0, 32.0 / 243.0 / 1e6, 2.0},
-        {1.0, 2.0, 3.0, 1.0 / 243.0 / 1e6, 2.0},   // from a constant whose last spline was a line
-        {1.0, 5.0, 3.0, 1.0 / 243.0, 5.0},
-        {1.0, 5.0, 2.0, 1.0 / 32.0 * 1e6, 5.0},
+        {3.02, 4.0, std::pow(3.02, 5) / std::pow(4.0, 5)},
+        {2.9, 2.0, std::pow(2.9, 5) / 32.0},
+        {2.0, 3.0, 32.0 / 243.0},
+        {1.0, 3.0, 1.0 / 243.0},  // from a constant: the parameter kept its scaled-out form
+        {1.0, 2.0, 1.0 / 32.0},
     };
     for (const auto& c : cases) {
         for (const std::int32_t given : {0, 1}) {
@@ -229,13 +228,11 @@ TEST_F(ModelInputs, TheSmoothingParameterFollowsTheEdf)
             FitState f;
             f.FitAlphaGiven = given;
             f.FitEdf[L] = c.old;
-            f.FitEdfPrev[L] = c.prev;
             f.FitAlpha[L] = 7.0;
             updateAlpha(f, {0, static_cast<std::int16_t>(c.next), 5, 3});
             StartModelAfresh(f, work);
             EXPECT_EQ(f.FitEdf[L], c.next);
             EXPECT_EQ(f.FitRestart, 1);
-            EXPECT_EQ(f.FitEdfPrev[L], c.prevAfter);
             if (given == 1) {
                 EXPECT_NEAR(f.FitAlpha[L] / 7.0, c.given, 1e-12 * c.given);
             } else {

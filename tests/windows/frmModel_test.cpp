@@ -320,13 +320,19 @@ TEST_F(ModelDialog, ThePowerSearchFindsTheBestPowerOfTheData)
     EXPECT_EQ(app->Mon.MonCount, 1);
 }
 
-TEST_F(ModelDialog, APowerSearchThatFailsFromTheFitButtonSaysSo)
+TEST_F(ModelDialog, ThePowerSearchAndTheLoopSayWhenTheFitCannotWriteItsFiles)
 {
+    // The library cannot write its record where a folder of that name stands: the
+    // power search from its box and from the Fit button, and the edf loop, say so once
+    // and stop, as the Fit button does, where they used to report a plain failure.
     frmModel& f = openModel();
+    const QString filesText = QStringLiteral("The fit could not write its files in ") +
+                              QDir::toNativeSeparators(folder) +
+                              QStringLiteral(": the disk may be full or the folder read-only.");
     f.optPower->click();
     ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("monitor")));
     f.chkDefault->setChecked(true);  // as a search left unfinished leaves it
-    EXPECT_EQ(messages.texts().back(), QStringLiteral("Failed to get optimal Power. Try manually."));
+    EXPECT_EQ(messages.texts().back(), filesText);
     EXPECT_TRUE(f.txtPower->text().isEmpty());
     EXPECT_FALSE(f.chkDefault->isChecked());
     // Checked again and Fit pressed: the button runs the search and reports its failure.
@@ -334,11 +340,26 @@ TEST_F(ModelDialog, APowerSearchThatFailsFromTheFitButtonSaysSo)
         const QSignalBlocker quiet(f.chkDefault);
         f.chkDefault->setChecked(true);
     }
-    const std::size_t before = messages.entries().size();
+    std::size_t before = messages.entries().size();
     press(f.cmdFit);
     ASSERT_EQ(messages.entries().size(), before + 1);
-    EXPECT_EQ(messages.texts().back(), QStringLiteral("Failed to get optimal Power. Try manually."));
+    EXPECT_EQ(messages.texts().back(), filesText);
     EXPECT_EQ(app->Mon.MonCount, 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // A loop of eight runs stops after the first, with the message once.
+    f.optOriginal->click();
+    f.chkLoop->click();
+    type(f.txtLoop[L], QStringLiteral("4"));
+    type(f.txtLoop[M], QStringLiteral("6"));
+    type(f.txtLoop[S], QStringLiteral("4"));
+    before = messages.entries().size();
+    press(f.cmdFit);
+    ASSERT_EQ(messages.entries().size(), before + 1);
+    EXPECT_EQ(messages.texts().back(), filesText);
+    EXPECT_EQ(app->Mon.MonCount, 1);
+    EXPECT_EQ(app->Mon.MonLines[1].mid(21, 12), QStringLiteral("  Model fail"));
+    EXPECT_EQ(f.cmdFit->text(), QStringLiteral("Fit"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

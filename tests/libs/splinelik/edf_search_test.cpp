@@ -1,5 +1,5 @@
-// The search for the smoothing parameter that gives a spline its target edf (step
-// control of the log links and of the identity retry) against the plain search it
+// The search for the smoothing parameter that gives a spline its target edf (by which
+// the iteration matches the edfs) against the plain search it
 // stands for: ln(alpha) bracketed in steps of ln 10 from the start, the bracket bisected
 // until an edf lies within `close` of the aim, a smooth at every step. The search must
 // land on the same parameter bit for bit (the fits of converged data sets must not

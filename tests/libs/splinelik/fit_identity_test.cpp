@@ -1,17 +1,18 @@
-// Identity-link fits that plain Fisher scoring cannot finish: the penalised
-// log-likelihood two-cycles to the outer limit, or a step drives M or S below zero in
-// both attempts. The driver tries such a fit once more with the step control of the
-// log links; its result stands only when it is the better outcome. A model with a
-// straight-line curve that still does not converge (under either link) is continued
+// Identity-link fits that plain Fisher scoring could not finish (the penalised
+// log-likelihood two-cycled to the outer limit, or a step drove M or S below zero),
+// the retry from the log-normal start that stands only when it is the better outcome,
+// and the continuation of a straight-line model that does not converge on its own road
 // from its neighbour at edf 2.05, under the same rule.
 
 #include "fit_support.h"
 #include "iteration.h"
 #include "test_support.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -67,16 +68,15 @@ void expectSameOutcome(const FitOutcome& kept, const FitOutcome& first)
 
 }  // namespace
 
-TEST(FitIdentityStepControl, TwoCyclingAndCollapsingFitsConvergeOnTheirTargetsNearTheTruth)
+TEST(FitIdentity, TwoCyclingAndCollapsingFitsConvergeOnTheirTargetsNearTheTruth)
 {
     const struct {
         const char* name;
         std::int32_t n;
         double ageStep;
-        std::int32_t plainStatus;
     } cases[] = {
-        {"two-cycles to the outer limit", 500, 1.0, 4},
-        {"M or S below zero in both attempts", 300, 2.0, 16},
+        {"plain scoring two-cycled to the outer limit", 500, 1.0},
+        {"plain scoring took M or S below zero in both attempts", 300, 2.0},
     };
     ScopedTempDir dir;
     const LmsCurves truth = steepGrowth();
@@ -100,48 +100,45 @@ TEST(FitIdentityStepControl, TwoCyclingAndCollapsingFitsConvergeOnTheirTargetsNe
     }
 }
 
-TEST(FitIdentityStepControl, ARetryThatDoesNoBetterLeavesTheFirstResultAsItWas)
+TEST(FitIdentity, ARetryThatDoesNoBetterLeavesTheFirstResultAsItWas)
 {
-    const struct {
-        const char* name;
-        std::int32_t outerLimit;
-        double heldM;  // 0: M fitted
-        std::int32_t status;
-    } cases[] = {
-        {"three outer cycles: not converged either way", 3, 0.0, 4},
-        {"M held below zero: fails in the first cycle either way", 20, -1.0, 16},
-    };
+    // M held below zero fails in the first cycle from the given start and from the
+    // log-normal start alike: the retry, no better, leaves the first attempt standing as
+    // it was, its starting curves (L at the starting power 1), its starting power, its
+    // record and the work array, which a fit from the log-normal start alone leaves
+    // otherwise.
     ScopedTempDir dir;
     const LmsData d = steepSet(500, 1.0, 1);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto run = [&](bool retry, IterationReport& report) {
-            FitRun r;
-            r.prepare(d);
-            r.itlim[2] = c.outerLimit;
-            if (c.heldM != 0.0) {
-                r.edf[2] = 0.0;
-                r.start[2] = c.heldM;
-            }
-            r.fitDirect(d, report, retry);
-            return outcomeOf(r);
-        };
-        IterationReport without, with;
-        const FitOutcome first = run(false, without);
-        const FitOutcome kept = run(true, with);
-        ASSERT_EQ(first.ifault, c.status);
-        EXPECT_EQ(with.attempts, without.attempts + 1);
-
-        expectSameOutcome(kept, first);
-    }
+    const auto run = [&](double startPower, IterationReport& report) {
+        FitRun r;
+        r.prepare(d);
+        r.edf[2] = 0.0;
+        r.start = {0, startPower, -1.0, 0};
+        r.fitDirect(d, report);
+        return std::pair{outcomeOf(r), r};
+    };
+    IterationReport retried, alone;
+    auto [kept, fit] = run(1.0, retried);
+    auto [logNormal, fitAlone] = run(0.0, alone);
+    ASSERT_EQ(kept.ifault, 16);
+    ASSERT_EQ(logNormal.ifault, 16);
+    EXPECT_EQ(retried.attempts, 2);
+    EXPECT_EQ(alone.attempts, 1);
+    EXPECT_FALSE(retried.fromLogNormalStart);
+    EXPECT_EQ(kept.istart, 1);
+    EXPECT_EQ(kept.start[1], 1.0);
+    EXPECT_THAT(fit.block(work::LG), testing::Each(1.0));
+    EXPECT_THAT(fitAlone.block(work::LG), testing::Each(0.0));
+    EXPECT_EQ(kept.monitor, "    3.0    0.0    3.0  M or S (-)    1\r\n");
+    EXPECT_FALSE(kept.work == logNormal.work);
 }
 
-TEST(FitIdentityStepControl, ConstantCurvesWherePlainScoringRunsAwayReachTheirMaximum)
+TEST(FitIdentity, ConstantCurvesWherePlainScoringRunsAwayReachTheirMaximum)
 {
     // Edfs 1, 1, 1 on data whose median more than doubles with age and whose S is
-    // small: plain scoring from the starting curves sends L, M and S beyond any range.
-    // With step control the fit ends at the constants that maximise the likelihood:
-    // moving any of them lowers it.
+    // small: plain scoring from the starting curves sent L, M and S beyond any range.
+    // The fit ends at the constants that maximise the likelihood: moving any of them
+    // lowers it.
     ScopedTempDir dir;
     const LmsCurves growth{[](double) { return 0.6; },
                            [](double a) { return 50.0 + 30.0 * (1.0 - std::exp(-a / 3.0)) + 6.0 * a; },
@@ -175,12 +172,12 @@ TEST(FitIdentityStepControl, ConstantCurvesWherePlainScoringRunsAwayReachTheirMa
     }
 }
 
-TEST(FitIdentityStepControl, AFitWhoseLikelihoodRunsAwayConvergesThroughTheRetries)
+TEST(FitIdentity, AFitWhosePlainScoringRanAwayConverges)
 {
     // 81 records of a median climbing from 10 to near 100 within the first two years,
-    // L -0.63, S 0.09, at 3 5 3: plain scoring turns the penalised log-likelihood into
-    // no number (999). From the log-normal start, with nothing else to try, that is
-    // where the fit used to end; it now converges through the retries.
+    // L -0.63, S 0.09, at 3 5 3 from the log-normal start: plain scoring turned the
+    // penalised log-likelihood into no number (999) and the fit ended there. It
+    // converges on its targets.
     ScopedTempDir dir;
     std::mt19937_64 rng(127);
     std::uniform_real_distribution<double> u(0.0, 1.0);
@@ -190,65 +187,40 @@ TEST(FitIdentityStepControl, AFitWhoseLikelihoodRunsAwayConvergesThroughTheRetri
                            [=](double) { return s; }};
     const LmsData d = simulate(81, 0.5, 127, curves);
     const std::array<double, 4> targets{0, 3, 5, 3};
-    for (const bool retries : {false, true}) {
-        SCOPED_TRACE(testing::Message() << "retries " << retries);
-        FitRun r;
-        r.prepare(d);
-        r.edf = targets;
-        r.start[1] = 0.0;
-        IterationReport report;
-        r.fitDirect(d, report, retries);
-        if (!retries) {
-            EXPECT_EQ(r.ifault, 999);
-            EXPECT_TRUE(report.diverged);
-            EXPECT_EQ(readFile("monitor"), "");
-            continue;
-        }
-        EXPECT_EQ(r.ifault, 0);
-        EXPECT_GE(report.attempts, 2);
-        expectTargetsMet(r, targets);
-        EXPECT_EQ(readFile("monitor").size(), 52u);
-    }
+    FitRun r;
+    r.prepare(d);
+    r.edf = targets;
+    r.start[1] = 0.0;
+    r.fit(d);
+    EXPECT_EQ(r.ifault, 0);
+    expectTargetsMet(r, targets);
+    EXPECT_EQ(readFile("monitor").size(), 52u);
 }
 
 TEST(FitStraightLine, AModelThatDoesNotConvergeIsContinuedFromItsNeighbourOnlyWhenThatIsBetter)
 {
-    // A straight M through a median that rises 60 units over the first years (S 0.05,
-    // L 1, weekly ages) at 3 2 3: on its own road the fit creeps to the outer limit
-    // under either link. Continued from its neighbour at 2.05 it converges on its
-    // targets, M the weighted line of its working values: edf exactly 2 (also in the
-    // monitor record), second derivatives 0, its values (of ln M under the log link) on
-    // one line. Where the continuation can do
-    // no better (three outer cycles; S held below zero), the first result stays as it
-    // was, work array, arguments and both files.
+    // 65 records of a peaked median at 3 2 3 (M a straight line) under the identity
+    // link: on its own road the fit creeps to the outer limit. Continued from its
+    // neighbour at 2.05 it converges on its targets, M the weighted line of its working
+    // values: edf exactly 2 (also in the monitor record), second derivatives 0, its
+    // values on one line. Where the continuation can do no better (three outer cycles),
+    // the first result stays as it was, work array, arguments and both files.
     ScopedTempDir dir;
-    const LmsCurves curves{[](double) { return 1.0; },
-                           [](double t) { return 50.0 + 60.0 * (1.0 - std::exp(-t / 2.5)) + 1.5 * t; },
-                           [](double) { return 0.05; }};
-    const LmsData d = simulateOverTwentyYears(300, 1.0 / 52.0, 2, curves);
+    const LmsData d = readCaseFile("line_65.txt");
     const struct {
         const char* name;
-        std::int32_t link;
         std::int32_t outerLimit;
-        double heldS;  // 0: S fitted
         std::int32_t without, with;
     } cases[] = {
-        {"identity links", 0, 20, 0.0, 4, 0},
-        {"log links", 1, 20, 0.0, 4, 0},
-        {"three outer cycles", 0, 3, 0.0, 4, 4},
-        {"S held below zero", 0, 20, -0.1, 16, 16},
+        {"twenty outer cycles", 20, 4, 0},
+        {"three outer cycles", 3, 4, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto run = [&](bool continuation, IterationReport& report, FitRun& r) {
             r.prepare(d);
             r.edf = {0, 3, 2, 3};
-            r.ilink = {0, 0, c.link, c.link};
             r.itlim[2] = c.outerLimit;
-            if (c.heldS != 0.0) {
-                r.edf[3] = 0.0;
-                r.start[3] = c.heldS;
-            }
             r.fitDirect(d, report, true, continuation);
             return outcomeOf(r);
         };
@@ -271,11 +243,10 @@ TEST(FitStraightLine, AModelThatDoesNotConvergeIsContinuedFromItsNeighbourOnlyWh
         const auto d2 = continued.block(work::D2, 3).subspan(static_cast<std::size_t>(continued.ng),
                                                              static_cast<std::size_t>(continued.ng));
         const auto xg = continued.block(work::XG);
-        const auto at = [&](std::size_t i) { return c.link == 1 ? std::log(mg[i]) : mg[i]; };
         const std::size_t last = mg.size() - 1;
-        const double whole = (at(last) - at(0)) / (xg[last] - xg[0]);
+        const double whole = (mg[last] - mg[0]) / (xg[last] - xg[0]);
         for (std::size_t i = 0; i < last; ++i) {
-            EXPECT_NEAR((at(i + 1) - at(i)) / (xg[i + 1] - xg[i]), whole, 1e-9 * std::fabs(whole)) << i;
+            EXPECT_NEAR((mg[i + 1] - mg[i]) / (xg[i + 1] - xg[i]), whole, 1e-9 * std::fabs(whole)) << i;
             EXPECT_EQ(d2[i], 0.0) << i;
         }
     }

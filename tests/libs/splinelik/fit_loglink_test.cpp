@@ -1,7 +1,6 @@
-// The fit under log links for M and S, and the mends that make it converge: the retry
-// of a runaway from the log-normal start, the halving of a step that lowered the
-// penalised log-likelihood, divergence tests that only a fall trips, retries that
-// keep the targets, and edfs that stay on their targets until the fit converges.
+// The fit under log links for M and S on data that once ran away or crept: skewed and
+// widely spread, small S with steep medians and outliers; the divergence test of the
+// backfitting, and edfs that stay on their targets until the fit converges.
 
 #include "fit_support.h"
 #include "iteration.h"
@@ -111,77 +110,63 @@ TEST(FitLogLinks, SmallSpreadWithTargetsTooStiffForTheCurvesConverges)
     }
 }
 
-TEST(FitLogLinks, RunawayFromTheLOneStartConvergesThroughTheRetry)
+TEST(FitLogLinks, StronglySkewedWideDataConvergeFromTheLOneStart)
 {
     ScopedTempDir dir;
-    // Strongly skewed (L near -1.5) and widely spread: from L = 1 the log-link fit
-    // runs away.
+    // Strongly skewed (L near -1.5) and widely spread: from L = 1 the log-link fit once
+    // ran away and needed the log-normal start.
     const LmsData d = growth(700, 19, -1.5, 0.2);
     FitRun r;
     r.prepare(d);
     r.edf = {0, 2, 4, 2};
     r.ilink = {0, 0, 1, 1};
-    IterationReport report;
-    r.fitDirect(d, report);
+    r.fit(d);
     EXPECT_EQ(r.ifault, 0);
-    EXPECT_EQ(report.attempts, 2);
-    EXPECT_EQ(r.start[1], 0.0);
     EXPECT_EQ(r.istart, 0);
     expectTargetsMet(r, {0, 2, 4, 2});
     EXPECT_EQ(readFile("monitor").size(), 52u);
 }
 
-TEST(FitLogLinks, StepHalvingEndsATwoCycle)
+TEST(FitLogLinks, StepsSizedByTheObservedInformationNeedFewerCycles)
 {
     ScopedTempDir dir;
+    // Small S and a wavy median: steps sized by the expected information alone climb
+    // this fit slowly; sized by the observed curvature they converge in fewer cycles,
+    // on the same maximum (compared with the smoothing parameters held, so that both
+    // climb the same penalised likelihood).
     const LmsData d = growth(700, 40, -0.5, 0.03);
-    const std::array<double, 4> targets{0, 3, 5, 3};
-    const auto run = [&](bool halve, IterationReport& report) {
+    FitRun matched;
+    matched.prepare(d);
+    matched.ilink = {0, 0, 1, 1};
+    matched.fit(d);
+    ASSERT_EQ(matched.ifault, 0);
+    const auto run = [&](bool observed, IterationReport& report) {
         FitRun r;
         r.prepare(d);
         r.ilink = {0, 0, 1, 1};
-        r.fitDirect(d, report, halve);
+        r.alpha = matched.alpha;
+        r.ialpha = 1;
+        r.itlim[2] = 100;
+        r.fitDirect(d, report, observed);
         return r;
     };
-    // Without halving the penalised log-likelihood zigzags up and down to the limit.
-    IterationReport plain;
-    const FitRun without = run(false, plain);
-    EXPECT_EQ(without.ifault, 4);
-    ASSERT_GE(plain.pll.size(), 8u);
-    const auto& p = plain.pll;
-    for (std::size_t i = p.size() - 6; i + 1 < p.size(); ++i)
-        EXPECT_LT((p[i] - p[i - 1]) * (p[i + 1] - p[i]), 0.0) << "cycle " << i + 1;
-
-    IterationReport halved;
-    const FitRun with = run(true, halved);
-    EXPECT_EQ(with.ifault, 0);
-    EXPECT_GE(halved.halvings, 1);
-    EXPECT_EQ(halved.attempts, 1);
-    expectTargetsMet(with, targets);
+    IterationReport expected, observed;
+    const FitRun byExpected = run(false, expected);
+    const FitRun byObserved = run(true, observed);
+    ASSERT_EQ(byExpected.ifault, 0);
+    ASSERT_EQ(byObserved.ifault, 0);
+    EXPECT_LT(observed.pll.size() + 3, expected.pll.size());
+    EXPECT_NEAR(byObserved.result[5], byExpected.result[5], 0.05);
 }
 
-TEST(FitLogLinks, DivergenceIsAFallOfThePenalisedLikelihoodBeyondTheTolerances)
+TEST(FitLogLinks, ABackfittingDivergesWhenItsChangeOfSGrowsPastTheTolerance)
 {
-    const struct {
-        const char* name;
-        double pll, pllOld;
-        bool diverged;
-    } cases[] = {
-        {"negative, grows 1.6-fold in size", -1600.0, -1000.0, true},
-        {"negative, grows 1.4-fold in size", -1400.0, -1000.0, false},
-        {"negative, rises", -100.0, -1000.0, false},
-        {"positive, rises by half and more", 1600.0, 1000.0, false},
-        {"positive, collapses below zero", -10.0, 1000.0, true},
-        {"positive, halves and a little more", 499.0, 1000.0, true},
-        {"positive, falls by less than half", 600.0, 1000.0, false},
-        {"from below the tolerance", -5.0, 0.004, false},
-        {"a fall below the tolerance", 0.0149, 0.02, false},
-    };
-    (void)cases;
-    // The change of S: 1.5-fold growth counts only from 0.001 per unit weight.
+    // The change of S: 1.5-fold growth counts only from 0.001 per unit weight, and a
+    // change that is no number always.
     EXPECT_TRUE(ChangeOfSDiverged(2.0, 1.0, 1000.0, 0.001));
     EXPECT_FALSE(ChangeOfSDiverged(1.4, 1.0, 1000.0, 0.001));
     EXPECT_FALSE(ChangeOfSDiverged(0.9, 0.1, 1000.0, 0.001));
+    EXPECT_TRUE(ChangeOfSDiverged(NAN, 1.0, 1000.0, 0.001));
 }
 
 TEST(FitLogLinks, APositivePenalisedLikelihoodThatRisesIsNoDivergence)
@@ -209,31 +194,12 @@ TEST(FitLogLinks, APositivePenalisedLikelihoodThatRisesIsNoDivergence)
     EXPECT_EQ(readFile("monitor").size(), 52u);
 }
 
-TEST(FitRetry, StartsFromTheTargetsNotFromTheFailedAttemptsEdfs)
-{
-    ScopedTempDir dir;
-    // M near 0.5 with S = 0.8: from L = 1 the identity-linked M turns negative after
-    // some outer cycles, with edfs far from the targets.
-    const LmsData d = simulate(1000, 0.1, 111, {[](double) { return 0.5; },
-                                                 [](double t) { return 0.5 + 0.3 * t; },
-                                                 [](double) { return 0.8; }});
-    FitRun r;
-    r.prepare(d);
-    IterationReport report;
-    r.fitDirect(d, report);
-    ASSERT_EQ(report.attempts, 2);
-
-    EXPECT_EQ(r.ifault, 0);
-    expectTargetsMet(r, {0, 3, 5, 3});
-    const MonitorFields f = parseMonitor(readFile("monitor"));
-    EXPECT_THAT(f.edf, testing::ElementsAre(3.0, 5.0, 3.0));
-}
-
 TEST(FitEdfMatching, EveryConvergedFitMeetsItsTargets)
 {
     ScopedTempDir dir;
-    // Small S: the edfs drift off their targets once first met, and the matching
-    // resumes (the former fits returned 0 with M at 5.03 or 4.8 for a target of 5).
+    // Small S: the edfs drift off their targets as the curves move (the fits once
+    // returned 0 with M at 5.03 or 4.8 for a target of 5); a converged fit has its
+    // smoothing parameters set to meet them within a tenth of the edf tolerance.
     const struct {
         const char* name;
         std::int32_t n;
@@ -249,7 +215,6 @@ TEST(FitEdfMatching, EveryConvergedFitMeetsItsTargets)
         {"4000, log links, 4 8 4", 4000, 46, -0.5, 0.03, {0, 4, 8, 4}, 1},
         {"700, identity, 4 8 4", 700, 76, 0.5, 0.03, {0, 4, 8, 4}, 0},
     };
-    int resumed = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const LmsData d = growth(c.n, c.seed, c.l, c.s);
@@ -257,24 +222,21 @@ TEST(FitEdfMatching, EveryConvergedFitMeetsItsTargets)
         r.prepare(d);
         r.edf = c.edf;
         r.ilink = {0, 0, c.link, c.link};
-        IterationReport report;
-        r.fitDirect(d, report);
-
+        r.fit(d);
         EXPECT_EQ(r.ifault, 0);
         expectTargetsMet(r, c.edf);
         const MonitorFields f = parseMonitor(readFile("monitor"));
         for (std::size_t k = 0; k < 3; ++k)
             EXPECT_NEAR(f.edf[k], r.edf[k + 1], 0.05 + 1e-12);
     }
-    EXPECT_GT(resumed, 0);
 }
 
-TEST(FitLogLink, SmallSWithOutliersWherePlainScoringExplodesConvergesWithHalvedSteps)
+TEST(FitLogLink, SmallSWithOutliersWherePlainScoringExplodedConverges)
 {
     // S 0.03 to 0.08, L 1 to 2, a steep median, one record in 37 taken 4 times over or
-    // under: plain scoring's change of S explodes in the backfitting of the second
-    // cycle, from the given and from the log-normal start alike (999). Halving each
-    // diverging step back toward its start, the same fit converges on its targets.
+    // under: plain scoring's change of S exploded in the backfitting of the second
+    // cycle, from the given and from the log-normal start alike (999). The same fits
+    // converge on their targets, a target of 2 the straight line itself.
     ScopedTempDir dir;
     const struct {
         unsigned seed;
@@ -295,26 +257,16 @@ TEST(FitLogLink, SmallSWithOutliersWherePlainScoringExplodesConvergesWithHalvedS
         LmsData d = simulate(c.n, 0.1, c.seed, curves);
         for (std::int32_t i = 1; i <= c.n; i += 37)
             d.y[static_cast<std::size_t>(i)] *= i % 2 == 1 ? 4.0 : 0.25;
-        for (const bool halved : {false, true}) {
-            FitRun r;
-            r.prepare(d);
-            r.edf = c.edf;
-            r.ilink = {0, 0, 1, 1};
-            IterationReport report;
-            r.fitDirect(d, report, halved);
-            if (!halved) {
-                EXPECT_EQ(r.ifault, 999);
-                EXPECT_TRUE(report.diverged);
-                continue;
-            }
-            EXPECT_EQ(r.ifault, 0);
-
-            expectTargetsMet(r, c.edf);
-            // A target of 2 is the straight line itself.
-            for (std::size_t k = 1; k <= 3; ++k) {
-                if (c.edf[k] == 2.0) {
-                    EXPECT_EQ(r.edf[k], 2.0) << k;
-                }
+        FitRun r;
+        r.prepare(d);
+        r.edf = c.edf;
+        r.ilink = {0, 0, 1, 1};
+        r.fit(d);
+        EXPECT_EQ(r.ifault, 0);
+        expectTargetsMet(r, c.edf);
+        for (std::size_t k = 1; k <= 3; ++k) {
+            if (c.edf[k] == 2.0) {
+                EXPECT_EQ(r.edf[k], 2.0) << k;
             }
         }
     }

@@ -6,7 +6,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 namespace splinelik::test {
 
@@ -57,6 +60,26 @@ LmsCurves referenceCurves()
     return {[](double) { return 0.5; },
             [](double t) { return 100.0 + 8.0 * t + 2.0 * std::sin(0.3 * t); },
             [](double t) { return 0.08 + 0.004 * t; }};
+}
+
+LmsData readCaseFile(const std::string& name)
+{
+    std::ifstream in(std::filesystem::path(LMS_SPLINELIK_FIXTURES) / "cases" / name);
+    EXPECT_TRUE(in.good()) << name;
+    LmsData d;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        double age = 0.0, measure = 0.0, weight = 1.0;
+        if (!(fields >> age >> measure))
+            continue;
+        fields >> weight;
+        d.x.push_back(age);
+        d.y.push_back(measure);
+        d.w.push_back(weight);
+        ++d.n;
+    }
+    return d;
 }
 
 void FitRun::prepare(const LmsData& d)

@@ -37,6 +37,9 @@ void addRecord(LmsData& d, double age, const LmsCurves& curves, std::mt19937_64&
 // on that range.
 LmsData simulateOverTwentyYears(std::int32_t n, double ageStep, unsigned seed, const LmsCurves& curves);
 
+// A data set of fixtures/cases: one "age measurement [weight]" line a record.
+LmsData readCaseFile(const std::string& name);
+
 // The smooth curves the tests and the benchmark simulate from.
 LmsCurves referenceCurves();
 

@@ -228,29 +228,24 @@ TEST(FitStatus, OuterLimitGivesStatus4WithTheLogLikelihoodsProperSign)
 {
     ScopedTempDir dir;
     const LmsData d = simulate(2000, 0.1, 41, referenceCurves());
-    // After one outer cycle: the curves whose log-likelihood the second cycle reports.
+    // One outer cycle: its step is judged as every step is, and the fit ends at the
+    // limit with the curves it made. The smoothing parameters met their targets at the
+    // start of the step, so RESULT(1) holds the log-likelihood of those curves with its
+    // own sign, and the record their deviance, in one cycle more than the limit.
     FitRun one;
     one.prepare(d);
     one.itlim[2] = 1;
     one.fit(d);
     ASSERT_EQ(one.ifault, 4);
-    EXPECT_EQ(parseMonitor(readFile("monitor")).cycles, 2);
     const double ll = likelihoodOf(one, d).ll;
-
-    FitRun two;
-    two.prepare(d);
-    two.itlim[2] = 2;
-    two.fit(d);
-    ASSERT_EQ(two.ifault, 4);
-    // The edfs are still being matched: RESULT(1) holds -l, the record the deviance.
-    EXPECT_NEAR(two.result[1], -ll, 1e-9 * std::abs(ll));
+    EXPECT_NEAR(one.result[1], ll, 1e-9 * std::abs(ll));
     const MonitorFields f = parseMonitor(readFile("monitor"));
-    EXPECT_EQ(f.cycles, 3);
+    EXPECT_EQ(f.cycles, 2);
     EXPECT_NEAR(f.global, -2.0 * (ll + logLikConstant(d)), 0.05 + 1e-9 * std::abs(ll));
-    EXPECT_EQ(two.istart, 0);
+    EXPECT_EQ(one.istart, 0);
 }
 
-TEST(FitStatus, AllCurvesHeldConvergeInTheThirdCycle)
+TEST(FitStatus, AllCurvesHeldConvergeInTheSecondCycle)
 {
     ScopedTempDir dir;
     const LmsData d = simulate(500, 0.1, 45, constantCurves(0.5, 50.0, 0.1));
@@ -266,7 +261,8 @@ TEST(FitStatus, AllCurvesHeldConvergeInTheThirdCycle)
     EXPECT_EQ(r.alpha, alpha);
     EXPECT_EQ(r.result[2] + r.result[3] + r.result[4], 0.0);
     const MonitorFields f = parseMonitor(readFile("monitor"));
-    EXPECT_EQ(f.cycles, 3);
+    // The first step changes nothing, taken whole: converged when it is judged.
+    EXPECT_EQ(f.cycles, 2);
     EXPECT_EQ(f.penalised, f.global);
     EXPECT_NEAR(f.global, -2.0 * (likelihoodOf(r, d).ll + logLikConstant(d)), 0.05);
 }
@@ -290,10 +286,10 @@ TEST(FitStatus, NonPositiveMWithoutRetryWritesTheFailureRecord)
     EXPECT_EQ(copyOf(r.block(work::XG)), ages);
 }
 
-TEST(FitStatus, NonPositiveMFromTheLogNormalStartConvergesWithStepControl)
+TEST(FitStatus, NonPositiveMContinuedOnTheLogNormalStartIsRetriedFromNewCurves)
 {
-    // A broken median continued from the log-normal start has no retry from that
-    // start; the step-controlled retry from new starting curves converges.
+    // A broken median continued (ISTART 0) on the log-normal start fails at once; the
+    // retry builds new starting curves on that start and converges.
     ScopedTempDir dir;
     const LmsData d = simulate(2000, 0.1, 51, referenceCurves());
     FitRun r;
@@ -337,7 +333,8 @@ TEST(FitStatus, HeldCurvesKeepTheirValuesThroughTheRetry)
     ScopedTempDir dir;
     const LmsData d = simulate(2000, 0.1, 71, referenceCurves());
 
-    // M held below 0: the first attempt and the retry both fail.
+    // M held below 0: the first attempt and the retry both fail, and the retry, no
+    // better, leaves the first attempt standing, its starting power with it.
     FitRun negative;
     negative.prepare(d);
     negative.edf = {0, 3, 0, 3};
@@ -345,7 +342,8 @@ TEST(FitStatus, HeldCurvesKeepTheirValuesThroughTheRetry)
     negative.fit(d);
     EXPECT_EQ(negative.ifault, 16);
     EXPECT_EQ(negative.istart, 1);
-    EXPECT_EQ(negative.start[1], 0.0);
+    EXPECT_EQ(negative.start[1], 1.0);
+    EXPECT_THAT(negative.block(work::LG), testing::Each(1.0));
     EXPECT_THAT(negative.block(work::MG), testing::Each(-1.0));
     EXPECT_EQ(readFile("monitor").substr(21), "  M or S (-)    1\r\n");
 
@@ -378,7 +376,7 @@ TEST(FitStatus, HeldCurvesKeepTheirValuesThroughTheRetry)
     EXPECT_EQ(heldM.edf[2], 0.0);
 }
 
-TEST(FitStatus, DivergenceUnderALogLinkIsRetriedFromTheLogNormalStartAndWithHalvedSteps)
+TEST(FitStatus, AStartWhereLogLinkStepsOvershootConvergesOnTheMaximum)
 {
     ScopedTempDir dir;
     const LmsData d = simulate(2000, 0.1, 81, constantCurves(1.0, 50.0, 0.1));
@@ -387,40 +385,27 @@ TEST(FitStatus, DivergenceUnderALogLinkIsRetriedFromTheLogNormalStartAndWithHalv
     r.fit(d);
     ASSERT_EQ(r.ifault, 0);
     const auto truth = copyOf(r.block(work::SG));
-    // From S = 0.03, under a third of the truth, the scoring steps of ln S overshoot
-    // until the curves are no longer finite: the fit runs away in its second cycle.
-    const auto fitFromSmallS = [&](double startPower, bool retryWithHalvedSteps) {
+    // From S = 0.03, under a third of the fit's, the scoring steps of ln S by the
+    // expected information overshoot until the curves are no longer finite (this fit
+    // used to run away in its second cycle). Sized by the observed information and
+    // judged by the penalised likelihood, the steps climb to the maximum the fit from
+    // new starting curves found, in one attempt, from the log-normal start and from
+    // L = 1 alike.
+    for (const double startPower : {0.0, 1.0}) {
+        SCOPED_TRACE(testing::Message() << "starting power " << startPower);
         std::ranges::fill(r.block(work::SG), 0.03);
         r.istart = 0;
         r.start[1] = startPower;
         r.ilink = {0, 0, 0, 1};
         r.ifault = 99;
         splinelik::IterationReport report;
-        (void)retryWithHalvedSteps;
         r.fitDirect(d, report);
-        return report;
-    };
-    // Already the log-normal start, and no retry with halved steps: nothing left to try.
-    fitFromSmallS(0.0, false);
-    EXPECT_EQ(r.ifault, 999);
-    EXPECT_EQ(r.istart, 0);
-    EXPECT_EQ(readFile("monitor"), "");
-    EXPECT_THAT(r.block(work::SG), testing::Each(testing::Gt(0.0)));
-
-    // Then it is retried from new starting curves with each diverging step halved back
-    // toward its start, and converges on the maximum the plain fit found.
-    const splinelik::IterationReport damped = fitFromSmallS(0.0, true);
-    EXPECT_EQ(r.ifault, 0);
-    EXPECT_EQ(damped.attempts, 2);
-    EXPECT_EQ(readFile("monitor").size(), 52u);
-    for (std::size_t i = 0; i < truth.size(); ++i)
-        EXPECT_NEAR(r.block(work::SG)[i], truth[i], 1e-3 * truth[i]);
-
-    // From L = 1 the runaway is retried from new log-normal starting curves first.
-    fitFromSmallS(1.0, true);
-    EXPECT_EQ(r.ifault, 0);
-    EXPECT_EQ(r.start[1], 0.0);
-    EXPECT_EQ(readFile("monitor").size(), 52u);
+        EXPECT_EQ(r.ifault, 0);
+        EXPECT_EQ(report.attempts, 1);
+        EXPECT_EQ(readFile("monitor").size(), 52u);
+        for (std::size_t i = 0; i < truth.size(); ++i)
+            EXPECT_NEAR(r.block(work::SG)[i], truth[i], 1e-3 * truth[i]);
+    }
 }
 
 TEST(FitStatus, AgeScalesThatCannotBeBuiltGive999AndKeepTheAges)

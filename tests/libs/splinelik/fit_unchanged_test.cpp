@@ -1,8 +1,7 @@
-// The files a fit writes, "monitor" and "hat.txt", byte for byte against those the
-// library wrote before the log-link mends (step halving, retry after divergence, the
-// sign-free divergence tests, the resumed edf matching). None of those may touch a fit
-// with identity links that needs no retry and whose edfs do not drift, nor a log-link
-// fit that neither halves nor diverges.
+// The files a fit writes, "monitor" and "hat.txt", byte for byte, and its results to one
+// in a billion, against those the library wrote when these fits were last changed on
+// purpose (fixtures/*/README.txt says when and why): a change to the fit that was not
+// meant to touch them shows here.
 //
 // The reference files live in fixtures/unchanged/, with README.txt saying which build
 // wrote them. To write them again from the library as it is built now:

@@ -104,7 +104,7 @@ TEST(StartingCurves, MeansOnTheScaleOfTheStartingPower)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Prepared p(x, y, w);
-        splinelik::PrivateArrays scratch(p.blocks.xg.size());
+        splinelik::PrivateArrays scratch(p.y.size(), p.blocks.xg.size());
         const std::array<double, 3> alpha{7.0, 1e-10, 1e12};
         double power = c.power;
         splinelik::INIT(p.obs, p.blocks, alpha, power, 1.0, scratch);
@@ -134,7 +134,7 @@ TEST(StartingCurves, MedianBelowZeroRestartsFromTheLogNormalStart)
     // again from L = 0, as weighted lines of ln y and of the squared log residuals.
     const std::vector<double> x{0, 1, 2, 3}, y{10, 0.1, 0.2, 0.1}, w{1, 2, 0.5, 4};
     Prepared p(x, y, w);
-    splinelik::PrivateArrays scratch(p.blocks.xg.size());
+    splinelik::PrivateArrays scratch(p.y.size(), p.blocks.xg.size());
     const std::array<double, 3> alpha{7.0, 1e12, 1e12};
     ASSERT_LT(weightedLine(p.blocks.xg, y, p.blocks.wg).back(), 0.0);
     double power = 1.0;
