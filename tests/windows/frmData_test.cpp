@@ -121,7 +121,7 @@ TEST_F(DataWindow, TypingOverACellAfterTheDataAddsARecord)
     d.GrdData->setFocus();
     d.GrdData->setCurrentCell(4, 1);
     QTest::keyClick(table, Qt::Key_7);
-    QApplication::processEvents();  // the first character reaches the editor queued
+    QApplication::processEvents();
     ASSERT_TRUE(d.Text1->isVisible());
     EXPECT_TRUE(d.Text1->hasFocus());
     QTest::keyClicks(d.Text1, QStringLiteral(".5"));
@@ -306,8 +306,7 @@ TEST_F(DataWindow, GoToShowsTheRecordsPage)
     EXPECT_EQ(messages.entries()[0].title, QStringLiteral("LMStavoli"));
 }
 
-// Keys go where the focus is, as the keyboard's do; a first character that opens the
-// cell editor reaches it queued.
+// Keys go where the focus is, as the keyboard's do, one at a time.
 void pressKeys(const QString& keys)
 {
     for (const QChar c : keys) {
@@ -421,6 +420,47 @@ TEST_F(DataWindow, PagingButtonsAndGoToMarkTheCurrentCell)
         EXPECT_EQ(QApplication::focusWidget(), d.GrdData->table());
         EXPECT_TRUE(d.GrdData->highlight());
         EXPECT_EQ(d.txtValue->text(), DataFieldText(app->Data, c.record, ColumnAge));
+    }
+}
+
+// Keys as the window system hands them over: queued for the window that has the
+// keyboard, each delivered to the widget that has the focus when its turn comes.
+void queueKeys(QWidget& window, const QString& keys)
+{
+    QWindow* const handle = window.windowHandle();
+    ASSERT_NE(handle, nullptr);
+    for (const QChar c : keys) {
+        const Qt::Key key = c == u'\r' ? Qt::Key_Return : QTest::asciiToKey(c.toLatin1());
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(handle, new QKeyEvent(type, key, Qt::NoModifier, QString(c)));
+    }
+}
+
+// A burst of keys over a cell, all waiting before the first opens the editor (a quick
+// typist, a busy machine, a barcode scanner), stores exactly what was typed, in order.
+TEST_F(DataWindow, KeysTypedFasterThanTheEditorOpensAreStoredInOrder)
+{
+    const struct {
+        const char* typed;  // with "." for the decimal separator
+        double value;
+    } cases[] = {{"123", 123.0}, {"4.56", 4.56}, {"-0.5E-3", -0.0005}};
+    for (const char* locale : {"C", "de_DE"}) {
+        const ScopedDefaultLocale user{QString::fromLatin1(locale)};
+        const QChar point = QLocale().decimalPoint().front();
+        frmData& d = load(3);
+        for (const auto& c : cases) {
+            const QString typed = QString::fromLatin1(c.typed).replace(u'.', point);
+            SCOPED_TRACE(std::string(locale) + " " + typed.toStdString());
+            d.GrdData->setCurrentCell(2, 2);
+            d.GrdData->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), d.GrdData->table());
+            queueKeys(*main, typed + u'\r');
+            QApplication::processEvents();
+            EXPECT_EQ(app->Data.DataMeasure[2], c.value);
+            EXPECT_EQ(d.GrdData->row(), 3);  // Enter moved on
+        }
+        app->Data.DataSaved = 1;  // the next data set opens without the overwrite question
+        main.reset();
     }
 }
 
