@@ -1,5 +1,6 @@
 #include "data/data_grid.h"
 
+#include "data/locale_numbers.h"
 #include "data/number_format.h"
 #include "platform/cell_text.h"
 
@@ -74,12 +75,13 @@ QString fieldText(const DataStore& data, std::int32_t k, int column, const Numbe
 
 QString DataFieldText(const DataStore& data, std::int32_t k, int column)
 {
-    return fieldText(data, k, column, [](double value) { return FormatMask(value, u"###0.00#"); });
+    const QChar point = LocaleDecimalPoint();
+    return fieldText(data, k, column, [point](double value) { return FormatMask(value, u"###0.00#", point); });
 }
 
 QString DataFieldExactText(const DataStore& data, std::int32_t k, int column)
 {
-    const QChar point = UserDecimalPoint();
+    const QChar point = LocaleDecimalPoint();
     return fieldText(data, k, column, [point](double value) { return FormatShortest(value, point); });
 }
 

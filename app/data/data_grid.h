@@ -91,14 +91,14 @@ constexpr std::int32_t RowOfRecord(std::int32_t n, std::int32_t page)
 // The record shown in grid row r of the current page.
 constexpr std::int32_t RecordOfRow(std::int32_t page, int row) { return (page - 1) * RecordsPerPage + row; }
 
-// A field of record k as the grid and the clipboard show it: age, measurement or
-// weight in the mask "###0.00#" of the user's locale, empty when missing; the selector
-// as stored; nothing for any other column.
+// A field of record k as the grid shows it: age, measurement or weight in the mask
+// "###0.00#" with the locale's own decimal separator (LocaleDecimalPoint), empty when
+// missing; the selector as stored; nothing for any other column.
 QString DataFieldText(const DataStore& data, std::int32_t k, int column);
 
 // A field of record k as Copy and Cut write it: age, measurement or weight with every
 // digit it holds (the shortest text that reads back as the same number, with the
-// user's decimal separator), empty when missing; the selector as stored. The grid
+// locale's own decimal separator), empty when missing; the selector as stored. The grid
 // shows the masked form; the clipboard must carry the data themselves.
 QString DataFieldExactText(const DataStore& data, std::int32_t k, int column);
 

@@ -47,7 +47,7 @@ QString noRecordMessage(const DataStore& data)
            + QStringLiteral("\n\nIts numbers are written with the decimal separator \"%1\", and your "
                             "settings expect \"%2\". Change the regional settings or the file so "
                             "that the two agree, and open the file again.")
-                 .arg(OtherDecimalPoint(), UserDecimalPoint());
+                 .arg(OtherDecimalPoint(), LocaleDecimalPoint());
 }
 
 // Text saved as UTF-16 holds two bytes per character, one of them zero for every
@@ -354,7 +354,7 @@ QString UnreadNumbersQuestion(const DataStore& data)
         data.DataOtherSeparatorCount > 0
             ? QStringLiteral("Some numbers in this file could not be read with the decimal separator "
                              "\"%1\" that your settings expect.")
-                  .arg(UserDecimalPoint())
+                  .arg(LocaleDecimalPoint())
             : QStringLiteral("Some values in this file that should be numbers are not numbers.");
     return (cause
             + QStringLiteral("\n\n%1 of %2 lines were passed over, and %3 values of the records read are "

@@ -26,9 +26,11 @@ struct PasteLayout {
 // The layout of the first line: the text up to its first line end (CR, CR LF or LF),
 // or the whole text when it has none, without blanks around it. Runs of blanks are one
 // separator; two TABs, commas or semicolons side by side enclose an empty field, and a
-// separator at the end of the line is followed by an empty one. Also sets
-// DataDecimalComma from the line, as the separator detection of a text file does. Time
-// linear in the line's length, whatever its number of fields.
+// separator at the end of the line is followed by an empty one. In a locale with a
+// decimal comma, a first line that is one number with its comma between two digits
+// ("72,6", a column of numbers copied alone) is one field. Also sets DataDecimalComma
+// from the line, as the separator detection of a text file does. Time linear in the
+// line's length, whatever its number of fields.
 PasteLayout DetectPasteLayout(DataStore& data, const QString& text);
 
 // The whole paste: records overwritten in place from the current cell's record on,
