@@ -85,14 +85,16 @@ QString DataFieldExactText(const DataStore& data, std::int32_t k, int column)
     return fieldText(data, k, column, [point](double value) { return FormatShortest(value, point); });
 }
 
+QString DataCellExactText(const DataStore& data, const DataGrid& grid, int row, int col)
+{
+    const std::int32_t k = RecordOfRow(data.DataPage, row);
+    return k >= 1 && k <= data.DataRowCount ? DataFieldExactText(data, k, col) : grid.text(row, col);
+}
+
 QString DataSelectionText(const DataStore& data, const DataGrid& grid)
 {
     return JoinCellText(grid.selStartRow(), grid.selEndRow(), grid.selStartCol(), grid.selEndCol(),
-                        [&](int row, int col) {
-                            const std::int32_t k = RecordOfRow(data.DataPage, row);
-                            return k >= 1 && k <= data.DataRowCount ? DataFieldExactText(data, k, col)
-                                                                    : grid.text(row, col);
-                        });
+                        [&](int row, int col) { return DataCellExactText(data, grid, row, col); });
 }
 
 void NoteGridSelection(DataStore& data, const DataGrid& grid, bool headerRow, bool headerCol)

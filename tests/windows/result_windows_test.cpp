@@ -5,11 +5,13 @@
 #include "model_fixture.h"
 
 #include "model/fit_outcome.h"
+#include "model/menu_states.h"
 #include "model/fit_run.h"
 #include "model/qtest_chart.h"
 #include "platform/chart_view.h"
 #include "platform/twips.h"
 #include "windows/frmDev.h"
+#include "windows/frmGo.h"
 #include "windows/frmMoni.h"
 #include "windows/frmResult.h"
 #include "windows/result_window_set.h"
@@ -251,6 +253,36 @@ TEST_F(ResultWindows, AnEditMarksTheWindowsOnceAndWarnsOncePerFit)
     EXPECT_EQ(caption(KindQTests), QStringLiteral("Q Tests for Fit"));
     editCell(5, 2, QStringLiteral("79"));
     EXPECT_EQ(messages.texts().size(), 2u);  // one warning for the new fit
+}
+
+// Enter in the value box commits as Enter in the grid does, also right after Go to
+// while the desktop has not yet given the main window back its activation (the box then
+// loses the focus without being told): the refit warning, the out-of-date marks, Save
+// off. Go to leaves the record's cell current and marked.
+TEST_F(ResultWindows, EnterInTheValueBoxCommitsAfterGoTo)
+{
+    fitted();
+    frmData& d = *data();
+    main->mdiArea->setActiveSubWindow(main->child(CodeDataWindow));
+    modals.script([](QDialog& dialog) {
+        auto& go = dynamic_cast<frmGo&>(dialog);
+        QTest::keyClicks(go.txtGo, QStringLiteral("5"));
+        go.cmdOK->click();
+        QApplication::setActiveWindow(nullptr);
+    });
+    QTest::mouseClick(d.cmdGo, Qt::LeftButton);
+    EXPECT_EQ(d.GrdData->row(), 5);
+    EXPECT_EQ(d.GrdData->col(), 1);
+    EXPECT_TRUE(d.GrdData->highlight());
+    QTest::mouseClick(d.txtValue, Qt::LeftButton);
+    d.txtValue->selectAll();
+    QTest::keyClicks(d.txtValue, QStringLiteral("0.07"));
+    QTest::keyClick(d.txtValue, Qt::Key_Return);
+    EXPECT_EQ(app->Data.DataAge[5], 0.07);
+    EXPECT_EQ(d.GrdData->row(), 6);
+    EXPECT_EQ(messages.texts(), std::vector<QString>{QStringLiteral("Click Fit to update model after editing.")});
+    EXPECT_EQ(caption(KindLCurve), QStringLiteral("L Curve  [out of date]"));
+    EXPECT_FALSE(main->mnuFileItem[FileSaveItem]->isEnabled());
 }
 
 TEST_F(ResultWindows, NineteenRecordsCloseTheResultWindowsButTheDataPlot)
