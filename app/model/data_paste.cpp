@@ -170,8 +170,9 @@ bool EditPasteData(AppState& app, DataGrid& grid, const Clipboard& clipboard, Me
     std::int16_t hasSelector = 0;
     GetWeightGroupFlags(data, hasWeight, hasSelector);
     const QString& text = *clip;
+    const int row = grid.row();
     const int column = grid.col();
-    std::int32_t k = RecordOfRow(data.DataPage, grid.row()) - 1;
+    std::int32_t k = RecordOfRow(data.DataPage, row) - 1;
     const PasteLayout layout = DetectPasteLayout(data, text);
     const RowTarget target = rowTarget(column, layout.fieldCount);
     const int lastColumn = target.firstColumn + target.fields - 1;
@@ -218,6 +219,9 @@ bool EditPasteData(AppState& app, DataGrid& grid, const Clipboard& clipboard, Me
     data.DataRowCount = std::max(data.DataRowCount, std::min(k, MaxRecords));
 
     FillDataPage(data, grid);
+    // The paste's first cell stays current, where the user put it.
+    grid.setCurrentCell(row, column);
+    NoteGridSelection(data, grid);
     SetWeightGroupMode(data, app.Work, hasWeight, hasSelector);
     host.DisableSaveItems();
     PrepareFitData(app, hasSelector == 1 ? 1 : 0);

@@ -40,8 +40,9 @@ PasteLayout DetectPasteLayout(DataStore& data, const QString& text);
 // fields with a digit did not read as numbers, UnreadPasteQuestion is asked, and Cancel
 // leaves every record as it was (OK stores those fields as missing, as the file road
 // does). Then the refit warning, the records stored, the page redrawn, the optional
-// columns noted, the working set rebuilt and the main window told. Nothing changes
-// without text on the clipboard ("There is no text on the Clipboard").
+// columns noted, the working set rebuilt and the main window told; the paste's first
+// cell stays the current cell. Nothing changes without text on the clipboard ("There
+// is no text on the Clipboard").
 // Returns whether the records were written.
 bool EditPasteData(AppState& app, DataGrid& grid, const Clipboard& clipboard, Messages& messages,
                    DataChangeHost& host);

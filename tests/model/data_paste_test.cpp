@@ -110,6 +110,8 @@ TEST_F(Paste, TwoFieldsFromRowThreeOfPageTwo)
     EXPECT_EQ(d().DataRowCount, 40);
     EXPECT_EQ(d().DataColumnSet, 0);
     EXPECT_EQ(grid.text(3, 1), QStringLiteral("1.50"));  // the page is redrawn
+    EXPECT_EQ(grid.row(), 3);  // the paste's first cell stays current
+    EXPECT_EQ(grid.col(), 1);
     EXPECT_THAT(host.calls, ElementsAre("DisableSaveItems", "RefreshAfterDataChange"));
     EXPECT_EQ(d().DataState, 1);
 
