@@ -3,6 +3,7 @@
 #include "data/closing_step.h"
 #include "data/data_columns.h"
 #include "data/data_paths.h"
+#include "data/file_text.h"
 #include "data/graph_resets.h"
 #include "data/recent_files.h"
 #include "data/settings_files.h"
@@ -217,13 +218,17 @@ void frmMain::mnuFileItem_Click(int index)
     try {
         // The roads that write the data set take a value still being typed with it;
         // opening the menu alone leaves it pending. A value committed after a fit makes
-        // the fit out of date: the refit warning has been shown and the item is off, so
-        // the road ends there rather than asking for options and a file name only to
+        // the fit out of date and turns the item off: the road ends there, saying that
+        // nothing was saved, rather than asking for options and a file name only to
         // write nothing.
         if (index == FileSaveItem || index == FileSaveAsItem || index == FileExportItem) {
+            const bool wasOn = DeriveMenuStates(m_app, MenuContext{}).fileItem[index];
             commitPendingCellEdit();
-            if (!DeriveMenuStates(m_app, MenuContext{}).fileItem[index])
+            if (!DeriveMenuStates(m_app, MenuContext{}).fileItem[index]) {
+                if (wasOn)
+                    m_desktop.messages.show(StaleFitMessage);
                 index = NoFileRoad;
+            }
         }
         switch (index) {
         case 0: FileNew(); break;
