@@ -38,27 +38,6 @@ protected:
     }
 
     QString row(frmMoni& monitor, int r) const { return monitor.GrdMoni->text(r, 0); }
-
-    // A fit that fails: the library cannot write its record where a folder of that
-    // name stands in place of the last fit's record.
-    void failNextFit(frmModel& f)
-    {
-        QFile::remove(MonitorFilePath(folder));
-        ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("monitor")));
-        press(f.cmdFit);
-        ASSERT_TRUE(QDir(folder).rmdir(QStringLiteral("monitor")));
-        ASSERT_EQ(app->Fit.FitFailed, 1);
-    }
-
-    // The line of a fit that the library stopped because M or S turned non-positive in
-    // its 4th cycle, added as the fit run adds it from the library's record. The model
-    // dialog refuses a held M or S that is not positive, and the library steers a free
-    // one away from zero, so no fit of this data set ends so.
-    void addNonPositiveLine()
-    {
-        write(QStringLiteral("monitor"), "    3.0    6.0    3.0  M or S (-)    4\r\n");
-        AddModelHistoryRow(folder, app->Mon, app->Fit, app->Work.WorkCount, 1);
-    }
 };
 
 TEST_F(Monitor, ListsSortsAndRefitsTheModels)
