@@ -41,6 +41,16 @@ QRectF pixelsToTwips(const QRect& pixels)
             pixelsToTwipsX(pixels.width()), pixelsToTwipsY(pixels.height())};
 }
 
+QSizeF pixelsToTwips(const QSize& pixels)
+{
+    return {pixelsToTwipsX(pixels.width()), pixelsToTwipsY(pixels.height())};
+}
+
+QSize twipsToPixels(const QSizeF& twips)
+{
+    return {twipsToPixelsX(twips.width()), twipsToPixelsY(twips.height())};
+}
+
 double screenWidthTwips()
 {
     const QScreen* const screen = QGuiApplication::primaryScreen();

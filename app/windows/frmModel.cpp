@@ -270,7 +270,7 @@ void frmModel::Form_Load()
     ControlsUpdating = true;
     if (auto* const window = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         // The dialog never opens smaller than its controls need, nor off the frame.
-        PlaceSubWindow(*window, layoutRect(m_app.Win, CodeModelDialog));
+        PlaceSubWindow(*window, layoutRect(m_app.Win, CodeModelDialog, m_frame.windowPlaces()));
     }
     SetFirstFitFlags(m_app.Fit);
     InitModel();
