@@ -656,6 +656,8 @@ Window* frmMain::openChild(int code, std::int32_t openFlag)
     form->Form_Load();
     window->show();
     GrowToContents(*window);
+    // Opened by the user's action: in front, whatever took the focus meanwhile.
+    bringForward(code);
     return form;
 }
 

@@ -295,6 +295,8 @@ void ResultWindowSet::GraphItemChosen(GraphKind kind)
     try {
         if (const std::optional<QString> refusal = m_registry.GraphItemChosen(kind))
             m_desktop.messages.show(*refusal, ProgramTitle);
+        // The window asked for is in front, opened now or before.
+        focusWindow(kind);
     } catch (const std::exception&) {
         // The Q-Q plot's quantiles could not be computed: its window stays as it was.
     }

@@ -212,4 +212,55 @@ TEST_F(WindowPlacesOnScreen, StackedCascadesEveryOpenChartBesideTheDialogs)
     }
 }
 
+TEST_F(WindowPlacesOnScreen, AWindowTheUserAsksForComesToTheFront)
+{
+    openOn(LargeScreen, 0);
+    frmModel& model = *main->modelDialog();
+    fit();
+    const auto onTop = [&](const QMdiSubWindow* window) {
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(stacking().constLast(), window);
+        EXPECT_EQ(main->mdiArea->currentSubWindow(), window);
+    };
+
+    // A Graph item, of a window not open and of one open under others.
+    chooseFromGraphMenu(KindZScores);
+    onTop(chart(KindZScores));
+    chooseFromGraphMenu(KindLCurve);
+    onTop(chart(KindLCurve));
+
+    // The Monitor button, then an edf loop: the monitor on top, with nothing over the
+    // column of the criterion, where the loop's deviances are read.
+    press(model.cmdMoni);
+    onTop(main->child(CodeMonitor));
+    model.cmdFit->setFocus();
+    model.chkLoop->click();
+    type(model.txtLoop[L], QStringLiteral("4"));
+    type(model.txtLoop[S], QStringLiteral("4"));
+    press(model.cmdFit);
+    ASSERT_EQ(app->Mon.MonCount, 5);  // the single fit and four of the loop
+    QMdiSubWindow* const monitor = main->child(CodeMonitor);
+    onTop(monitor);
+    const platform::Grid& grid = *main->monitorWindow()->GrdMoni;
+    const QString header = grid.text(1, 0);
+    const qsizetype nameEnd = header.indexOf(QRegularExpression(QStringLiteral("\\S\\s"))) + 1;
+    ASSERT_GT(nameEnd, 0);
+    const QRect cells = grid.cellRect(1, 0).united(grid.cellRect(app->Mon.MonCount + 1, 0));
+    const QRect criterion(cells.topLeft(), QSize(grid.fontMetrics().horizontalAdvance(header.left(nameEnd)), cells.height()));
+    const QWidget& view = *grid.table();
+    EXPECT_EQ(coveringWindows(monitor, inArea(view, criterion)), QStringList());
+    EXPECT_TRUE(QRect(QPoint(0, 0), main->mdiArea->viewport()->size()).contains(inArea(view, criterion)));
+    // The loop's chart opens beside the monitor, over none of its controls.
+    press(main->monitorWindow()->cmdPlot);
+    ASSERT_NE(set().devianceWindow(), nullptr);
+    expectNothingCovered();
+    picture(QStringLiteral("places-after-loop-1600.png"));
+
+    // Closing a window opened before and asking for it again.
+    press(model.cmdMoni);
+    ASSERT_EQ(main->monitorWindow(), nullptr);
+    press(model.cmdMoni);
+    onTop(main->child(CodeMonitor));
+}
+
 }  // namespace
