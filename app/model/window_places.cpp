@@ -6,18 +6,25 @@
 
 namespace {
 
-// Table sizes of the column's windows and of the monitor, in twips.
-const QSizeF DataWindowTable(4800.0, 7320.0);
-const QSizeF ModelDialogTable(6000.0, 4200.0);
-const QSizeF MonitorTable(7500.0, 6600.0);
+// Base sizes of the column's windows and of the monitor, in twips: the places the
+// program has always given them, which a larger screen grows.
+const QSizeF DataWindowBase(4800.0, 7320.0);
+const QSizeF ModelDialogBase(6000.0, 4200.0);
+const QSizeF MonitorBase(7500.0, 6600.0);
 
-// The cascade holds every chart kind, acceleration first and Centiles last (on top):
-// the position of each kind in it. [0] unused.
-constexpr int CascadeSlots = GraphKindCount;
-constexpr std::array<int, GraphKindCount + 1> CascadePosition = {-1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 0};
 // The built-in places when they are a cascade: the five charts the layout opens from
 // the top, then the others.
-constexpr std::array<int, GraphKindCount + 1> BuiltInCascadePosition = {-1, 5, 6, 7, 0, 1, 2, 3, 4, 8, 9};
+constexpr std::array<GraphKind, GraphKindCount> BuiltInCascadeOrder = {
+    KindQTests,   KindLCurve,  KindMCurve,      KindSCurve,    KindCentiles,
+    KindDataPlot, KindZScores, KindDetrendedQQ, KindMVelocity, KindMAcceleration};
+
+constexpr int positionIn(const std::array<GraphKind, GraphKindCount>& order, int kind)
+{
+    for (int i = 0; i < GraphKindCount; ++i)
+        if (order[static_cast<std::size_t>(i)] == kind)
+            return i;
+    return 0;
+}
 
 // The grid's cells in reading order, and the charts that open some cascade steps from
 // the first cell.
@@ -35,12 +42,12 @@ WindowPlaces::WindowPlaces(const QSizeF& area, const PlaceNeeds& needs) : m_area
     const double w = area.width();
     const double h = area.height();
 
-    // The left column. The data window shows a page of records at its table height and
+    // The left column. The data window shows a page of records at its base height and
     // gives up rows (never its least height) so that the model dialog fits below it.
-    const QSizeF model = needs.modelDialog.expandedTo(ModelDialogTable);
-    const double dataWidth = std::max(needs.dataWindow.width(), DataWindowTable.width());
+    const QSizeF model = needs.modelDialog.expandedTo(ModelDialogBase);
+    const double dataWidth = std::max(needs.dataWindow.width(), DataWindowBase.width());
     const double dataLeast = needs.dataWindow.height();
-    const double dataTable = std::max(dataLeast, DataWindowTable.height());
+    const double dataBase = std::max(dataLeast, DataWindowBase.height());
     double columnWidth = 0.0;
     // Side by side only in an area too low for one above the other that still leaves
     // room for a readable chart beside them.
@@ -48,12 +55,12 @@ WindowPlaces::WindowPlaces(const QSizeF& area, const PlaceNeeds& needs) : m_area
     if (!sideBySide) {
         // One above the other; in an area too small for either way the model dialog
         // reaches below it rather than over the data window's buttons.
-        const double dataHeight = std::max(dataLeast, std::min(dataTable, h - model.height()));
+        const double dataHeight = std::max(dataLeast, std::min(dataBase, h - model.height()));
         m_dataWindow = QRectF(0.0, 0.0, dataWidth, dataHeight);
         m_modelDialog = QRectF(QPointF(0.0, dataHeight), model);
         columnWidth = std::max(dataWidth, model.width());
     } else {
-        m_dataWindow = QRectF(0.0, 0.0, dataWidth, std::min(dataTable, h));
+        m_dataWindow = QRectF(0.0, 0.0, dataWidth, std::min(dataBase, h));
         m_modelDialog = QRectF(QPointF(dataWidth, 0.0), model);
         columnWidth = dataWidth + model.width();
     }
@@ -64,15 +71,15 @@ WindowPlaces::WindowPlaces(const QSizeF& area, const PlaceNeeds& needs) : m_area
     m_chartArea = QRectF(left, 0.0, std::max(0.0, w - left), h);
     const double room = m_chartArea.width();
 
-    // The cascade of all ten charts, as large as the area holds it with the table's
-    // steps; never smaller than the table's chart where the area has room for one (the
+    // The cascade of all ten charts, as large as the area holds it with the base
+    // steps; never smaller than the base chart where the area has room for one (the
     // steps shrink instead).
-    const double stepRight = TableStepRight / TableChartSide;
-    const double stepDown = TableStepDown / TableChartSide;
-    m_cascadeSide = std::min(room / (1.0 + (CascadeSlots - 1) * stepRight), h / (1.0 + (CascadeSlots - 1) * stepDown));
-    m_cascadeSide = std::max(m_cascadeSide, std::min({TableChartSide, room, h}));
-    m_cascadeStep = QSizeF(std::clamp((room - m_cascadeSide) / (CascadeSlots - 1), 0.0, m_cascadeSide * stepRight),
-                           std::clamp((h - m_cascadeSide) / (CascadeSlots - 1), 0.0, m_cascadeSide * stepDown));
+    const double stepRight = BaseStepRight / BaseChartSide;
+    const double stepDown = BaseStepDown / BaseChartSide;
+    m_cascadeSide = std::min(room / (1.0 + (GraphKindCount - 1) * stepRight), h / (1.0 + (GraphKindCount - 1) * stepDown));
+    m_cascadeSide = std::max(m_cascadeSide, std::min({BaseChartSide, room, h}));
+    m_cascadeStep = QSizeF(std::clamp((room - m_cascadeSide) / (GraphKindCount - 1), 0.0, m_cascadeSide * stepRight),
+                           std::clamp((h - m_cascadeSide) / (GraphKindCount - 1), 0.0, m_cascadeSide * stepDown));
 
     // The grid of six cells, in the shape that gives the larger cells.
     int columns = 3;
@@ -98,21 +105,21 @@ WindowPlaces::WindowPlaces(const QSizeF& area, const PlaceNeeds& needs) : m_area
     } else {
         m_gridSide = m_cascadeSide;
         for (int kind = KindDataPlot; kind <= KindMAcceleration; ++kind)
-            m_builtInCharts[kind] = cascadeSlot(BuiltInCascadePosition[kind]);
+            m_builtInCharts[kind] = cascadeSlot(positionIn(BuiltInCascadeOrder, kind));
     }
 
-    // The monitor at the top of the chart area, at its table size, taller as the charts
+    // The monitor at the top of the chart area, at its base size, taller as the charts
     // grow (its lines have a fixed width: a wider monitor would show nothing more, and
     // leaves room for the deviance chart beside it). Where that part is narrower than
     // the monitor, it keeps its width at the area's right edge, beside the data window
     // and over the right of the model dialog, rather than crush its buttons: the data
     // window and the model dialog's buttons (Fit, which reads Stop in a loop) stay clear.
-    const double scale = std::max(1.0, m_gridSide / TableChartSide);
-    const double monitorWidth = std::min(MonitorTable.width(), w);
+    const double scale = std::max(1.0, m_gridSide / BaseChartSide);
+    const double monitorWidth = std::min(MonitorBase.width(), w);
     const bool monitorBeside = room >= monitorWidth;
     const double monitorLeft = monitorBeside ? left : std::max(0.0, w - monitorWidth);
     const double monitorTop = monitorBeside ? 0.0 : std::min(m_dataWindow.bottom(), h / 2);
-    m_monitor = QRectF(monitorLeft, monitorTop, monitorWidth, std::min(MonitorTable.height() * scale, h - monitorTop));
+    m_monitor = QRectF(monitorLeft, monitorTop, monitorWidth, std::min(MonitorBase.height() * scale, h - monitorTop));
 }
 
 QRectF WindowPlaces::cascadeSlot(int position) const
@@ -124,7 +131,7 @@ QRectF WindowPlaces::cascadeSlot(int position) const
 QRectF WindowPlaces::stacked(int code) const
 {
     if (isChart(code))
-        return cascadeSlot(CascadePosition[code]);
+        return cascadeSlot(positionIn(CascadeOrder, code));
     return builtIn(code);
 }
 

@@ -21,13 +21,13 @@ struct PlaceNeeds {
 };
 
 // The arrangement for one client area:
-// - the left column: the data window at the top left at its table size (4800 by 7320,
+// - the left column: the data window at the top left at its base size (4800 by 7320,
 //   wider or taller when its controls need it, lower to leave room for the model
 //   dialog), the model dialog below it; beside each other when the area is too low for
 //   one above the other and wide enough for a chart beside both;
 // - the charts, the monitor and the deviance chart beside the column, in the rest of
 //   the area, so that they never lie over the data window or the model dialog; the
-//   monitor at the top of that part, at its table size (7500 by 6600), taller as the
+//   monitor at the top of that part, at its base size (7500 by 6600), taller as the
 //   charts grow (where that part is narrower than the monitor, at the area's right
 //   edge below the data window, over the right of the model dialog);
 // - built-in places: the Data Plot, L and M Curves, Q Tests, S Curve and Centiles in a
@@ -38,8 +38,8 @@ struct PlaceNeeds {
 //   the places of the cascade below, Q Tests, L, M, S Curve and Centiles first;
 // - stacked: the ten charts in one cascade, acceleration, velocity, then Data Plot to
 //   Centiles, each a step right of and below the one before, as large as the area
-//   allows with the steps in the proportions of the table (420 and 330 twips for a
-//   chart of 4000).
+//   allows with the steps in the base proportions (420 and 330 twips for a chart of
+//   4000).
 class WindowPlaces {
 public:
     WindowPlaces(const QSizeF& area, const PlaceNeeds& needs);
@@ -64,10 +64,16 @@ public:
     // The part of the area beside the left column.
     QRectF chartArea() const { return m_chartArea; }
 
-    // A chart's side in the table of places, and a cascade step for a chart of that side.
-    static constexpr double TableChartSide = 4000.0;
-    static constexpr double TableStepRight = 420.0;
-    static constexpr double TableStepDown = 330.0;
+    // The base chart's side, the size the charts always had, and a cascade step for a
+    // chart of that side.
+    static constexpr double BaseChartSide = 4000.0;
+    static constexpr double BaseStepRight = 420.0;
+    static constexpr double BaseStepDown = 330.0;
+    // The order of the Stacked cascade, which the layout commands also follow to bring
+    // the charts forward: the derivative charts first, Centiles last, on top.
+    static constexpr std::array<GraphKind, GraphKindCount> CascadeOrder = {
+        KindMAcceleration, KindMVelocity, KindDataPlot, KindZScores, KindDetrendedQQ,
+        KindQTests,        KindLCurve,    KindMCurve,   KindSCurve,  KindCentiles};
     // Below this side a chart's labels crowd its plot: rather than a grid of smaller
     // cells, the built-in places are then the cascade (200 pixels at 96 dots an inch).
     static constexpr double MinGridChartSide = 3000.0;

@@ -20,7 +20,7 @@
 
 namespace {
 
-// The warning window's table size (twips); it grows to its text.
+// The warning window's base size (twips); it grows to its text.
 const QSizeF WarningSize(3900.0, 960.0);
 
 // A point hit redraws the other two point windows, in this order.

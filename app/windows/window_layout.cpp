@@ -21,11 +21,9 @@ int slotOf(int code)
     }
 }
 
-// The order in which the layout commands go through the chart windows, the cascade's
-// order: the two derivative charts first, Centiles last, on top.
-constexpr std::array<int, GraphKindCount> ChartOrder{
-    KindMAcceleration, KindMVelocity, KindDataPlot, KindZScores, KindDetrendedQQ,
-    KindQTests, KindLCurve, KindMCurve, KindSCurve, KindCentiles};
+// The layout commands go through the chart windows in the cascade's order, so that
+// Centiles ends on top.
+constexpr auto ChartOrder = WindowPlaces::CascadeOrder;
 
 // Places the data window and the model dialog at their places in the left column and
 // closes the monitor, as the stacked and the built-in layouts both begin.

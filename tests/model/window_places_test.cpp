@@ -94,7 +94,7 @@ TEST(WindowPlaces, TheGridGrowsWithTheRoomBesideTheDialogs)
         {"1920 by 1080", pixels(1920, 1030), true, 1394 * Px / 3},
         // 554 beside it: two cells of 277 across, three high.
         {"1080 by 1920 upright", pixels(1080, 1870), true, 277 * Px},
-        // 274 beside it: cells of 137, too small; the cascade at the table's 4000.
+        // 274 beside it: cells of 137, too small; the cascade at the base 4000.
         {"800 by 600", pixels(800, 581), false, 4000},
     };
     for (const auto& c : cases) {
@@ -129,8 +129,8 @@ TEST(WindowPlaces, TheCascadeStepsEvenlyThroughAllTenCharts)
             EXPECT_NEAR(next.x(), step.x(), 1e-6);
             EXPECT_NEAR(next.y(), step.y(), 1e-6);
         }
-        // At least the table's chart where the room holds one; larger, the steps keep the
-        // table's proportions: 420 right and 330 down for a chart of 4000.
+        // At least the base chart where the room holds one; larger, the steps keep the
+        // base proportions: 420 right and 330 down for a chart of 4000.
         const double side = places.stackedChartSide();
         const double least = std::min({4000.0, places.chartArea().width(), screen.area.height()});
         EXPECT_GE(side, least - 1e-9);

@@ -166,7 +166,7 @@ TEST_F(WindowPlacesOnScreen, BuiltInPlacesCoverNoWindowsControls)
                 EXPECT_TRUE(coveringWindows(main->child(CodeModelDialog), inArea(*button, button->rect())).isEmpty());
         }
         picture(QStringLiteral("places-built-in-all-%1.png").arg(screen.width()));
-        // A chart is at least as large as in the table of places (4000 twips), and on the
+        // A chart is at least as large as it always was (4000 twips), and on the
         // large screen larger by the room beside the dialogs.
         const int side = chart(KindLCurve)->width();
         EXPECT_EQ(chart(KindLCurve)->height(), side);
