@@ -51,16 +51,4 @@ QSize twipsToPixels(const QSizeF& twips)
     return {twipsToPixelsX(twips.width()), twipsToPixelsY(twips.height())};
 }
 
-double screenWidthTwips()
-{
-    const QScreen* const screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? pixelsToTwipsX(screen->geometry().width()) : 0.0;
-}
-
-double screenHeightTwips()
-{
-    const QScreen* const screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? pixelsToTwipsY(screen->geometry().height()) : 0.0;
-}
-
 }  // namespace platform

@@ -26,8 +26,4 @@ QRectF pixelsToTwips(const QRect& pixels);
 QSizeF pixelsToTwips(const QSize& pixels);
 QSize twipsToPixels(const QSizeF& twips);
 
-// The screen's width and height in twips.
-double screenWidthTwips();
-double screenHeightTwips();
-
 }  // namespace platform

@@ -2,7 +2,6 @@
 
 #include "model/model_history.h"
 #include "platform/grid.h"
-#include "platform/twips.h"
 #include "platform/wait_cursor.h"
 #include "windows/frmModel.h"
 #include "windows/print_window.h"
