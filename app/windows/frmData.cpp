@@ -151,7 +151,7 @@ frmData::~frmData() = default;
 void frmData::Form_Load()
 {
     const WinState& win = m_app.Win;
-    QRectF place = layoutRect(win, CodeDataWindow);
+    QRectF place = layoutRect(win, CodeDataWindow, m_frame.windowPlaces());
     place.setWidth(place.width() + ExtraWidthTwips);
     GrdData->setColCount(GridCols);
     GrdData->setRowCount(GridRows);

@@ -661,6 +661,8 @@ Window* frmMain::openChild(int code, std::int32_t openFlag)
     form->Form_Load();
     window->show();
     GrowToContents(*window);
+    // Opened by the user's action: in front, whatever took the focus meanwhile.
+    bringForward(code);
     return form;
 }
 
@@ -1090,6 +1092,32 @@ void frmMain::prepareDetrendedQQ()
     const platform::WaitCursor wait;
     CalcExpectedQuantiles(m_app.Fit);
     CalcQQBand(m_app.Fit, m_app.Curve);
+}
+
+WindowPlaces frmMain::windowPlaces()
+{
+    PlaceNeeds needs;
+    if (const QMdiSubWindow* const data = child(CodeDataWindow))
+        needs.dataWindow = platform::pixelsToTwips(data->minimumSizeHint());
+    needs.modelDialog = platform::pixelsToTwips(modelDialogNeed());
+    // The area inside the frame's border, with room for scroll bars or without: the
+    // places then fit whether or not a window reaching past the edge shows them.
+    return WindowPlaces(platform::pixelsToTwips(mdiArea->contentsRect().size()), needs);
+}
+
+QSize frmMain::modelDialogNeed()
+{
+    if (const QMdiSubWindow* const open = child(CodeModelDialog)) {
+        m_modelDialogNeed = open->minimumSizeHint();
+    } else if (!m_modelDialogNeed.isValid()) {
+        // A frame in the area, never shown nor added to its windows: it has the title
+        // bar and borders of the area's windows, and the dialog builds every control
+        // when it is made.
+        const std::unique_ptr<QMdiSubWindow> frame = std::make_unique<QMdiSubWindow>(mdiArea->viewport());
+        frame->setWidget(new frmModel(*this, m_desktop));
+        m_modelDialogNeed = frame->minimumSizeHint();
+    }
+    return m_modelDialogNeed;
 }
 
 QRectF frmMain::currentRect(int code) const
