@@ -1,5 +1,6 @@
 #include "data/data_grid.h"
 
+#include "data/locale_numbers.h"
 #include "data/number_format.h"
 #include "platform/cell_text.h"
 
@@ -74,23 +75,26 @@ QString fieldText(const DataStore& data, std::int32_t k, int column, const Numbe
 
 QString DataFieldText(const DataStore& data, std::int32_t k, int column)
 {
-    return fieldText(data, k, column, [](double value) { return FormatMask(value, u"###0.00#"); });
+    const QChar point = LocaleDecimalPoint();
+    return fieldText(data, k, column, [point](double value) { return FormatMask(value, u"###0.00#", point); });
 }
 
 QString DataFieldExactText(const DataStore& data, std::int32_t k, int column)
 {
-    const QChar point = UserDecimalPoint();
+    const QChar point = LocaleDecimalPoint();
     return fieldText(data, k, column, [point](double value) { return FormatShortest(value, point); });
+}
+
+QString DataCellExactText(const DataStore& data, const DataGrid& grid, int row, int col)
+{
+    const std::int32_t k = RecordOfRow(data.DataPage, row);
+    return k >= 1 && k <= data.DataRowCount ? DataFieldExactText(data, k, col) : grid.text(row, col);
 }
 
 QString DataSelectionText(const DataStore& data, const DataGrid& grid)
 {
     return JoinCellText(grid.selStartRow(), grid.selEndRow(), grid.selStartCol(), grid.selEndCol(),
-                        [&](int row, int col) {
-                            const std::int32_t k = RecordOfRow(data.DataPage, row);
-                            return k >= 1 && k <= data.DataRowCount ? DataFieldExactText(data, k, col)
-                                                                    : grid.text(row, col);
-                        });
+                        [&](int row, int col) { return DataCellExactText(data, grid, row, col); });
 }
 
 void NoteGridSelection(DataStore& data, const DataGrid& grid, bool headerRow, bool headerCol)

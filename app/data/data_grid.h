@@ -91,20 +91,24 @@ constexpr std::int32_t RowOfRecord(std::int32_t n, std::int32_t page)
 // The record shown in grid row r of the current page.
 constexpr std::int32_t RecordOfRow(std::int32_t page, int row) { return (page - 1) * RecordsPerPage + row; }
 
-// A field of record k as the grid and the clipboard show it: age, measurement or
-// weight in the mask "###0.00#" of the user's locale, empty when missing; the selector
-// as stored; nothing for any other column.
+// A field of record k as the grid shows it: age, measurement or weight in the mask
+// "###0.00#" with the locale's own decimal separator (LocaleDecimalPoint), empty when
+// missing; the selector as stored; nothing for any other column.
 QString DataFieldText(const DataStore& data, std::int32_t k, int column);
 
-// A field of record k as Copy and Cut write it: age, measurement or weight with every
-// digit it holds (the shortest text that reads back as the same number, with the
-// user's decimal separator), empty when missing; the selector as stored. The grid
-// shows the masked form; the clipboard must carry the data themselves.
+// A field of record k as Copy and Cut write it and the value box shows it: age,
+// measurement or weight with every digit it holds (the shortest text that reads back as
+// the same number, with the locale's own decimal separator), empty when missing; the
+// selector as stored. The grid shows the masked form; the clipboard and the value box
+// must carry the data themselves.
 QString DataFieldExactText(const DataStore& data, std::int32_t k, int column);
 
+// Cell (row, col) of the page shown, in DataFieldExactText's form for a record of the
+// data set; a cell past the last record as the grid shows it.
+QString DataCellExactText(const DataStore& data, const DataGrid& grid, int row, int col);
+
 // The text of the grid's selection as Copy and Cut write it: the cells' layout of
-// selectionText(), with the records' fields in DataFieldExactText's form; cells past the
-// last record as the grid shows them.
+// selectionText(), each cell in DataCellExactText's form.
 QString DataSelectionText(const DataStore& data, const DataGrid& grid);
 
 // The user made a new selection in the grid (a press, a cursor key, another page):

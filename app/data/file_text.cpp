@@ -1,11 +1,180 @@
 #include "data/file_text.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
 constexpr qsizetype ReadChunk = 64 * 1024;
+
+#ifdef Q_OS_UNIX
+
+// Letters of the program's temporary names after the mark.
+constexpr int TemporaryLetters = 6;
+// Names a fresh temporary is tried under before the write gives up (another one of
+// the same name exists only by a one-in-billions chance).
+constexpr int TemporaryNameTries = 100;
+
+QString temporaryName(const QString& fileName)
+{
+    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString name = fileName + TemporaryFileMark;
+    for (int i = 0; i < TemporaryLetters; ++i)
+        name += QLatin1Char(Letters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof Letters - 1))]);
+    return name;
+}
+
+// Only the program's own temporaries of this file: its name, the mark and six letters
+// or digits. A user's "growth.lms.backup" beside "growth.lms" is no such name.
+void removeStaleTemporaries(const QDir& folder, const QString& fileName)
+{
+    const QRegularExpression own(QStringLiteral("^") + QRegularExpression::escape(fileName + TemporaryFileMark)
+                                 + QStringLiteral("[A-Za-z0-9]{%1}$").arg(TemporaryLetters));
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries)
+        if (own.match(entry).hasMatch())
+            QFile::remove(folder.filePath(entry));
+}
+
+// A file descriptor that is closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // Closed now, so that a failure to close counts.
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// The file being replaced: its folder and its path as the system names them, and its
+// name as the program's temporaries carry it.
+struct Replacement {
+    QByteArray folder;
+    QByteArray target;
+    QString fileName;
+};
+
+enum class Outcome { Done, Failed, Unsupported };
+
+// Every byte written and on the disk; a new file replaces an old one only after this.
+bool writeOut(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        left -= n;
+    }
+    return ::fsync(fd) == 0;
+}
+
+// The new file takes the rights of the old one; a new one those the user's mask allows,
+// as the system gave them at creation.
+void keepRights(int fd, const Replacement& r)
+{
+    struct stat old {};
+    if (::stat(r.target.constData(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
+}
+
+// Puts the complete new file in place of the old one from its temporary name.
+bool renameOver(const QByteArray& temporary, const Replacement& r)
+{
+    if (::rename(temporary.constData(), r.target.constData()) == 0)
+        return true;
+    ::unlink(temporary.constData());
+    return false;
+}
+
+// The new file is written without a name, so that nothing of it can be left behind
+// while it is written: a file that did not exist gets its name in one step once it is
+// complete, an existing one is replaced by a rename from a temporary name that exists
+// only for that moment. Unsupported where the file system has no unnamed files.
+Outcome writeUnnamed(const Replacement& r, const QByteArray& bytes)
+{
+#ifdef O_TMPFILE
+    Descriptor file(::open(r.folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (!file.valid())
+        return Outcome::Unsupported;
+    keepRights(file.get(), r);
+    if (!writeOut(file.get(), bytes))
+        return Outcome::Failed;
+    const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(file.get());
+    const auto linkAs = [&](const QByteArray& name) {
+        return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
+    };
+    if (linkAs(r.target))
+        return file.close() ? Outcome::Done : Outcome::Failed;
+    if (errno != EEXIST)
+        return Outcome::Unsupported;  // no way to name it here (no /proc): named from the start
+    for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
+        const QByteArray temporary = r.folder + '/' + QFile::encodeName(temporaryName(r.fileName));
+        if (linkAs(temporary))
+            return renameOver(temporary, r) && file.close() ? Outcome::Done : Outcome::Failed;
+        if (errno != EEXIST)
+            return Outcome::Failed;
+    }
+    return Outcome::Failed;
+#else
+    Q_UNUSED(r);
+    Q_UNUSED(bytes);
+    return Outcome::Unsupported;
+#endif
+}
+
+// The new file is written under a temporary name and renamed over the old one; a kill
+// while it is written leaves that temporary, which the next write of the file removes.
+bool writeNamed(const Replacement& r, const QByteArray& bytes)
+{
+    for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
+        const QByteArray temporary = r.folder + '/' + QFile::encodeName(temporaryName(r.fileName));
+        Descriptor file(::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!file.valid()) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        keepRights(file.get(), r);
+        if (!writeOut(file.get(), bytes) || !file.close()) {
+            ::unlink(temporary.constData());
+            return false;
+        }
+        return renameOver(temporary, r);
+    }
+    return false;
+}
+
+#endif
 
 }  // namespace
 
@@ -60,6 +229,18 @@ bool WriteBytesReplacing(const QString& path, const QByteArray& bytes)
     const QFileInfo existing(path);
     if (existing.exists() && (existing.isDir() || !existing.isWritable()))
         return false;
+#ifdef Q_OS_UNIX
+    // A link is followed: the file it names is replaced and the link stays.
+    const QFileInfo target(existing.isSymLink() ? existing.symLinkTarget() : existing.absoluteFilePath());
+    const QDir folder = target.absoluteDir();
+    removeStaleTemporaries(folder, target.fileName());
+    const Replacement replacement{QFile::encodeName(folder.absolutePath()),
+                                  QFile::encodeName(target.absoluteFilePath()), target.fileName()};
+    const Outcome unnamed = writeUnnamed(replacement, bytes);
+    if (unnamed != Outcome::Unsupported)
+        return unnamed == Outcome::Done;
+    return writeNamed(replacement, bytes);
+#else
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -74,6 +255,7 @@ bool WriteBytesReplacing(const QString& path, const QByteArray& bytes)
         return false;
     }
     return file.commit();
+#endif
 }
 
 bool FileLines::open(const QString& path)

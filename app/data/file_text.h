@@ -48,7 +48,14 @@ QString TabLine(std::initializer_list<QString> fields);
 // as it was (a full disk included: nothing replaces the old file before every byte of
 // the new one was written out). An existing file that this user may not write is not
 // replaced. Returns false on any failure.
+//
+// The new file has no name while it is written. Only for the moment between its
+// completion and its rename over the old file does it carry a temporary name: the
+// file's name, TemporaryFileMark and six letters or digits (all through the write where
+// the file system has no unnamed files). A program killed in that moment leaves such a
+// file behind; the next write of the same file removes it.
 bool WriteFileReplacing(const QString& path, const QString& text);
+inline const QString TemporaryFileMark = QStringLiteral(".lms-new-");
 
 // The same for bytes written as they are (the recent-file list keeps each path's bytes).
 bool WriteBytesReplacing(const QString& path, const QByteArray& bytes);

@@ -1,7 +1,5 @@
 #include "data/locale_numbers.h"
 
-#include "data/number_format.h"
-
 #include <QLocale>
 
 #include <algorithm>
@@ -21,7 +19,14 @@ std::optional<double> parseUserNumber(const QString& text)
     return value;
 }
 
-QChar OtherDecimalPoint() { return UserDecimalPoint() == u',' ? QChar(u'.') : QChar(u','); }
+QChar LocaleDecimalPoint()
+{
+    // One character in every locale the toolkit knows.
+    const QString point = QLocale().decimalPoint();
+    return point.size() == 1 ? point.front() : QChar(u'.');
+}
+
+QChar OtherDecimalPoint() { return LocaleDecimalPoint() == u'.' ? QChar(u',') : QChar(u'.'); }
 
 UserNumberField ReadUserNumberField(QStringView field)
 {
@@ -32,14 +37,16 @@ UserNumberField ReadUserNumberField(QStringView field)
         return {value, FieldReading::Number};
     if (std::none_of(field.begin(), field.end(), [](QChar c) { return c.isDigit(); }))
         return {std::nullopt, FieldReading::Words};
-    // Written for the other separator when it reads with "." and "," swapped: "3.5" in
-    // a comma locale, "3,5" in a point locale. "1,234.5" swaps to a grouped number,
-    // which is refused as any grouped number is.
+    // Written for the other separator when it reads with the two swapped: "3.5" in a
+    // comma locale or an Arabic one, "3,5" in a point locale. "1,234.5" swaps to a
+    // grouped number, which is refused as any grouped number is.
+    const QChar point = LocaleDecimalPoint();
+    const QChar other = OtherDecimalPoint();
     for (QChar& c : text) {
-        if (c == u'.')
-            c = u',';
-        else if (c == u',')
-            c = u'.';
+        if (c == other)
+            c = point;
+        else if (c == point)
+            c = other;
     }
     return {std::nullopt, parseUserNumber(text) ? FieldReading::OtherSeparator : FieldReading::NotANumber};
 }
@@ -48,5 +55,5 @@ QString TypedNumberRefused(const QString& text)
 {
     return QStringLiteral("\"%1\" is not a number: type numbers with the decimal separator \"%2\" "
                           "that your settings expect, without digit grouping. The cell keeps its value.")
-        .arg(text, UserDecimalPoint());
+        .arg(text, LocaleDecimalPoint());
 }

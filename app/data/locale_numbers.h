@@ -42,8 +42,14 @@ constexpr bool IsUnreadNumber(FieldReading reading)
     return reading == FieldReading::OtherSeparator || reading == FieldReading::NotANumber;
 }
 
-// The decimal separator that the user's locale does not use: "." where the user writes
-// ",", else ",".
+// The decimal separator of the user's locale, whatever character it is: "." or ",", and
+// U+066B in Arabic and Persian locales. The data window shows its numbers with it and Copy
+// writes it, so that they read back through parseUserNumber in every locale; the
+// program's own files keep to "." and "," (UserDecimalPoint, number_format.h).
+QChar LocaleDecimalPoint();
+
+// The decimal separator that numbers written for another locale most likely carry: ","
+// where the user's locale writes ".", else ".".
 QChar OtherDecimalPoint();
 
 // Fields with a digit that did not read, by cause.

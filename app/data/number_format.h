@@ -7,6 +7,8 @@
 // Printed numbers use the user's decimal separator, "," where the user's locale has a
 // comma and "." everywhere else (the program's readers know only these two). Readers
 // never ask the reading machine's locale: a file says itself whether it uses a comma.
+// The data window and Copy, whose text only the locale's own reader takes back, print
+// with the locale's own separator instead (LocaleDecimalPoint, locale_numbers.h).
 
 #include <QChar>
 #include <QString>
@@ -15,7 +17,8 @@
 #include <cstdint>
 #include <optional>
 
-// The decimal separator of numbers printed for the user: "," or ".".
+// The decimal separator of the numbers the program prints in its files, history lines
+// and dialogs: "," or ".".
 QChar UserDecimalPoint();
 
 // value printed by a format mask: "0" a required digit, "#" an optional one, "." the

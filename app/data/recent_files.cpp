@@ -3,6 +3,7 @@
 #include "data/data_paths.h"
 #include "data/file_text.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -15,6 +16,17 @@ bool namesAFile(const QByteArray& bytes)
 {
     return !bytes.isEmpty() && bytes.size() <= MaxRecentPathBytes && !bytes.contains('\0')
            && !bytes.contains('\r') && !bytes.contains('\n');
+}
+
+// Whether a line read may join the list as the File menu builds it: the full path of
+// a file the Open dialog chose, not listed yet (a file opened again moves up rather
+// than coming twice). A relative name or a repeated one is passed over.
+bool listable(const SetState& set, std::int32_t kept, const QByteArray& bytes)
+{
+    if (!QDir::isAbsolutePath(RecentPathText(bytes)))
+        return false;
+    const auto first = set.SetRecentFileBytes.begin() + 1;
+    return std::find(first, first + kept, bytes) == first + kept;
 }
 
 // The bytes of item i as they go into the file: those read or added with the path,
@@ -69,7 +81,7 @@ void ReadFileList(SetState& set, const QString& programFolder)
     while (kept < MaxRecentFiles) {
         const FileLines::Result r = lines.nextBytes(line, MaxRecentPathBytes);
         if (r == FileLines::Result::Line) {
-            if (namesAFile(line)) {
+            if (namesAFile(line) && listable(set, kept, line)) {
                 ++kept;
                 set.SetRecentFileBytes[static_cast<std::size_t>(kept)] = line;
                 set.SetRecentFiles[static_cast<std::size_t>(kept)] = RecentPathText(line);

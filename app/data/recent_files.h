@@ -17,7 +17,8 @@ inline constexpr qsizetype MaxRecentPathBytes = 4096;
 // Reads the list from programFolder: one full path per line (LF, CR or CR LF), newest
 // first, empty lines skipped, the first nine kept; nothing after them is read. Each
 // path keeps its bytes for the next write. A line that names no file (longer than a
-// path, or holding a NUL) is passed over and costs only itself; the paths before a
+// path, or holding a NUL), a path that is not a full one and a path listed above it are
+// passed over, each costing only itself; the paths before a
 // failed read are kept. A missing file leaves the list empty; nothing is shown.
 void ReadFileList(SetState& set, const QString& programFolder);
 

@@ -16,6 +16,12 @@ namespace {
 // Centiles a "prefsds" record may hold: the rows of the centile dialog's list.
 constexpr std::int32_t MaxCentiles = CentListRows;
 
+// A centile in percent and a spacing as the centile dialog takes them: its list's
+// editor refuses a centile outside 0..100, its spacing box one of 0 or less (a spacing
+// of 0 would put every centile at the median).
+constexpr bool centilePercentAccepted(float pct) { return pct >= 0.0f && pct <= 100.0f; }
+constexpr bool centileSpacingAccepted(double step) { return step > 0.0; }
+
 // "prefsds" and "winuse" hold one number a line or numbers between TABs, so a comma in
 // them can only be a decimal comma: both "." and "," are read as the decimal point,
 // and a file reads the same whatever the locale of the machine that wrote it.
@@ -106,7 +112,7 @@ std::optional<CentileRecord> readCentileRecord(FileLines& lines, bool& atEnd)
         r.z.assign(static_cast<std::size_t>(r.count) + 1, 0.0f);
         for (std::int32_t i = 1; i <= r.count; ++i) {
             const auto pct = singleOf(nextNumber());
-            if (!pct || *pct < 0.0f)
+            if (!pct || !centilePercentAccepted(*pct))
                 return std::nullopt;
             r.pct[i] = *pct;
         }
@@ -118,7 +124,7 @@ std::optional<CentileRecord> readCentileRecord(FileLines& lines, bool& atEnd)
         }
     } else {
         const auto step = nextNumber();
-        if (!step || *step < 0.0)
+        if (!step || !centileSpacingAccepted(*step))
             return std::nullopt;
         auto z = equallySpaced(*step, r.count);
         if (!z)
@@ -174,10 +180,10 @@ void ReadLimitsFile(const QString& folder, AppState& state)
             continue;
         if (n == 1 || n == 2) {
             const auto cycles = FileWhole32(line, comma);
-            if (cycles && FitCyclesAccepted(*cycles))
+            if (cycles && FitCyclesStorable(*cycles))
                 fit.FitLimits[n] = *cycles;
         } else if (n <= 5) {
-            if (FitToleranceAccepted(*value))
+            if (FitToleranceStorable(*value))
                 fit.FitTolerances[n - 1] = *value;
         } else if (n == 6 || exp.ExpSetDefault == 1) {
             // Line 6 says whether lines 7 and 8 restore the export table and header. A
@@ -256,45 +262,46 @@ bool WritePrefsdsFile(const QString& folder, const AppState& state)
 void ReadWinuseFile(const QString& folder, AppState& state)
 {
     WinState& win = state.Win;
-    std::array<std::array<float, WinCount>, 4> edges{};  // left, top, width, height by WinCode
     FileLines lines;
     if (!lines.open(pathInFolder(folder, WinuseFileName)))
         return;
     QString line;
     if (lines.next(line) != FileLines::Result::Line)
         return;
-    // A line that breaks its rule is passed over and the read goes on: a bad first line
-    // keeps WinUseSaved, a bad window line leaves that window as if it had no line (its
-    // shown flag as it was, no saved place). Lines after the last window are not used.
-    if (const auto saved = FileWhole16(line, AnyDecimalPoint))
+    // Each value is taken when Customise could have stored it; any other keeps what it
+    // replaces: the first line WinUseSaved, a window line that window's shown flag or
+    // that one edge of its place. Lines after the last window are not used.
+    if (const auto saved = FileWhole16(line, AnyDecimalPoint); saved && (*saved == 0 || *saved == 1))
         win.WinUseSaved = *saved;
 
+    // The places by WinCode as they stand, 0, 0, 0, 0 for a window without a line.
+    std::array<std::array<float, WinCount>, 4> edges{};  // left, top, width, height
+    std::array<bool, WinCount> hasLine{};
     int code = 0;
     FileLines::Result r;
     while ((r = lines.next(line)) == FileLines::Result::Line && code < WinCount) {
         const int k = code++;
+        hasLine[k] = true;
+        const int slot = winSlotOfCode(k);
+        const std::array<float, 4> standing{win.WinLeft[slot], win.WinTop[slot], win.WinWidth[slot],
+                                            win.WinHeight[slot]};
         TabFields fields(line);
+        // The flag is rounded to a whole number first, as it always was.
         const auto shown = winuseNumber(fields.next());
-        if (!shown || std::nearbyint(*shown) < std::numeric_limits<std::int16_t>::min()
-            || std::nearbyint(*shown) > std::numeric_limits<std::int16_t>::max())
-            continue;
-        std::array<float, 4> place{};
-        bool placeRead = true;
-        for (float& edge : place) {
+        if (const float flag = shown ? std::nearbyint(*shown) : -1.0f; flag == 0.0f || flag == 1.0f)
+            win.WinUseShown[k] = static_cast<std::int16_t>(flag);
+        for (std::size_t e = 0; e < edges.size(); ++e) {
             const auto value = winuseNumber(fields.next());
-            placeRead = placeRead && value.has_value();
-            edge = value.value_or(0.0f);
+            const bool isSize = e >= 2;
+            const bool accepted = value && (isSize ? WindowSizeAccepted(*value) : WindowEdgeAccepted(*value));
+            edges[e][k] = accepted ? *value : standing[e];
         }
-        if (!placeRead)
-            continue;
-        win.WinUseShown[k] = static_cast<std::int16_t>(std::nearbyint(*shown));
-        for (std::size_t e = 0; e < place.size(); ++e)
-            edges[e][k] = place[e];
     }
-    // Every window's place, 0, 0, 0, 0 for a window without a line. When the file
-    // cannot be read to its end, the windows after the last line read keep theirs.
-    const int placed = r == FileLines::Result::Failed ? code : WinCount;
-    for (int c = 0; c < placed; ++c) {
+    // Every window's place. When the file cannot be read to its end, the windows after
+    // the last line read keep theirs.
+    for (int c = 0; c < WinCount; ++c) {
+        if (r == FileLines::Result::Failed && !hasLine[c])
+            continue;
         const int slot = winSlotOfCode(c);
         win.WinLeft[slot] = edges[0][c];
         win.WinTop[slot] = edges[1][c];

@@ -13,27 +13,12 @@
 
 struct AppState;
 
-// Fitting limits that "limits" accepts (and a System File must keep to): whole
-// numbers of inner and outer cycles, and tolerances strictly between the two bounds.
-inline constexpr std::int32_t MinFitCycles = 2;
-inline constexpr std::int32_t MaxFitCycles = 9999;
-inline constexpr double FitToleranceAbove = 0.0001;
-inline constexpr double FitToleranceBelow = 0.1;
-
-constexpr bool FitCyclesAccepted(std::int32_t cycles)
-{
-    return cycles >= MinFitCycles && cycles <= MaxFitCycles;
-}
-constexpr bool FitToleranceAccepted(double tolerance)
-{
-    return tolerance > FitToleranceAbove && tolerance < FitToleranceBelow;
-}
-
-// Fitting limits the limits dialog stores, and so a System File may hold: at least one
-// cycle and at most the cycles "limits" takes, and a tolerance above 0 in single
-// precision. A file the program wrote must open again, so the System File reader takes
+// Fitting limits the limits dialog stores, and so "limits" and a System File may hold:
+// from one cycle to the most a System File can keep, and a tolerance above 0 in single
+// precision. A file the program wrote must read back the same, so both readers take
 // exactly these; a zero tolerance, which would never converge, stays refused.
 inline constexpr std::int32_t MinStoredFitCycles = 1;
+inline constexpr std::int32_t MaxFitCycles = 9999;
 constexpr bool FitCyclesStorable(std::int32_t cycles)
 {
     return cycles >= MinStoredFitCycles && cycles <= MaxFitCycles;
@@ -50,21 +35,25 @@ inline const QString LimitsFileName = QStringLiteral("limits");
 inline const QString PrefsdsFileName = QStringLiteral("prefsds");
 inline const QString WinuseFileName = QStringLiteral("winuse");
 
-// Inner and outer cycles (whole numbers 2..9999), the three tolerances (strictly
-// between 0.0001 and 0.1) and, when its line 6 (0 or 1) says so, the export table kind
-// (1..4) and header option (0 or 1). A line that is not a number or out of range is
-// passed over. A comma
-// in line 3 marks the file's numbers, and DataDecimalComma, as using a decimal comma.
+// What each reader takes is what the dialog that sets it can store; a value outside
+// that keeps the setting it would replace (the start-up default).
+//
+// Inner and outer cycles and the three tolerances as the limits dialog stores them
+// and, when its line 6 (0 or 1) says so, the export table kind (1..4) and header option
+// (0 or 1). A line that is not a number or out of range is passed over. A comma in
+// line 3 marks the file's numbers, and DataDecimalComma, as using a decimal comma.
 void ReadLimitsFile(const QString& folder, AppState& state);
 bool WriteLimitsFile(const QString& folder, const AppState& state);
 
-// The centile set, all or nothing: a list of centiles in percent with their SD
-// scores, or a number of centiles equally spaced in SD. The last complete record of
-// the file is applied only when every line of the file was valid.
+// The centile set, all or nothing: a list of 1 to 30 centiles in percent (0 to 100)
+// with their SD scores, or 1 to 30 centiles equally spaced by a positive step in SD, as
+// the centile dialog takes them. The last complete record of the file is applied only
+// when every line of the file was valid.
 void ReadPrefsdsFile(const QString& folder, AppState& state);
 bool WritePrefsdsFile(const QString& folder, const AppState& state);
 
-// Whether the saved window places are in use, and per window its shown flag and saved
-// rectangle.
+// Whether the saved window places are in use (0 or 1), and per window its shown flag
+// (0 or 1) and saved rectangle (WindowPlaceAccepted), as Customise stores them; a value
+// outside them keeps its default. A window without a line has no saved place (0, 0, 0, 0).
 void ReadWinuseFile(const QString& folder, AppState& state);
 bool WriteWinuseFile(const QString& folder, const AppState& state);

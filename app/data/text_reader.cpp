@@ -47,57 +47,83 @@ QString noRecordMessage(const DataStore& data)
            + QStringLiteral("\n\nIts numbers are written with the decimal separator \"%1\", and your "
                             "settings expect \"%2\". Change the regional settings or the file so "
                             "that the two agree, and open the file again.")
-                 .arg(OtherDecimalPoint(), UserDecimalPoint());
+                 .arg(OtherDecimalPoint(), LocaleDecimalPoint());
 }
 
-// Text saved as UTF-16 holds two bytes per character, one of them zero for every
-// character of plain text: read as 8-bit text its numbers never read. It is refused
-// with its name, with a byte-order mark or without.
-enum class Utf16 { No, LittleEndian, BigEndian };
+// Text saved as UTF-16 or UTF-32 holds two or four bytes per character, all but one of
+// them zero for every character of plain text: read as 8-bit text its numbers never
+// read. It is refused with its name, with a byte-order mark or without.
+enum class WideText { No, Utf16LittleEndian, Utf16BigEndian, Utf32LittleEndian, Utf32BigEndian };
 
-// Bytes of the file's start that decide whether it is UTF-16.
-constexpr qint64 Utf16SampleBytes = 4096;
+QString wideTextName(WideText text)
+{
+    switch (text) {
+    case WideText::Utf16LittleEndian: return QStringLiteral("UTF-16 LE");
+    case WideText::Utf16BigEndian: return QStringLiteral("UTF-16 BE");
+    case WideText::Utf32LittleEndian: return QStringLiteral("UTF-32 LE");
+    case WideText::Utf32BigEndian: return QStringLiteral("UTF-32 BE");
+    case WideText::No: break;
+    }
+    return {};
+}
 
-Utf16 detectUtf16(const QString& path)
+// Bytes of the file's start that decide whether it is UTF-16 or UTF-32.
+constexpr qint64 WideTextSampleBytes = 4096;
+
+// Which of the units of `unit` bytes hold a character of plain text with every other
+// byte zero: the character's byte first (little-endian) or last (big-endian). When more
+// than half of them do, the text is of that width and order.
+WideText detectUnits(const QByteArray& head, qsizetype unit, WideText little, WideText big)
+{
+    const qsizetype units = head.size() / unit;
+    if (units < 2)
+        return WideText::No;
+    qsizetype littleCount = 0;
+    qsizetype bigCount = 0;
+    for (qsizetype i = 0; i < units; ++i) {
+        const QByteArrayView bytes(head.constData() + i * unit, unit);
+        const auto zeroBetween = [&](qsizetype from, qsizetype to) {
+            return std::all_of(bytes.begin() + from, bytes.begin() + to, [](char b) { return b == 0; });
+        };
+        littleCount += bytes.front() != 0 && zeroBetween(1, unit) ? 1 : 0;
+        bigCount += bytes.back() != 0 && zeroBetween(0, unit - 1) ? 1 : 0;
+    }
+    if (2 * littleCount > units)
+        return little;
+    if (2 * bigCount > units)
+        return big;
+    return WideText::No;
+}
+
+WideText detectWideText(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Utf16::No;
-    const QByteArray head = file.read(Utf16SampleBytes);
+        return WideText::No;
+    const QByteArray head = file.read(WideTextSampleBytes);
+    // The UTF-32 marks first: the little-endian one begins with UTF-16's.
+    if (head.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)))
+        return WideText::Utf32LittleEndian;
+    if (head.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)))
+        return WideText::Utf32BigEndian;
     if (head.startsWith("\xFF\xFE"))
-        return Utf16::LittleEndian;
+        return WideText::Utf16LittleEndian;
     if (head.startsWith("\xFE\xFF"))
-        return Utf16::BigEndian;
-    // Without a mark: most pairs of bytes a character of plain text with its zero
-    // high byte, last (little-endian) or first (big-endian). 8-bit text holds no zero
-    // bytes at all.
-    const qsizetype pairs = head.size() / 2;
-    if (pairs < 2)
-        return Utf16::No;
-    qsizetype little = 0;
-    qsizetype big = 0;
-    for (qsizetype i = 0; i < pairs; ++i) {
-        const char first = head[2 * i];
-        const char second = head[2 * i + 1];
-        little += first != 0 && second == 0 ? 1 : 0;
-        big += first == 0 && second != 0 ? 1 : 0;
-    }
-    if (2 * little > pairs)
-        return Utf16::LittleEndian;
-    if (2 * big > pairs)
-        return Utf16::BigEndian;
-    return Utf16::No;
+        return WideText::Utf16BigEndian;
+    // Without a mark, by the zero bytes; 8-bit text holds none at all.
+    if (const WideText utf32 = detectUnits(head, 4, WideText::Utf32LittleEndian, WideText::Utf32BigEndian);
+        utf32 != WideText::No)
+        return utf32;
+    return detectUnits(head, 2, WideText::Utf16LittleEndian, WideText::Utf16BigEndian);
 }
 
-// A UTF-16 file named with its encoding and refused; DataLoadError := 1.
-bool refuseUtf16(DataStore& data, const QString& path, Messages& messages)
+// A UTF-16 or UTF-32 file named with its encoding and refused; DataLoadError := 1.
+bool refuseWideText(DataStore& data, const QString& path, Messages& messages)
 {
-    const Utf16 utf16 = detectUtf16(path);
-    if (utf16 == Utf16::No)
+    const WideText wide = detectWideText(path);
+    if (wide == WideText::No)
         return false;
-    messages.show(Utf16Refused(utf16 == Utf16::LittleEndian ? QStringLiteral("UTF-16 LE")
-                                                            : QStringLiteral("UTF-16 BE")),
-                  ProgramTitle);
+    messages.show(WideTextRefused(wideTextName(wide)), ProgramTitle);
     data.DataLoadError = 1;
     return true;
 }
@@ -223,7 +249,7 @@ void ReadTextPreview(DataStore& data, const QString& path, Messages& messages)
         return reportOpenError(data, messages, TextEditorTitle);
     // Refused before the data-type dialog, whose preview would show the text as 8-bit
     // characters with gaps.
-    if (refuseUtf16(data, path, messages))
+    if (refuseWideText(data, path, messages))
         return;
     // The preview's lines and the line after them, cut to what a preview can show; the
     // encoding is decided on them once they are all read.
@@ -287,7 +313,7 @@ void ReadTextDataFile(DataStore& data, const QString& path, Messages& messages)
     data.DataNonPositiveCount = 0;
     data.DataRowCount = 0;
     const RecordReader read = recordReaderOf(data);
-    if (refuseUtf16(data, path, messages))
+    if (refuseWideText(data, path, messages))
         return;
     std::int32_t count = 0;
     // Read as UTF-8 first; at the first line that is not, the file is read once more
@@ -354,7 +380,7 @@ QString UnreadNumbersQuestion(const DataStore& data)
         data.DataOtherSeparatorCount > 0
             ? QStringLiteral("Some numbers in this file could not be read with the decimal separator "
                              "\"%1\" that your settings expect.")
-                  .arg(UserDecimalPoint())
+                  .arg(LocaleDecimalPoint())
             : QStringLiteral("Some values in this file that should be numbers are not numbers.");
     return (cause
             + QStringLiteral("\n\n%1 of %2 lines were passed over, and %3 values of the records read are "

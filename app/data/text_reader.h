@@ -23,9 +23,10 @@ constexpr bool ImpliedDecimalsAccepted(std::int32_t decimals)
 // Bytes of a line that the preview keeps; the rest of a longer line is not shown.
 inline constexpr qsizetype MaxPreviewLineBytes = 4096;
 
-// The refusal of a text file saved as UTF-16 (encoding "UTF-16 LE" or "UTF-16 BE"),
-// which the readers do not take: it names the encoding and says how to save the file.
-inline QString Utf16Refused(const QString& encoding)
+// The refusal of a text file saved as UTF-16 or UTF-32 (encoding "UTF-16 LE",
+// "UTF-16 BE", "UTF-32 LE" or "UTF-32 BE"), which the readers do not take: it names the
+// encoding and says how to save the file.
+inline QString WideTextRefused(const QString& encoding)
 {
     return QStringLiteral("The file is saved as %1 (Unicode) text, which this program cannot read. "
                           "Save it as UTF-8 or as plain text and open it again.")
@@ -37,8 +38,8 @@ inline QString Utf16Refused(const QString& encoding)
 // than blanks; nothing after the line that follows the preview is read. DataFormat
 // := 0. A file that cannot be read, or with a line longer than FileLines takes:
 // "Error encountered in opening file." titled "Text Editor", DataLoadError := 1. A
-// UTF-16 file (with or without its byte-order mark) is refused here, before the
-// data-type dialog: Utf16Refused, DataLoadError := 1.
+// UTF-16 or UTF-32 file (with or without its byte-order mark) is refused here, before
+// the data-type dialog: WideTextRefused, DataLoadError := 1.
 void ReadTextPreview(DataStore& data, const QString& path, Messages& messages);
 
 // The SeparatorCode of a line (TAB before semicolon before blank; comma only when
@@ -49,9 +50,9 @@ void DetectSeparator(DataStore& data, const QString& line, std::int16_t& separat
 // one line at a time, at most MaxRecords (" Files not loaded completely." when more
 // follow). On success DataPath := DataOpenPath; the caller adds the file to the
 // recent-file list. A file that cannot be read (a line longer than FileLines takes
-// included), a UTF-16 file, or one that yields no record is reported and sets
-// DataLoadError; when no record read and numbers were written with the other decimal
-// separator, the message names both separators.
+// included), a UTF-16 or UTF-32 file, or one that yields no record is reported and
+// sets DataLoadError; when no record read and numbers were written with the other
+// decimal separator, the message names both separators.
 void ReadTextDataFile(DataStore& data, const QString& path, Messages& messages);
 
 // After ReadTextDataFile: the question to ask before the records read replace the

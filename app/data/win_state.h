@@ -8,6 +8,14 @@
 #include <array>
 #include <cstdint>
 
+// A window's edge or size as Customise > Save Current can store it, in twips: edges
+// within MaxWindowPlaceTwips of the frame's corner, which lies far beyond any screen
+// and is a whole number that single precision holds exactly, and a width and height
+// above 0.
+inline constexpr float MaxWindowPlaceTwips = 16777215.0f;
+constexpr bool WindowEdgeAccepted(float twips) { return twips >= -MaxWindowPlaceTwips && twips <= MaxWindowPlaceTwips; }
+constexpr bool WindowSizeAccepted(float twips) { return twips > 0.0f && twips <= MaxWindowPlaceTwips; }
+
 // The window objects themselves are kept by the window registry of the windows layer;
 // this holds only their flags.
 struct WinState {

@@ -2,6 +2,7 @@
 
 #include "model/checked_math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -47,20 +48,36 @@ void CalcCentileCurves(std::span<const float> l, std::span<const float> m,
         centState.CentUnavailable = FlagTrue;
         return;
     }
-    std::int32_t good = 0;
-    for (std::int32_t j = 1; j <= count; ++j)
-        if (centState.CentFailed[j] == 0)
-            good = j;
-    if (good == 0) {
+    const auto isGood = [&](std::int32_t j) { return centState.CentFailed[j] == 0; };
+    if (std::none_of(centState.CentFailed.begin() + 1, centState.CentFailed.end(),
+                     [](std::int16_t failed) { return failed == 0; })) {
         centState.CentUnavailable = FlagTrue;
         return;
     }
-    // A failed centile is drawn and exported as a copy of the highest good one; only
-    // CentFailed tells them apart.
-    for (std::int32_t j = 1; j <= count; ++j)
-        if (centState.CentFailed[j] == 1)
-            for (std::int32_t i = 1; i <= CurvePoints; ++i)
-                cent(j, i) = cent(good, i);
+    // A failed centile is drawn as a copy of the good centile nearest to it in SD score.
+    // Where 1 + L S z is not positive the failing SD scores lie beyond a threshold on one
+    // side (the low ones under L > 0, the high ones under L < 0), so a failing low centile
+    // takes the lowest good one and a failing high centile the highest: never a curve on
+    // the far side of the median. Only CentFailed tells the copies from the centiles.
+    const auto nearestGood = [&](std::int32_t j) {
+        std::int32_t nearest = 0;
+        double distance = INFINITY;
+        for (std::int32_t g = 1; g <= count; ++g) {
+            const double d = std::fabs(static_cast<double>(centState.CentZ[g]) - centState.CentZ[j]);
+            if (isGood(g) && d < distance) {
+                nearest = g;
+                distance = d;
+            }
+        }
+        return nearest;
+    };
+    for (std::int32_t j = 1; j <= count; ++j) {
+        if (isGood(j))
+            continue;
+        const std::int32_t source = nearestGood(j);
+        for (std::int32_t i = 1; i <= CurvePoints; ++i)
+            cent(j, i) = cent(source, i);
+    }
 }
 
 void BuildCentileList(CentState& cent, Messages& messages)

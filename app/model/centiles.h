@@ -23,9 +23,10 @@ double CalcCentile(float l, float m, float s, float z);
 
 // Fills Cent (rows 0..CentCount, points 0..101) from L, M, S and Ages of a display grid
 // (points 1..101): row 0 the ages, row j the centile of CentZ(j). A row that fails at
-// some point is marked in CentFailed and replaced by the highest row that never fails;
-// when every row fails, or a value is too large for single precision, CentUnavailable
-// becomes True.
+// some point is marked in CentFailed and replaced by the row that never fails nearest to
+// it in SD score (a failing low centile by the lowest good one, a failing high centile
+// by the highest); when every row fails, or a value is too large for single precision,
+// CentUnavailable becomes True.
 void CalcCentileCurves(std::span<const float> l, std::span<const float> m,
                        std::span<const float> s, std::span<const float> ages,
                        Array2D<float>& cent, CentState& centState);

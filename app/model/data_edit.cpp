@@ -87,38 +87,36 @@ void EditCopyData(DataStore& data, DataGrid& grid, Clipboard& clipboard, std::in
 }
 
 bool DeleteDataSelection(AppState& app, DataGrid& grid, Messages& messages, DataChangeHost& host,
-                         std::int16_t& selRow, std::int16_t& selCol)
+                         std::int16_t& selRow, std::int16_t& selCol, Clipboard* cutTo)
 {
     DataStore& data = app.Data;
     // The select-all mark counts only while the grid shows its selection, and the refit
     // warning takes the focus from the grid: the mark is read before the warning.
     applySelectAllRule(data, grid, selRow, selCol);
-    WarnRefitAfterEdit(app.Fit, messages);
     const int r1 = grid.selStartRow();
     const int r2 = grid.selEndRow();
     const int c1 = grid.selStartCol();
     const int c2 = grid.selEndCol();
     const bool wholeRecords = c1 == ColumnAge && c2 == grid.colCount() - 1;
+    // What goes is on the clipboard of a Cut before any question is asked.
+    data.DataClipText = selRow != 0 ? DataSelectionText(data, grid) : BuildSelectionText(data, selCol, c2);
+    if (cutTo != nullptr)
+        cutTo->setText(data.DataClipText);
     std::int32_t first = 1;
     std::int32_t last = data.DataRowCount;
-    bool done = false;
     if (selRow != 0) {
-        data.DataClipText = DataSelectionText(data, grid);
         first = RecordOfRow(data.DataPage, r1);
         last = RecordOfRow(data.DataPage, r2);
         if (first > data.DataRowCount)
             return false;
         last = std::min(last, data.DataRowCount);
-    } else {
-        data.DataClipText = BuildSelectionText(data, selCol, c2);
-        if (wholeRecords) {
-            ClearData(data, app.Work);
-            FillDataPage(data, grid);
-            data.DataSelectAll = 0;
-            done = true;
-        }
     }
-    if (!done) {
+    WarnRefitAfterEdit(app.Fit, messages);
+    if (selRow == 0 && wholeRecords) {
+        ClearData(data, app.Work);
+        FillDataPage(data, grid);
+        data.DataSelectAll = 0;
+    } else {
         grid.clearSelectedCells();
         if (wholeRecords) {
             const std::int32_t n = last - first + 1;
@@ -150,8 +148,7 @@ void EditCutData(AppState& app, DataGrid& grid, Clipboard& clipboard, Messages& 
                  DataChangeHost& host, std::int16_t& selRow, std::int16_t& selCol)
 {
     clipboard.clear();
-    DeleteDataSelection(app, grid, messages, host, selRow, selCol);
-    clipboard.setText(app.Data.DataClipText);
+    DeleteDataSelection(app, grid, messages, host, selRow, selCol, &clipboard);
     app.Data.DataSaved = 0;
     host.DisableSaveItems();
 }

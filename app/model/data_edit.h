@@ -55,13 +55,15 @@ void EditCopyData(DataStore& data, DataGrid& grid, Clipboard& clipboard, std::in
 
 // Deletes the selection: whole records when all four columns are selected (the records
 // after them move up; with selRow 0 the whole data set goes), else the selected values
-// become missing. The grid text of what was deleted is left in DataClipText. Then the
-// working set is rebuilt and the main window told. Returns whether anything changed: a
-// selection below the last record deletes nothing.
+// become missing. The text of what is deleted is left in DataClipText and, for a Cut,
+// put on cutTo before the refit warning. Then the working set is rebuilt and the main
+// window told. Returns whether anything changed: a selection below the last record
+// deletes nothing and warns of nothing.
 bool DeleteDataSelection(AppState& app, DataGrid& grid, Messages& messages, DataChangeHost& host,
-                         std::int16_t& selRow, std::int16_t& selCol);
+                         std::int16_t& selRow, std::int16_t& selCol, Clipboard* cutTo = nullptr);
 
-// Cut: the deleted text goes to the clipboard. Clear: the clipboard is not touched.
+// Cut: the deleted text goes to the clipboard, before the refit warning. Clear: the
+// clipboard is not touched.
 void EditCutData(AppState& app, DataGrid& grid, Clipboard& clipboard, Messages& messages,
                  DataChangeHost& host, std::int16_t& selRow, std::int16_t& selCol);
 void EditClearData(AppState& app, DataGrid& grid, Messages& messages, DataChangeHost& host,

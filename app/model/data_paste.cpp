@@ -49,6 +49,15 @@ void nextPasteLine(std::int32_t& pos, std::int32_t trimmed, const QString& text,
     line = text.mid(start, pos - start);
 }
 
+// A number with a decimal comma in the user's locale ("72,6", "-4,5E+20"): its one
+// comma stands between two digits.
+bool isDecimalCommaNumber(const QString& text)
+{
+    const auto comma = text.indexOf(u',');
+    return comma > 0 && comma + 1 < text.size() && text.indexOf(u',', comma + 1) < 0 && text[comma - 1].isDigit()
+           && text[comma + 1].isDigit() && parseUserNumber(text).has_value();
+}
+
 // Column sets that one line fills: from the current column, so many fields.
 struct RowTarget {
     int firstColumn = ColumnAge;
@@ -128,6 +137,10 @@ PasteLayout DetectPasteLayout(DataStore& data, const QString& text)
     // whose last cell is empty has as many fields as the rows below it.
     const QString line = content + Cr;
     DetectSeparator(data, line, layout.separator);
+    // Where the user writes a decimal comma, a column of numbers copied alone ("72,6")
+    // is one field a line, not two whole numbers.
+    if (layout.separator == SeparatorComma && LocaleDecimalPoint() == u',' && isDecimalCommaNumber(content))
+        layout.separator = SeparatorNone;
     const QChar separator = separatorChar(layout.separator);
     // One pass: after each separator the blanks that follow it belong to it (a run of
     // blanks is one separator), and the search goes on from there.
@@ -157,8 +170,9 @@ bool EditPasteData(AppState& app, DataGrid& grid, const Clipboard& clipboard, Me
     std::int16_t hasSelector = 0;
     GetWeightGroupFlags(data, hasWeight, hasSelector);
     const QString& text = *clip;
+    const int row = grid.row();
     const int column = grid.col();
-    std::int32_t k = RecordOfRow(data.DataPage, grid.row()) - 1;
+    std::int32_t k = RecordOfRow(data.DataPage, row) - 1;
     const PasteLayout layout = DetectPasteLayout(data, text);
     const RowTarget target = rowTarget(column, layout.fieldCount);
     const int lastColumn = target.firstColumn + target.fields - 1;
@@ -205,6 +219,9 @@ bool EditPasteData(AppState& app, DataGrid& grid, const Clipboard& clipboard, Me
     data.DataRowCount = std::max(data.DataRowCount, std::min(k, MaxRecords));
 
     FillDataPage(data, grid);
+    // The paste's first cell stays current, where the user put it.
+    grid.setCurrentCell(row, column);
+    NoteGridSelection(data, grid);
     SetWeightGroupMode(data, app.Work, hasWeight, hasSelector);
     host.DisableSaveItems();
     PrepareFitData(app, hasSelector == 1 ? 1 : 0);
@@ -224,7 +241,7 @@ QString UnreadPasteQuestion(const UnreadNumberCounts& unread, std::int32_t digit
         unread.otherSeparator > 0
             ? QStringLiteral("Some numbers on the Clipboard could not be read with the decimal "
                              "separator \"%1\" that your settings expect.")
-                  .arg(UserDecimalPoint())
+                  .arg(LocaleDecimalPoint())
             : QStringLiteral("Some values on the Clipboard that should be numbers are not numbers.");
     return cause
            + QStringLiteral("\n\n%1 of %2 values with digits could not be read and would be missing.\n\n"

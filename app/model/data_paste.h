@@ -26,9 +26,11 @@ struct PasteLayout {
 // The layout of the first line: the text up to its first line end (CR, CR LF or LF),
 // or the whole text when it has none, without blanks around it. Runs of blanks are one
 // separator; two TABs, commas or semicolons side by side enclose an empty field, and a
-// separator at the end of the line is followed by an empty one. Also sets
-// DataDecimalComma from the line, as the separator detection of a text file does. Time
-// linear in the line's length, whatever its number of fields.
+// separator at the end of the line is followed by an empty one. In a locale with a
+// decimal comma, a first line that is one number with its comma between two digits
+// ("72,6", a column of numbers copied alone) is one field. Also sets DataDecimalComma
+// from the line, as the separator detection of a text file does. Time linear in the
+// line's length, whatever its number of fields.
 PasteLayout DetectPasteLayout(DataStore& data, const QString& text);
 
 // The whole paste: records overwritten in place from the current cell's record on,
@@ -38,8 +40,9 @@ PasteLayout DetectPasteLayout(DataStore& data, const QString& text);
 // fields with a digit did not read as numbers, UnreadPasteQuestion is asked, and Cancel
 // leaves every record as it was (OK stores those fields as missing, as the file road
 // does). Then the refit warning, the records stored, the page redrawn, the optional
-// columns noted, the working set rebuilt and the main window told. Nothing changes
-// without text on the clipboard ("There is no text on the Clipboard").
+// columns noted, the working set rebuilt and the main window told; the paste's first
+// cell stays the current cell. Nothing changes without text on the clipboard ("There
+// is no text on the Clipboard").
 // Returns whether the records were written.
 bool EditPasteData(AppState& app, DataGrid& grid, const Clipboard& clipboard, Messages& messages,
                    DataChangeHost& host);

@@ -270,9 +270,13 @@ QStringList FillMonitorGrid(MonState& mon)
     for (std::int32_t i = 1; i <= mon.MonCount; ++i) {
         const std::int32_t j = mon.MonSorted == 1 ? mon.MonSortTag[i] : i;
         const QString& line = mon.MonLines[j];
-        const QString criterion = mon.MonSortText[i].isEmpty() ? QString(13, u' ')
-                                                               : mon.MonSortText[i] + u' ';
-        rows += criterion + columns(line, 1, LineEdfBlock) + u' '
+        // A line without deviances shows its own text ("  Model fail", "  M or S (-)")
+        // in their place, so that the failures of a loop can be told apart; it still has
+        // no criterion and sorts last.
+        const QString shown = mon.MonSortText[i].isEmpty()
+                                  ? columns(line, LinePenalisedAt, DevianceWidth).leftJustified(DevianceWidth)
+                                  : mon.MonSortText[i];
+        rows += shown + u' ' + columns(line, 1, LineEdfBlock) + u' '
                 + columns(line, LineCyclesAt, LineShownTailWidth);
     }
     return rows;

@@ -60,8 +60,9 @@ void FormatMonitorRow(const QString& line, std::int32_t n, std::int16_t criterio
 QString SetMonitorHeader(std::int16_t criterion);
 
 // The monitor grid's column 0: element 0 the header (grid row 1), element i the row
-// shown in grid row i + 1. Rebuilds MonSortText, MonSortValue and MonSortTag and sorts
-// them by the criterion when MonSorted is 1.
+// shown in grid row i + 1; a line without deviances shows its own text ("  Model fail",
+// "  M or S (-)") where the others show their criterion. Rebuilds MonSortText,
+// MonSortValue and MonSortTag and sorts them by the criterion when MonSorted is 1.
 QStringList FillMonitorGrid(MonState& mon);
 
 // Sorts the work lists ascending by criterion value, lines without a criterion last.

@@ -106,6 +106,15 @@ void LinkApply(FitState& fit, const LinkChoice& choice)
 
 void LinkReset(FitState& fit) { SetDefaultLinks(fit); }
 
+QString SeOptionCaption(int option)
+{
+    const float factor = SeBandFactors[static_cast<std::size_t>(option)];
+    if (factor == 0.0f)
+        return QStringLiteral("None");
+    // Single precision, as the multiplier is held: 1.96f prints as 1.96.
+    return FormatGeneral(factor, 7, UserDecimalPoint());
+}
+
 int SeOptionOf(float factor)
 {
     for (int i = 0; i < static_cast<int>(SeBandFactors.size()); ++i)

@@ -65,6 +65,9 @@ void LinkReset(FitState& fit);
 
 // The multipliers of the four options "None", "1", "1.96" and "2".
 inline constexpr std::array<float, 4> SeBandFactors = {0.0f, 1.0f, 1.96f, 2.0f};
+// The caption of option i: "None", then the multiplier in the user's locale ("1,96"
+// where the comma is the decimal separator).
+QString SeOptionCaption(int option);
 // The option that shows GraphSeFactor; -1 for a value none of them holds.
 int SeOptionOf(float factor);
 // OK: the band on for a multiplier above 0; when the band or the multiplier changed,

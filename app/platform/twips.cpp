@@ -41,16 +41,14 @@ QRectF pixelsToTwips(const QRect& pixels)
             pixelsToTwipsX(pixels.width()), pixelsToTwipsY(pixels.height())};
 }
 
-double screenWidthTwips()
+QSizeF pixelsToTwips(const QSize& pixels)
 {
-    const QScreen* const screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? pixelsToTwipsX(screen->geometry().width()) : 0.0;
+    return {pixelsToTwipsX(pixels.width()), pixelsToTwipsY(pixels.height())};
 }
 
-double screenHeightTwips()
+QSize twipsToPixels(const QSizeF& twips)
 {
-    const QScreen* const screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? pixelsToTwipsY(screen->geometry().height()) : 0.0;
+    return {twipsToPixelsX(twips.width()), twipsToPixelsY(twips.height())};
 }
 
 }  // namespace platform

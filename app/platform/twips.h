@@ -4,6 +4,8 @@
 
 #include <QRect>
 #include <QRectF>
+#include <QSize>
+#include <QSizeF>
 
 namespace platform {
 
@@ -21,9 +23,7 @@ double pixelsToTwipsY(int pixels);
 // Left, top, width and height in twips to a pixel rectangle, and back.
 QRect twipsToPixels(const QRectF& twips);
 QRectF pixelsToTwips(const QRect& pixels);
-
-// The screen's width and height in twips.
-double screenWidthTwips();
-double screenHeightTwips();
+QSizeF pixelsToTwips(const QSize& pixels);
+QSize twipsToPixels(const QSizeF& twips);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 // of the main window itself, so that a test can give them a frame of its own.
 
 #include "data/shared_types.h"
+#include "model/window_places.h"
 
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -52,6 +53,9 @@ public:
     virtual void showDataRow(std::int32_t row) = 0;
     // The parent of modal dialogs.
     virtual QWidget* dialogParent() = 0;
+    // The stacked and built-in places of the child windows for the frame's client area
+    // as it is now.
+    virtual WindowPlaces windowPlaces() = 0;
 
     // The result windows; a do-nothing set until a registry is plugged in.
     virtual ResultWindows& resultWindows() = 0;

@@ -151,7 +151,7 @@ frmData::~frmData() = default;
 void frmData::Form_Load()
 {
     const WinState& win = m_app.Win;
-    QRectF place = layoutRect(win, CodeDataWindow);
+    QRectF place = layoutRect(win, CodeDataWindow, m_frame.windowPlaces());
     place.setWidth(place.width() + ExtraWidthTwips);
     GrdData->setColCount(GridCols);
     GrdData->setRowCount(GridRows);
@@ -251,9 +251,17 @@ void frmData::followCurrentCell()
 {
     LastRow = static_cast<std::int16_t>(GrdData->row());
     LastCol = static_cast<std::int16_t>(GrdData->col());
+    // Every digit of the value, as Copy writes it: an edit there keeps the digits the
+    // grid's rounding does not show.
     Updating = true;
-    txtValue->setText(GrdData->currentText());
+    txtValue->setText(DataCellExactText(m_app.Data, *m_grid, LastRow, LastCol));
     Updating = false;
+}
+
+void frmData::focusGrid()
+{
+    GrdData->setFocus();
+    GrdData->setHighlight(true);
 }
 
 void frmData::layOut()
@@ -304,7 +312,7 @@ void frmData::cmdHome_Click()
     m_app.Data.DataGotoRow = 1;
     m_app.Data.DataPage = 1;
     FillDataPage();
-    GrdData->setFocus();
+    focusGrid();
 }
 
 void frmData::cmdEnd_Click()
@@ -314,7 +322,7 @@ void frmData::cmdEnd_Click()
         return;
     data.DataGotoRow = data.DataRowCount;
     GotoDataRow(data.DataGotoRow);
-    GrdData->setFocus();
+    focusGrid();
 }
 
 // The paging buttons, like Home, End and Go to, leave the focus in the grid, which
@@ -326,7 +334,7 @@ void frmData::cmdPgUp_Click()
         --m_app.Data.DataPage;
         FillDataPage();
     }
-    GrdData->setFocus();
+    focusGrid();
 }
 
 void frmData::cmdPgDn_Click()
@@ -336,7 +344,7 @@ void frmData::cmdPgDn_Click()
         ++m_app.Data.DataPage;
         FillDataPage();
     }
-    GrdData->setFocus();
+    focusGrid();
 }
 
 void frmData::cmdGo_Click()
@@ -349,7 +357,7 @@ void frmData::cmdGo_Click()
         frmGo dialog(*this, m_app.Data, m_desktop.messages);
         platform::showModal(dialog);
     }
-    GrdData->setFocus();
+    focusGrid();
 }
 
 // ---- Going to a record --------------------------------------------------------------
@@ -382,7 +390,11 @@ void frmData::moveCursorByKey(int key)
     MoveGridCursor(*GrdData, key);
     SelectCurrentCell(*GrdData);
     NoteGridSelection(m_app.Data, *m_grid);
-    GrdData->setFocus();  // an editor box that loses the focus commits its edit
+    focusGrid();  // an editor box that loses the focus commits its edit
+    // A window that the desktop has not yet given back its activation (after a dialog)
+    // moves the focus without telling the box: the key commits the value itself.
+    if (m_app.Data.DataState == 2)
+        CommitDataCellEdit();
     followCurrentCell();
 }
 

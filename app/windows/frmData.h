@@ -103,6 +103,10 @@ private:
     // The value box and the cell it edits follow the grid's current cell after every
     // move of it: cursor keys, presses, paging, Go to, a chart's point, the Edit commands.
     void followCurrentCell();
+    // The grid takes the focus and marks its selection at once: a desktop that gives the
+    // window its activation back only some time after a dialog sends the focus event,
+    // which marks the selection too, only then.
+    void focusGrid();
     // The first change of a typed value notes the state it ends, for a refused value.
     void noteEditBegins();
     void showRecord(std::int32_t n, int lastColumn);

@@ -3,6 +3,7 @@
 #include "data/closing_step.h"
 #include "data/data_columns.h"
 #include "data/data_paths.h"
+#include "data/file_text.h"
 #include "data/graph_resets.h"
 #include "data/recent_files.h"
 #include "data/settings_files.h"
@@ -217,13 +218,17 @@ void frmMain::mnuFileItem_Click(int index)
     try {
         // The roads that write the data set take a value still being typed with it;
         // opening the menu alone leaves it pending. A value committed after a fit makes
-        // the fit out of date: the refit warning has been shown and the item is off, so
-        // the road ends there rather than asking for options and a file name only to
+        // the fit out of date and turns the item off: the road ends there, saying that
+        // nothing was saved, rather than asking for options and a file name only to
         // write nothing.
         if (index == FileSaveItem || index == FileSaveAsItem || index == FileExportItem) {
+            const bool wasOn = DeriveMenuStates(m_app, MenuContext{}).fileItem[index];
             commitPendingCellEdit();
-            if (!DeriveMenuStates(m_app, MenuContext{}).fileItem[index])
+            if (!DeriveMenuStates(m_app, MenuContext{}).fileItem[index]) {
+                if (wasOn)
+                    m_desktop.messages.show(StaleFitMessage);
                 index = NoFileRoad;
+            }
         }
         switch (index) {
         case 0: FileNew(); break;
@@ -656,6 +661,8 @@ Window* frmMain::openChild(int code, std::int32_t openFlag)
     form->Form_Load();
     window->show();
     GrowToContents(*window);
+    // Opened by the user's action: in front, whatever took the focus meanwhile.
+    bringForward(code);
     return form;
 }
 
@@ -1085,6 +1092,32 @@ void frmMain::prepareDetrendedQQ()
     const platform::WaitCursor wait;
     CalcExpectedQuantiles(m_app.Fit);
     CalcQQBand(m_app.Fit, m_app.Curve);
+}
+
+WindowPlaces frmMain::windowPlaces()
+{
+    PlaceNeeds needs;
+    if (const QMdiSubWindow* const data = child(CodeDataWindow))
+        needs.dataWindow = platform::pixelsToTwips(data->minimumSizeHint());
+    needs.modelDialog = platform::pixelsToTwips(modelDialogNeed());
+    // The area inside the frame's border, with room for scroll bars or without: the
+    // places then fit whether or not a window reaching past the edge shows them.
+    return WindowPlaces(platform::pixelsToTwips(mdiArea->contentsRect().size()), needs);
+}
+
+QSize frmMain::modelDialogNeed()
+{
+    if (const QMdiSubWindow* const open = child(CodeModelDialog)) {
+        m_modelDialogNeed = open->minimumSizeHint();
+    } else if (!m_modelDialogNeed.isValid()) {
+        // A frame in the area, never shown nor added to its windows: it has the title
+        // bar and borders of the area's windows, and the dialog builds every control
+        // when it is made.
+        const std::unique_ptr<QMdiSubWindow> frame = std::make_unique<QMdiSubWindow>(mdiArea->viewport());
+        frame->setWidget(new frmModel(*this, m_desktop));
+        m_modelDialogNeed = frame->minimumSizeHint();
+    }
+    return m_modelDialogNeed;
 }
 
 QRectF frmMain::currentRect(int code) const

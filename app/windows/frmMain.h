@@ -67,6 +67,7 @@ public:
     // row selected.
     void showDataRow(std::int32_t row) override;
     QWidget* dialogParent() override { return this; }
+    WindowPlaces windowPlaces() override;
     ResultWindows& resultWindows() override { return *m_results; }
     void setResultWindows(std::unique_ptr<ResultWindows> registry) override;
 
@@ -171,6 +172,10 @@ private:
     bool graphItemEnabled(int kind) const override;
     void prepareDetrendedQQ() override;
     QRectF currentRect(int code) const override;
+    WindowPlaces places() override { return windowPlaces(); }
+    // The least size of the model dialog's frame, from the open dialog or, before one
+    // was ever open, from one built only to be measured.
+    QSize modelDialogNeed();
     int activeWinCode() const;
     // The menu items from the program state, the active window and the clipboard.
     void applyMenuStates();
@@ -182,6 +187,7 @@ private:
     std::unique_ptr<ResultWindows> m_results = std::make_unique<ResultWindows>();
     std::array<QPointer<QMdiSubWindow>, WinCount> m_children{};
     std::array<QRect, WinCount> m_normalGeometry{};
+    QSize m_modelDialogNeed;
     QList<QAction*> m_windowListActions;
     bool m_ending = false;
 };

@@ -270,7 +270,7 @@ void frmModel::Form_Load()
     ControlsUpdating = true;
     if (auto* const window = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         // The dialog never opens smaller than its controls need, nor off the frame.
-        PlaceSubWindow(*window, layoutRect(m_app.Win, CodeModelDialog));
+        PlaceSubWindow(*window, layoutRect(m_app.Win, CodeModelDialog, m_frame.windowPlaces()));
     }
     SetFirstFitFlags(m_app.Fit);
     InitModel();
@@ -681,6 +681,7 @@ void frmModel::cmdFit_Click()
         return;
     const QPointer<frmModel> self(this);
     m_running = true;
+    bool looped = false;
     try {
         std::int16_t cancel = 0;
         FitState& fit = m_app.Fit;
@@ -707,6 +708,7 @@ void frmModel::cmdFit_Click()
             if (fit.FitLoopMode == 1) {
                 LoopRunning = true;
                 cmdFit->setText(StopCaption);
+                looped = true;
                 Doloop();
             } else {
                 singleFit();
@@ -733,7 +735,12 @@ void frmModel::cmdFit_Click()
     m_running = false;
     LoopRunning = false;
     cmdFit->setText(FitCaption);
-    cmdFit->setFocus();
+    // After a loop the monitor stays in front with its list of the loop's models; the
+    // Fit button taking the focus would bring this dialog over it.
+    if (looped && m_frame.window(CodeMonitor) != nullptr)
+        m_frame.showWindow(CodeMonitor);
+    else
+        cmdFit->setFocus();
 }
 
 void frmModel::showHistoryLine(const FitOutcome& outcome)
@@ -771,8 +778,8 @@ void frmModel::Doloop()
     results.CloseResultWindows();
     const bool captionsReset = BeginEdfLoop(app);
     m_frame.menuStatesChanged();
-    if (app.Win.WinMonitorOpen == 0)
-        m_frame.showWindow(CodeMonitor);
+    // The monitor shows the loop's models as they come: opened, or brought to the front.
+    m_frame.showWindow(CodeMonitor);
     if (captionsReset)
         results.ResetWindowCaptions();
 

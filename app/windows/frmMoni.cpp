@@ -2,7 +2,6 @@
 
 #include "model/model_history.h"
 #include "platform/grid.h"
-#include "platform/twips.h"
 #include "platform/wait_cursor.h"
 #include "windows/frmModel.h"
 #include "windows/print_window.h"
@@ -32,13 +31,6 @@ const QString TitleRow = QString(23, u' ') + QStringLiteral("edf") + QString(19,
                          + QStringLiteral("Age");
 // The one column is as wide as this many "0" in the window's font.
 constexpr int ColumnCharacters = 86;
-
-// The monitor's default place in the stacked and built-in layouts, twips.
-constexpr double MonitorLeft = 6000.0;
-constexpr double MonitorTop = 420.0;
-constexpr double MonitorWidth = 7500.0;
-constexpr double MonitorHeight = 6600.0;
-constexpr double MonitorRoomNeeded = 7800.0;
 
 // False when nothing could be printed: no printer, or a page the printer refused (the job
 // is then aborted, so that none is left open).
@@ -104,18 +96,9 @@ frmMoni::frmMoni(FrameHost& frame, Desktop& desktop)
 void frmMoni::Form_Load()
 {
     m_app.Win.WinMonitorOpen = 1;
-    QRectF place;
-    if (m_app.Win.WinLayoutMode == 2) {
-        place = QRectF(m_app.Win.WinLeft[SlotMonitor], m_app.Win.WinTop[SlotMonitor],
-                       m_app.Win.WinWidth[SlotMonitor], m_app.Win.WinHeight[SlotMonitor]);
-    } else {
-        const double screen = platform::screenWidthTwips();
-        const double left = screen - MonitorLeft >= MonitorRoomNeeded ? MonitorLeft
-                                                                      : screen - MonitorWidth;
-        place = QRectF(left, MonitorTop, MonitorWidth, MonitorHeight);
-    }
+    // Its saved place, or its own place beside the model dialog in the other modes.
     if (auto* const window = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        PlaceSubWindow(*window, place);
+        PlaceSubWindow(*window, layoutRect(m_app.Win, CodeMonitor, m_frame.windowPlaces()));
     m_stripHeight = fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) / 3
                     + fontMetrics().height();
     InitGrd();

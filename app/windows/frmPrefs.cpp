@@ -167,11 +167,10 @@ frmSE::frmSE(GraphState& graph, ResultWindowAccess& windows, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmSE"));
     setWindowTitle(QStringLiteral("Show s.e. for L,  M,  S  Graphs"));
-    const char* const captions[] = {"None", "1", "1.96", "2"};
     auto* const group = new QButtonGroup(this);
     auto* const layout = new QVBoxLayout(this);
     for (int i = 0; i < static_cast<int>(opt.size()); ++i) {
-        opt[i] = new QRadioButton(QString::fromLatin1(captions[i]), this);
+        opt[i] = new QRadioButton(SeOptionCaption(i), this);
         group->addButton(opt[i], i);
         layout->addWidget(opt[i], 0, Qt::AlignLeft);
         connect(opt[i], &QRadioButton::toggled, this, [this, i](bool on) {

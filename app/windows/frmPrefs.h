@@ -73,7 +73,8 @@ public:
 
     void cmdOK_Click();
 
-    // opt0 "None", opt1 "1", opt196 "1.96", opt2 "2", by their index in SeBandFactors.
+    // opt0 "None", opt1 "1", opt196 "1.96", opt2 "2", by their index in SeBandFactors;
+    // the numbers in the user's locale.
     std::array<QRadioButton*, 4> opt{};
     QPushButton* cmdOK;
 

@@ -61,9 +61,13 @@ void BeginCellEdit(platform::Grid& grid, QLineEdit& editor, std::int16_t& row, s
     editor.show();
     editor.raise();
     editor.setFocus();
-    if (character != QChar(u'\r'))
-        QCoreApplication::postEvent(
-            &editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character)));
+    // At once, not queued: the keys typed after this one may be waiting already, and
+    // since the editor has the focus now they reach it next; a queued first key would
+    // come after them.
+    if (character != QChar(u'\r')) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(&editor, &key);
+    }
 }
 
 void EndCellEdit(platform::Grid& grid, QLineEdit& editor, std::int16_t row, std::int16_t col)

@@ -23,7 +23,8 @@ void SelectCurrentCell(platform::Grid& grid);
 
 // Opens the editor over the grid's current cell, recording that cell in row and col:
 // emptied, laid exactly over the cell, shown in front with the focus; a character
-// other than Enter is queued to it as a key stroke, so it becomes its first character.
+// other than Enter is passed to it at once as a key stroke, so it becomes its first
+// character, before any key typed after it.
 void BeginCellEdit(platform::Grid& grid, QLineEdit& editor, std::int16_t& row, std::int16_t& col,
                    QChar character);
 

@@ -20,8 +20,8 @@
 
 namespace {
 
-// The warning window's place, the same in every layout mode (twips).
-const QRectF WarningPlace(600.0, 6900.0, 3900.0, 960.0);
+// The warning window's base size (twips); it grows to its text.
+const QSizeF WarningSize(3900.0, 960.0);
 
 // A point hit redraws the other two point windows, in this order.
 constexpr GraphKind PointKinds[] = {KindDataPlot, KindZScores, KindDetrendedQQ};
@@ -84,7 +84,7 @@ void ResultWindowSet::createWindow(GraphKind kind, const QString& caption, Chart
     auto* const form = new frmResult(kind, *this);
     QMdiSubWindow* const sub = m_frame.addChild(winCodeOf(kind), form);
     m_windows[kind] = sub;
-    QRect place = platform::twipsToPixels(layoutRect(m_app.Win, winCodeOf(kind)));
+    QRect place = platform::twipsToPixels(layoutRect(m_app.Win, winCodeOf(kind), m_frame.windowPlaces()));
     const bool placedBefore = where == WindowPlace::WhereItClosed && m_closedPlaces[kind].isValid();
     if (placedBefore)
         place = m_closedPlaces[kind];
@@ -159,8 +159,9 @@ void ResultWindowSet::showWarning()
     QMdiSubWindow* const sub = m_area.addSubWindow(m_warning);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     m_warningWindow = sub;
-    sub->setGeometry(platform::twipsToPixels(WarningPlace));
-    sub->resize(sub->size().expandedTo(sub->sizeHint()));
+    // Where the Centiles window would stand, in every layout mode.
+    const QSize size = platform::twipsToPixels(WarningSize).expandedTo(sub->sizeHint());
+    sub->setGeometry(platform::twipsToPixels(m_frame.windowPlaces().centileWarning(platform::pixelsToTwips(size))));
     sub->show();
 }
 
@@ -294,6 +295,8 @@ void ResultWindowSet::GraphItemChosen(GraphKind kind)
     try {
         if (const std::optional<QString> refusal = m_registry.GraphItemChosen(kind))
             m_desktop.messages.show(*refusal, ProgramTitle);
+        // The window asked for is in front, opened now or before.
+        focusWindow(kind);
     } catch (const std::exception&) {
         // The Q-Q plot's quantiles could not be computed: its window stays as it was.
     }
@@ -343,10 +346,8 @@ void ResultWindowSet::OpenDevianceWindow()
     m_devWindow = sub;
     form->Form_Load();
     sub->adjustSize();
-    // In the frame's middle, a little left of it.
-    const QSize area = m_area.viewport()->size();
-    const QSize size = sub->size();
-    sub->move(std::max(0, area.width() / 2 - size.width() * 7 / 10), std::max(0, (area.height() - size.height()) / 2));
+    // Beside the monitor that opened it, over no window's controls.
+    sub->setGeometry(platform::twipsToPixels(m_frame.windowPlaces().devianceChart(platform::pixelsToTwips(sub->size()))));
     sub->show();
 }
 

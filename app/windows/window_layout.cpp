@@ -11,42 +11,6 @@
 
 namespace {
 
-// Every chart window is this wide and high, in twips.
-constexpr double ChartSize = 4000.0;
-
-// Places by WinCode (left, top); the data window and the model dialog carry their
-// own sizes. The monitor has no place of its own in these two modes.
-struct Place { double left, top, width, height; };
-
-constexpr Place DataWindowPlace{0, 0, 4800, 7320};
-constexpr Place ModelDialogPlace{0, 300, 6000, 4200};
-
-// Charts by kind 1..10. The stacked cascade steps 420 right and 330 down from the
-// Data Plot; the built-in places keep the single-precision values they were laid
-// out with (4879.2, 984.75, 5220.744).
-constexpr std::array<Place, GraphKindCount + 1> StackedCharts{{
-    {0, 0, 0, 0},
-    {6120, 1100, ChartSize, ChartSize}, {6540, 1430, ChartSize, ChartSize},
-    {6960, 1760, ChartSize, ChartSize}, {7380, 2090, ChartSize, ChartSize},
-    {7800, 2420, ChartSize, ChartSize}, {8220, 2750, ChartSize, ChartSize},
-    {8640, 3080, ChartSize, ChartSize}, {9060, 3410, ChartSize, ChartSize},
-    {1980, 4890, ChartSize, ChartSize}, {1200, 4560, ChartSize, ChartSize},
-}};
-const std::array<Place, GraphKindCount + 1> BuiltInCharts{{
-    {0, 0, 0, 0},
-    {10605, static_cast<double>(4879.2f), ChartSize, ChartSize},
-    {static_cast<double>(984.75f), static_cast<double>(5220.744f), ChartSize, ChartSize},
-    {1515, static_cast<double>(4879.2f), ChartSize, ChartSize},
-    {2020, 4560, ChartSize, ChartSize}, {6060, 480, ChartSize, ChartSize},
-    {10100, 480, ChartSize, ChartSize}, {6060, 4560, ChartSize, ChartSize},
-    {10100, 4560, ChartSize, ChartSize}, {1980, 4890, ChartSize, ChartSize},
-    {1200, 4560, ChartSize, ChartSize},
-}};
-
-QRectF rectOf(const Place& p) { return {p.left, p.top, p.width, p.height}; }
-
-bool isChart(int code) { return code >= KindDataPlot && code <= KindMAcceleration; }
-
 int slotOf(int code)
 {
     switch (code) {
@@ -57,20 +21,18 @@ int slotOf(int code)
     }
 }
 
-// The order in which the layout commands go through the chart windows: the two
-// derivative charts first, then the cascade, so that Centiles ends on top.
-constexpr std::array<int, GraphKindCount> ChartOrder{
-    KindMAcceleration, KindMVelocity, KindDataPlot, KindZScores, KindDetrendedQQ,
-    KindQTests, KindLCurve, KindMCurve, KindSCurve, KindCentiles};
+// The layout commands go through the chart windows in the cascade's order, so that
+// Centiles ends on top.
+constexpr auto ChartOrder = WindowPlaces::CascadeOrder;
 
-// Places the data window and the model dialog at their fixed places and closes the
-// monitor, as the stacked and the built-in layouts both begin.
-void placeFixedWindows(LayoutHost& host)
+// Places the data window and the model dialog at their places in the left column and
+// closes the monitor, as the stacked and the built-in layouts both begin.
+void placeFixedWindows(LayoutHost& host, const WindowPlaces& places)
 {
     if (host.isOpen(CodeDataWindow))
-        host.place(CodeDataWindow, rectOf(DataWindowPlace));
+        host.place(CodeDataWindow, places.builtIn(CodeDataWindow));
     if (host.isOpen(CodeModelDialog))
-        host.place(CodeModelDialog, rectOf(ModelDialogPlace));
+        host.place(CodeModelDialog, places.builtIn(CodeModelDialog));
     if (host.isOpen(CodeMonitor))
         host.closeWindow(CodeMonitor);
 }
@@ -83,49 +45,38 @@ QRectF savedRect(const WinState& win, int code)
 
 }  // namespace
 
-QRectF stackedRect(int code)
-{
-    if (isChart(code))
-        return rectOf(StackedCharts[code]);
-    return code == CodeModelDialog ? rectOf(ModelDialogPlace) : rectOf(DataWindowPlace);
-}
-
-QRectF builtInRect(int code)
-{
-    if (isChart(code))
-        return rectOf(BuiltInCharts[code]);
-    return code == CodeModelDialog ? rectOf(ModelDialogPlace) : rectOf(DataWindowPlace);
-}
-
-QRectF layoutRect(const WinState& win, int code)
+QRectF layoutRect(const WinState& win, int code, const WindowPlaces& places)
 {
     switch (win.WinLayoutMode) {
-    case 1: return builtInRect(code);
+    case 1: return places.builtIn(code);
     case 2: return savedRect(win, code);
-    default: return stackedRect(code);
+    default: return places.stacked(code);
     }
 }
 
 void ApplyStackedLayout(LayoutHost& host)
 {
-    placeFixedWindows(host);
+    const WindowPlaces places = host.places();
+    placeFixedWindows(host, places);
+    // Every open chart, the velocity and acceleration charts too, in cascade order.
     for (const int kind : ChartOrder) {
         if (!host.isOpen(kind))
             continue;
-        host.place(kind, stackedRect(kind));
+        host.place(kind, places.stacked(kind));
         host.bringForward(kind);
     }
 }
 
 void ApplyDefaultLayout(LayoutHost& host)
 {
-    placeFixedWindows(host);
+    const WindowPlaces places = host.places();
+    placeFixedWindows(host, places);
     for (const int kind : {KindMAcceleration, KindMVelocity, KindDataPlot, KindZScores, KindDetrendedQQ})
         if (host.isOpen(kind))
             host.closeWindow(kind);
     for (const int kind : {KindQTests, KindLCurve, KindMCurve, KindSCurve, KindCentiles}) {
         if (host.isOpen(kind)) {
-            host.place(kind, builtInRect(kind));
+            host.place(kind, places.builtIn(kind));
             host.bringForward(kind);
         } else if (host.graphItemEnabled(kind)) {
             host.openWindow(kind);

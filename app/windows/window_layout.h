@@ -1,10 +1,12 @@
 #pragma once
 // The three window layouts of the main window's children: the stacked cascade, the
 // built-in places and the places the user saved, and the commands that re-arrange the
-// open windows by one of them. Positions are twips inside the main window's client area.
+// open windows by one of them. Positions are twips inside the main window's client area;
+// the stacked and built-in ones follow its size (model/window_places.h).
 // Run by the Window menu and, after the first fit of a data set, by the fit.
 
 #include "data/app_state.h"
+#include "model/window_places.h"
 
 #include <QRect>
 #include <QRectF>
@@ -32,15 +34,14 @@ public:
     // The window's current rectangle in twips (its last normal one while it is
     // minimised or maximised).
     virtual QRectF currentRect(int code) const = 0;
+    // The stacked and built-in places for the client area as it is now.
+    virtual WindowPlaces places() = 0;
 };
 
-// The rectangle a window takes when it opens by mode 0 or 1 (the saved layout's
-// rectangles are in WinState); the data window's is the rectangle itself, without the
-// extra width it gives itself at loading.
-QRectF stackedRect(int code);
-QRectF builtInRect(int code);
-// The rectangle of WinCode code for the current WinLayoutMode.
-QRectF layoutRect(const WinState& win, int code);
+// The rectangle of WinCode code for the current WinLayoutMode: the stacked or built-in
+// place, or the saved one; the data window's is the rectangle itself, without the extra
+// width it gives itself at loading.
+QRectF layoutRect(const WinState& win, int code, const WindowPlaces& places);
 
 void ApplyStackedLayout(LayoutHost& host);
 void ApplyDefaultLayout(LayoutHost& host);

@@ -12,6 +12,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <csignal>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 QStringList readLines(const QString& path, FileLines::Result* last = nullptr)
@@ -126,6 +132,67 @@ TEST(WriteFileReplacing, ReplacesTheOldFileWhole)
     ASSERT_TRUE(WriteFileReplacing(path, QStringLiteral("new\r\n")));
     EXPECT_EQ(filetest::readBytes(path), QByteArray("new\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.txt")});
+}
+
+TEST(WriteFileReplacing, AKilledWriteLeavesAWholeFileAndTheNextOneNoTemporary)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("growth.lms"));
+    // Large enough that a kill often lands while the bytes are being written.
+    const QByteArray first(3 << 20, 'a'), second(2 << 20, 'b');
+    filetest::writeBytes(path, first);
+    const QStringList alone{QStringLiteral("growth.lms")};
+    for (int trial = 0; trial < 12; ++trial) {
+        SCOPED_TRACE(trial);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (bool b = false;; b = !b)
+                WriteBytesReplacing(path, b ? second : first);
+        }
+        ::usleep(static_cast<useconds_t>(2000 + 1700 * trial));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const QByteArray now = filetest::readBytes(path);
+        EXPECT_TRUE(now == first || now == second) << now.size() << " bytes";
+        // Nothing is left but the file: a kill while the bytes are written leaves no name.
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& name : left)
+            EXPECT_TRUE(name == alone[0] || name.startsWith(alone[0] + TemporaryFileMark)) << name.toStdString();
+    }
+
+    // What a kill between the completion and the rename leaves is removed by the next
+    // write of that file; a user's file of a like name, and another file's temporary, stay.
+    const QStringList planted{QStringLiteral("growth.lms") + TemporaryFileMark + QStringLiteral("a1B2c3"),
+                              QStringLiteral("growth.lms.backup"), QStringLiteral("growth.lms.a1B2c3"),
+                              QStringLiteral("boys.lms") + TemporaryFileMark + QStringLiteral("Zz9Yy8")};
+    for (const QString& name : planted)
+        filetest::writeBytes(dir.filePath(name), "half");
+    ASSERT_TRUE(WriteBytesReplacing(path, second));
+    EXPECT_EQ(filetest::readBytes(path), second);
+    QStringList expected = planted.mid(1);
+    expected.append(alone);
+    expected.sort();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
+TEST(WriteFileReplacing, ANewFileHasTheUsersRightsAndAReplacedOneKeepsItsOwn)
+{
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("new.txt"));
+    const QString kept = dir.filePath(QStringLiteral("kept.txt"));
+    filetest::writeBytes(kept, "old");
+    filetest::setMode(kept, 0640);
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(WriteBytesReplacing(fresh, "one"));
+    ASSERT_TRUE(WriteBytesReplacing(kept, "two"));
+    ::umask(mask);
+    struct stat s {};
+    ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &s), 0);
+    EXPECT_EQ(s.st_mode & 0777, 0644u);
+    ASSERT_EQ(::stat(QFile::encodeName(kept).constData(), &s), 0);
+    EXPECT_EQ(s.st_mode & 0777, 0640u);
+    EXPECT_EQ(filetest::readBytes(kept), QByteArray("two"));
 }
 
 TEST(WriteFileReplacing, FailureLeavesTheOldFile)

@@ -99,7 +99,7 @@ TEST_F(RecentFiles, ALineThatNamesNoFileCostsOnlyItself)
     // A damaged list: a line of 100 KB and a line holding a NUL between paths. Before,
     // the long line became one menu item of 100,000 characters, and a 200 MB line took
     // 1.2 GB to read; then it ended the list and every path after it was lost.
-    writeList("/a/one.lms\r\n" + QByteArray(MaxRecentPathBytes, 'p') + "\r\n" + QByteArray(100 * 1024, 'x')
+    writeList("/a/one.lms\r\n/" + QByteArray(MaxRecentPathBytes - 1, 'p') + "\r\n" + QByteArray(100 * 1024, 'x')
               + "\r\n/b/two.txt\r\n/c/nul\0.txt\r\n" + QByteArray(MaxRecentPathBytes + 1, 'q') + "\r/d/three.txt");
     ReadFileList(set, folder.path());
     ASSERT_EQ(set.SetRecentCount, 4);

@@ -71,8 +71,8 @@ TEST_F(SettingsFileTest, LimitsOutOfRangeOrNotNumbersArePassedOver)
         double tolerance2, tolerance4;
         std::int16_t kind, header, comma;
     } cases[] = {
-        {"too few cycles", "1\r\n10000\r\n", 10, 20, 0.001, 0.05, 1, 0, 0},
-        {"tolerance too large", "10\r\n20\r\n0.1\r\n0.0001\r\n0.099\r\n", 10, 20, 0.001, 0.099, 1, 0, 0},
+        {"too few or too many cycles", "0\r\n10000\r\n", 10, 20, 0.001, 0.05, 1, 0, 0},
+        {"tolerance not above 0", "10\r\n20\r\n0\r\n0.0001\r\n-0.05\r\n", 10, 20, 0.001, 0.05, 1, 0, 0},
         {"decimal comma", "10\r\n20\r\n0,002\r\n0,02\r\n0,03\r\n", 10, 20, 0.002, 0.03, 1, 0, 1},
         {"not numbers", "ten\r\n\r\n*\r\n", 10, 20, 0.001, 0.05, 1, 0, 0},
         {"export options not kept", "10\r\n20\r\n0.001\r\n0.01\r\n0.05\r\n0\r\n3\r\n1\r\n", 10, 20, 0.001, 0.05, 1, 0, 0},
@@ -269,17 +269,19 @@ TEST_F(SettingsFileTest, WinuseShortLongAndBroken)
     EXPECT_EQ(m_state->Win.WinLeft[SlotDataWindow], 1);
     EXPECT_EQ(m_state->Win.WinLeft[SlotMonitor], 0);  // no line: no saved place
 
-    // A window line with a number beyond 16 bits or beyond single precision is passed
-    // over: that window keeps its shown flag and has no saved place, the next line is
-    // the next window's.
+    // A value beyond 16 bits or beyond single precision keeps its default alone: the
+    // rest of its line counts, the next line is the next window's.
     setStartValues(*m_state);
+    const std::array<float, WinCount> defaultLeft = m_state->Win.WinLeft;
     put(WinuseFileName, "1\r\n0\t1\t2\t3\t4\r\n99999\t5\t6\t7\t8\r\n0\t1e39\t6\t7\t8\r\n0\t9\t10\t11\t12\r\n");
     ReadWinuseFile(folder(), *m_state);
     EXPECT_EQ(m_state->Win.WinUseSaved, 1);
     EXPECT_EQ(m_state->Win.WinUseShown[1], shown[1]);
-    EXPECT_EQ(m_state->Win.WinUseShown[2], shown[2]);
-    EXPECT_EQ(m_state->Win.WinLeft[winSlotOf(static_cast<GraphKind>(1))], 0);
-    EXPECT_EQ(m_state->Win.WinLeft[winSlotOf(static_cast<GraphKind>(2))], 0);
+    EXPECT_EQ(m_state->Win.WinLeft[winSlotOf(static_cast<GraphKind>(1))], 5);
+    EXPECT_EQ(m_state->Win.WinUseShown[2], 0);
+    const int slot2 = winSlotOf(static_cast<GraphKind>(2));
+    EXPECT_EQ(m_state->Win.WinLeft[slot2], defaultLeft[slot2]);
+    EXPECT_EQ(m_state->Win.WinTop[slot2], 6);
     EXPECT_EQ(m_state->Win.WinUseShown[3], 0);
     EXPECT_EQ(m_state->Win.WinLeft[winSlotOf(static_cast<GraphKind>(3))], 9);
     EXPECT_EQ(m_state->Win.WinHeight[winSlotOf(static_cast<GraphKind>(3))], 12);

@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -396,37 +397,50 @@ TEST_F(TextReader, NoRecordForTheOtherDecimalSeparatorNamesBoth)
     }
 }
 
-// A text file saved as UTF-16, with or without its byte-order mark, is refused by the
-// preview (before the data-type dialog) and by the read, with its encoding named.
-TEST_F(TextReader, Utf16FilesAreRefusedWithTheirEncoding)
+// A text file saved as UTF-16 or UTF-32, with or without its byte-order mark, is
+// refused by the preview (before the data-type dialog) and by the read, with its
+// encoding named.
+TEST_F(TextReader, WideUnicodeFilesAreRefusedWithTheirEncoding)
 {
     const QString text = QStringLiteral("age height\r\n1.5 80.25\r\n2.5 85.5\r\n");
-    const auto utf16 = [&](bool little, bool mark) {
+    // Each character (and the byte-order mark U+FEFF) in `width` bytes, lowest first in
+    // little-endian order.
+    const auto encoded = [&](int width, bool little, bool mark) {
         QByteArray bytes;
+        const auto put = [&](char32_t code) {
+            QByteArray unit;
+            for (int i = 0; i < width; ++i)
+                unit += static_cast<char>((code >> (8 * i)) & 0xFF);
+            if (!little)
+                std::reverse(unit.begin(), unit.end());
+            bytes += unit;
+        };
         if (mark)
-            bytes += little ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2);
-        for (const QChar c : text) {
-            const char low = static_cast<char>(c.unicode() & 0xFF);
-            const char high = static_cast<char>(c.unicode() >> 8);
-            bytes += little ? QByteArray{&low, 1} + QByteArray{&high, 1} : QByteArray{&high, 1} + QByteArray{&low, 1};
-        }
+            put(0xFEFF);
+        for (const QChar c : text)
+            put(c.unicode());
         return bytes;
     };
     const struct {
         const char* name;
+        int width;
         bool little, mark;
         const char* encoding;
     } cases[] = {
-        {"LE with mark", true, true, "UTF-16 LE"},
-        {"LE without mark", true, false, "UTF-16 LE"},
-        {"BE with mark", false, true, "UTF-16 BE"},
-        {"BE without mark", false, false, "UTF-16 BE"},
+        {"16 LE with mark", 2, true, true, "UTF-16 LE"},
+        {"16 LE without mark", 2, true, false, "UTF-16 LE"},
+        {"16 BE with mark", 2, false, true, "UTF-16 BE"},
+        {"16 BE without mark", 2, false, false, "UTF-16 BE"},
+        {"32 LE with mark", 4, true, true, "UTF-32 LE"},
+        {"32 LE without mark", 4, true, false, "UTF-32 LE"},
+        {"32 BE with mark", 4, false, true, "UTF-32 BE"},
+        {"32 BE without mark", 4, false, false, "UTF-32 BE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         messages.clear();
-        const QString path = write(QStringLiteral("u.txt"), utf16(c.little, c.mark));
+        const QString path = write(QStringLiteral("u.txt"), encoded(c.width, c.little, c.mark));
         DataStore& d = app->Data;
         ReadTextPreview(d, path, messages);
         EXPECT_EQ(d.DataLoadError, 1);
@@ -438,7 +452,7 @@ TEST_F(TextReader, Utf16FilesAreRefusedWithTheirEncoding)
         ReadTextDataFile(d, path, messages);
         EXPECT_EQ(d.DataLoadError, 1);
         EXPECT_EQ(d.DataRowCount, 0);
-        const QString refused = Utf16Refused(QString::fromLatin1(c.encoding));
+        const QString refused = WideTextRefused(QString::fromLatin1(c.encoding));
         EXPECT_TRUE(refused.contains(QString::fromLatin1(c.encoding)));
         EXPECT_TRUE(refused.contains(QStringLiteral("Save it as UTF-8 or as plain text")));
         EXPECT_EQ(messages.texts(), (std::vector<QString>{refused, refused}));

@@ -1,10 +1,11 @@
 // Fuzz target of the recent-file list's reader: any bytes as "filelist". At most nine
-// paths, none empty and none longer than a path can be. The list written back reads
+// paths, each a full one, none empty, none twice and none longer than a path can be. The list written back reads
 // back the same, and written once more gives the same bytes: no run changes a path.
 
 #include "data/recent_files.h"
 #include "fuzz_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -43,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::int32_t i = 1; i <= set.SetRecentCount; ++i) {
         fuzz::require(!set.SetRecentFiles[i].isEmpty(), "an empty recent file");
         fuzz::require(set.SetRecentFileBytes[i].size() <= MaxRecentPathBytes, "a recent file longer than a path");
+        fuzz::require(QDir::isAbsolutePath(set.SetRecentFiles[i]), "a recent file that is no full path");
+        for (std::int32_t j = 1; j < i; ++j)
+            fuzz::require(set.SetRecentFileBytes[j] != set.SetRecentFileBytes[i], "a recent file listed twice");
     }
     for (std::int32_t i = set.SetRecentCount + 1; i <= MaxRecentFiles; ++i)
         fuzz::require(set.SetRecentFiles[i].isEmpty(), "an item beyond the count");

@@ -22,9 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(std::isfinite(c.CentZ[i]), "an SD score that is not finite");
     if (c.CentSelectMode == 0) {
         for (std::int32_t i = 1; i <= c.CentCount; ++i)
-            fuzz::require(std::isfinite(c.CentUsedPct[i]) && c.CentUsedPct[i] >= 0.0f, "a percent out of range");
+            fuzz::require(std::isfinite(c.CentUsedPct[i]) && c.CentUsedPct[i] >= 0.0f && c.CentUsedPct[i] <= 100.0f,
+                          "a percent out of range");
     } else {
-        fuzz::require(std::isfinite(c.CentEqualStep) && c.CentEqualStep >= 0.0, "a step out of range");
+        fuzz::require(std::isfinite(c.CentEqualStep) && c.CentEqualStep > 0.0, "a step out of range");
     }
     // What the reader took is written at exit and must read again at the next start.
     const std::int32_t count = c.CentCount;

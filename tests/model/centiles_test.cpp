@@ -97,22 +97,50 @@ CentState selection(std::vector<float> z)
     return cent;
 }
 
-TEST(CalcCentileCurves, AFailedRowCopiesTheHighestGoodRow)
+// The program's starting centiles: seven SD scores 0.6667 apart about the median.
+const std::vector<float> SevenCentiles = {-2.0001f, -1.3334f, -0.6667f, 0.0f, 0.6667f, 1.3334f, 2.0001f};
+
+TEST(CalcCentileCurves, AFailedRowIsDrawnAsTheNearestGoodRow)
 {
-    const Grid g;
-    CentState cent = selection({-6.0f, 0.0f, 2.0f});  // -6 fails where S = 0.2
-    Array2D<float> rows;
-    CalcCentileCurves(g.l, g.m, g.s, g.ages, rows, cent);
-    EXPECT_EQ(cent.CentUnavailable, FlagFalse);
-    EXPECT_EQ(cent.CentFailed, (std::vector<std::int16_t>{0, 1, 0, 0}));
-    EXPECT_EQ(rows.last1(), 3);
-    for (int i = 1; i <= 101; ++i) {
-        EXPECT_EQ(rows(0, i), g.ages[i]);
-        EXPECT_EQ(rows(2, i), 10.0f);
-        EXPECT_FLOAT_EQ(rows(3, i), 10.0f * (1.0f + g.s[i] * 2.0f));
-        EXPECT_EQ(rows(1, i), rows(3, i));
+    // S rises from 0.103 to 0.4 along the grid, M from 10.1 to 20.1. Under L = 2 the
+    // base 1 + 2 S z is not positive for z <= -1/(2 S): at S = 0.4 from z = -1.25 down,
+    // so the two lowest centiles fail at the old ages and both take the third (z -0.6667).
+    // Under L = -2 the base 1 - 2 S z fails for z >= 1/(2 S): the two highest centiles
+    // fail and take the fifth (z 0.6667). The rows of each case, by the row drawn there.
+    const struct {
+        float l;
+        std::vector<int> drawnAs;  // rows 1..7
+    } cases[] = {
+        {2.0f, {3, 3, 3, 4, 5, 6, 7}},
+        {-2.0f, {1, 2, 3, 4, 5, 5, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "L " << c.l);
+        Grid g;
+        g.l.assign(102, c.l);
+        for (int i = 1; i <= 101; ++i) {
+            g.m[i] = 10.0f + 0.1f * static_cast<float>(i);
+            g.s[i] = 0.1f + 0.003f * static_cast<float>(i);
+        }
+        CentState cent = selection(SevenCentiles);
+        Array2D<float> rows;
+        CalcCentileCurves(g.l, g.m, g.s, g.ages, rows, cent);
+        EXPECT_EQ(cent.CentUnavailable, FlagFalse);
+        ASSERT_EQ(rows.last1(), 7);
+        for (int j = 1; j <= 7; ++j) {
+            SCOPED_TRACE(testing::Message() << "row " << j);
+            const int source = c.drawnAs[static_cast<std::size_t>(j - 1)];
+            EXPECT_EQ(cent.CentFailed[static_cast<std::size_t>(j)], source == j ? 0 : 1);
+            const double z = SevenCentiles[static_cast<std::size_t>(source - 1)];
+            EXPECT_EQ(rows(j, 0), 0.0f);
+            for (int i = 1; i <= 101; ++i) {
+                const double boxCox = g.m[i] * std::pow(1.0 + double(c.l) * g.s[i] * z, 1.0 / c.l);
+                EXPECT_FLOAT_EQ(rows(j, i), static_cast<float>(boxCox)) << "point " << i;
+            }
+        }
+        for (int i = 1; i <= 101; ++i)
+            EXPECT_EQ(rows(0, i), g.ages[i]);
     }
-    EXPECT_EQ(rows(1, 0), 0.0f);
 }
 
 TEST(CalcCentileCurves, NoComputableCentile)

@@ -254,15 +254,18 @@ TEST_F(DataEdit, EveryChangeTurnsTheSaveItemsOffAndWarnsOnceAfterAFit)
 {
     load(30);
     app->Fit.FitDone = 1;
+    press(3, 2, 3, 2);
+    // Cut's text is on the clipboard while the warning is on the screen.
+    std::optional<QString> clipboardDuringWarning;
+    messages.whileShown = [&] { clipboardDuringWarning = clipboard.text(); };
+    cut();
+    EXPECT_EQ(clipboardDuringWarning, QStringLiteral("103"));
     press(2, 1, 2, 1);
     clear();
-    press(3, 2, 3, 2);
-    cut();
     EXPECT_THAT(messages.texts(), ElementsAre(RefitWarning));
     EXPECT_EQ(app->Fit.FitDone, 0);
-    EXPECT_THAT(host.calls, ElementsAre("DisableSaveItems", "RefreshAfterDataChange",
-                                        "DisableSaveItems", "RefreshAfterDataChange",
-                                        "DisableSaveItems"));
+    EXPECT_THAT(host.calls, ElementsAre("DisableSaveItems", "RefreshAfterDataChange", "DisableSaveItems",
+                                        "DisableSaveItems", "RefreshAfterDataChange"));
     EXPECT_EQ(app->Data.DataSaved, 0);
     EXPECT_EQ(app->Data.DataState, 1);  // the working set was rebuilt
 }

@@ -1,6 +1,6 @@
 // The paste into the records on a grid in memory: the layout from the first line,
 // the line ends of every platform, the columns a line fills from the current cell,
-// and the stop at the last record slot.
+// the stop at the last record slot, and Copy's text read back in every locale.
 
 #include "model/data_paste.h"
 #include "data/text_scan.h"
@@ -12,6 +12,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -106,6 +110,8 @@ TEST_F(Paste, TwoFieldsFromRowThreeOfPageTwo)
     EXPECT_EQ(d().DataRowCount, 40);
     EXPECT_EQ(d().DataColumnSet, 0);
     EXPECT_EQ(grid.text(3, 1), QStringLiteral("1.50"));  // the page is redrawn
+    EXPECT_EQ(grid.row(), 3);  // the paste's first cell stays current
+    EXPECT_EQ(grid.col(), 1);
     EXPECT_THAT(host.calls, ElementsAre("DisableSaveItems", "RefreshAfterDataChange"));
     EXPECT_EQ(d().DataState, 1);
 
@@ -282,6 +288,62 @@ TEST_F(Paste, OwnCopyOfWholeColumnsPastesBackElsewhere)
         EXPECT_EQ(d().DataSelector[25 + i], d().DataSelector[i]) << i;
     }
     EXPECT_EQ(d().DataSelector[27], QStringLiteral("boys"));
+}
+
+// Copy's text reads back to the same doubles through the paste and through typing, in
+// every locale the toolkit knows, each with its own decimal separator ("." "," or the
+// Arabic one), digit grouping and minus sign: age, measurement and weight copied
+// together and each column alone (a lone column of decimal commas is no list of fields).
+TEST_F(Paste, CopyReadsBackThroughPasteAndTypingInEveryLocale)
+{
+    const std::vector<double> values = {72.63536, -0.0005, 1234567.125, 3e-7, -4.5e20, 0.1, 100.0, 2.0 / 3.0};
+    const auto n = static_cast<std::int32_t>(values.size());
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    // Records 1..n hold the values, rotated from column to column.
+    const auto original = [&](std::int32_t k, int column) {
+        return values[static_cast<std::size_t>((k - 1 + 3 * (column - ColumnAge)) % n)];
+    };
+    const auto value = [&](std::int32_t k, int column) {
+        return column == ColumnAge ? d().DataAge[k] : column == ColumnMeasure ? d().DataMeasure[k] : d().DataWeight[k];
+    };
+    const QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    ASSERT_GT(locales.size(), 300);
+    for (const QLocale& locale : locales) {
+        SCOPED_TRACE((locale.bcp47Name() + QStringLiteral(" point ") + locale.decimalPoint()).toStdString());
+        const ScopedDefaultLocale user{locale};
+        ClearData(app->Data, app->Work);
+        for (std::int32_t k = 1; k <= n; ++k)
+            addRecord(app->Data, original(k, ColumnAge), original(k, ColumnMeasure), original(k, ColumnWeight));
+        // Copy after a press on the header of the first column, stretched to the last;
+        // the paste below the data, from that column on.
+        std::int32_t below = n;
+        const auto copyAndPaste = [&](int first, int last) {
+            app->Data.DataPage = 1;
+            FillDataPage(app->Data, grid);
+            grid.setSelection(1, first, DataGridRows - 1, last);
+            NoteGridSelection(app->Data, grid, true, false);
+            EditCopyData(app->Data, grid, clipboard, app->Data.DataSelRow, app->Data.DataSelCol);
+            const std::int32_t to = below + 1;
+            ASSERT_TRUE(paste(*clipboard.text(), PageOfRecord(to), RowOfRecord(to, PageOfRecord(to)), first));
+            for (std::int32_t k = 1; k <= n; ++k)
+                for (int column = first; column <= last; ++column)
+                    ASSERT_EQ(bits(value(to - 1 + k, column)), bits(original(k, column)))
+                        << "record " << k << " column " << column << ": " << clipboard.text()->toStdString();
+            below += n;
+        };
+        copyAndPaste(ColumnAge, ColumnWeight);
+        for (int column = ColumnAge; column <= ColumnWeight; ++column)
+            copyAndPaste(column, column);
+        // Each field as Copy writes it, typed over a cell.
+        for (std::int32_t k = 1; k <= n; ++k)
+            for (int column = ColumnAge; column <= ColumnWeight; ++column) {
+                const QString text = DataFieldExactText(app->Data, k, column);
+                ASSERT_EQ(StoreTypedValue(app->Data, below + 1, column, text), TypedValue::Stored) << text.toStdString();
+                ASSERT_EQ(bits(value(below + 1, column)), bits(original(k, column))) << text.toStdString();
+            }
+        ASSERT_TRUE(messages.entries().empty());
+    }
 }
 
 // In a comma locale, fields with a digit that are no number (a decimal point, digit

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -146,6 +147,54 @@ TEST(FittedExportModel, AStandardErrorTheFitCouldNotGiveIsWrittenAsAMark)
                                          "2.00\t 0.01\t#\t 0.01\r\n"
                                          "2.50\t 0.01\t#\t 0.01\r\n"
                                          "3.00\t 0.01\t#\t 0.01\r\n"));
+}
+
+TEST(FittedExportModel, ACentileThatCannotBeComputedIsWrittenAsAMarkNeverAsAnother)
+{
+    // L = 2 with S rising linearly from 0.1 at age 1 to 0.4 at age 3 (0.3 at age 2): the
+    // base 1 + 2 S z of the lowest centile (z -2.0001) is not positive from age 2 on,
+    // that of z -1.3334 only at age 3. There the file has "#"; every other cell is the
+    // centile's own Box-Cox value, not that of a neighbouring centile.
+    const ScopedDefaultLocale locale(QStringLiteral("C"));
+    const auto state = std::make_unique<AppState>();
+    SetStartupDefaults(*state);
+    fitStraightLines(*state);
+    state->Fit.FitL = {0, 2, 2, 2};
+    state->Fit.FitS = {0, 0.1, 0.3, 0.4};
+    state->Fit.FitSCurv = {0, 0, 0, 0};
+    state->Exp.ExpKind = ExportCentiles;
+    exportAges(state->Exp, 1, 0.5, 5);
+    const CentState& cent = state->Cent;
+    ASSERT_EQ(cent.CentCount, 7);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("centiles.ept"));
+    RecordingMessages messages;
+    FittedExportModel model;
+    ASSERT_TRUE(WriteExportFile(path, *state, model, messages));
+    QStringList lines = QString::fromLatin1(contents(path)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1 + 5);
+    const double ages[] = {1.0, 1.5, 2.0, 2.5, 3.0};
+    const double m[] = {10.0, 11.0, 12.0, 14.0, 16.0};
+    const double s[] = {0.1, 0.2, 0.3, 0.35, 0.4};
+    int marks = 0;
+    for (int r = 0; r < 5; ++r) {
+        SCOPED_TRACE(testing::Message() << "age " << ages[r]);
+        const QStringList fields = lines[r + 1].split(u'\t');
+        ASSERT_EQ(fields.size(), 1 + 7);
+        for (int j = 1; j <= 7; ++j) {
+            const double z = cent.CentZ[static_cast<std::size_t>(j)];
+            const double base = 1.0 + 2.0 * s[r] * z;
+            if (base <= 0.0) {
+                EXPECT_EQ(fields[j], QStringLiteral("#")) << "z " << z;
+                ++marks;
+            } else {
+                const double boxCox = m[r] * std::sqrt(base);
+                EXPECT_NEAR(fields[j].toDouble(), boxCox, 1e-6 * boxCox) << "z " << z;
+            }
+        }
+    }
+    EXPECT_EQ(marks, 3 + 1);  // z -2.0001 at ages 2, 2.5 and 3; z -1.3334 at age 3
 }
 
 }  // namespace

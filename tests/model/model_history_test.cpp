@@ -247,25 +247,34 @@ TEST_F(ModelHistory, MonitorRowsUnsortedAndSorted)
     add(0);
     writeRecord(record("    4.0    5.0    3.0", "       990.5", "    9", "       980.0"));
     add();
+    writeRecord("    3.0    6.0    3.0  M or S (-)    4\r\n");
+    add();
 
+    // A line without deviances shows its own text where the others show the criterion.
     QStringList rows = FillMonitorGrid(*mon);
-    ASSERT_EQ(rows.size(), 4);
+    ASSERT_EQ(rows.size(), 5);
     EXPECT_EQ(rows[0],
               QStringLiteral("    P.Deviance   L      M      S   Cycles   Scale  Power  Offset"));
     EXPECT_EQ(rows[1], QStringLiteral("      1010.0    3.0    5.0*   3.0*     7      O") + QString(17, u' '));
-    EXPECT_TRUE(rows[2].startsWith(QString(13, u' ') + QStringLiteral("   3.0    5.0*   3.0*")));
+    EXPECT_EQ(rows[2], QStringLiteral("  Model fail    3.0    5.0*   3.0*    20      O") + QString(17, u' '));
     EXPECT_TRUE(rows[3].startsWith(QStringLiteral("       990.5    4.0")));
+    EXPECT_EQ(rows[4], QStringLiteral("  M or S (-)    3.0    6.0*   3.0*     4      O") + QString(17, u' '));
 
+    // Sorted, the two failures come last, in either criterion.
     mon->MonSorted = 1;
-    rows = FillMonitorGrid(*mon);
-    EXPECT_TRUE(rows[1].startsWith(QStringLiteral("       990.5    4.0")));
-    EXPECT_TRUE(rows[2].startsWith(QStringLiteral("      1010.0    3.0")));
-    EXPECT_TRUE(rows[3].startsWith(QString(13, u' ')));  // the failed fit sorts last
-    EXPECT_EQ(mon->MonSortTag[1], 3);
-    EXPECT_EQ(mon->MonSortTag[3], 2);
-
-    mon->MonCriterion = 4;
-    rows = FillMonitorGrid(*mon);
+    for (const std::int16_t criterion : {0, 4}) {
+        SCOPED_TRACE(criterion);
+        mon->MonCriterion = criterion;
+        rows = FillMonitorGrid(*mon);
+        EXPECT_EQ(rows[1].left(19), criterion == 0 ? QStringLiteral("       990.5    4.0")
+                                                   : QStringLiteral("       980.0    4.0"));
+        EXPECT_EQ(rows[2].left(19), criterion == 0 ? QStringLiteral("      1010.0    3.0")
+                                                   : QStringLiteral("      1000.0    3.0"));
+        const QStringList last{rows[3].left(12), rows[4].left(12)};
+        EXPECT_TRUE(last.contains(QStringLiteral("  Model fail")) && last.contains(QStringLiteral("  M or S (-)")));
+        EXPECT_EQ(mon->MonSortTag[1], 3);
+        EXPECT_EQ(mon->MonSortTag[2], 1);
+    }
     EXPECT_EQ(rows[0].left(17), QStringLiteral("   G.Deviance    "));
     EXPECT_TRUE(SetMonitorHeader(5).isEmpty());
 }

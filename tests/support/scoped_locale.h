@@ -7,7 +7,8 @@
 
 class ScopedDefaultLocale {
 public:
-    explicit ScopedDefaultLocale(const QString& name) { QLocale::setDefault(QLocale(name)); }
+    explicit ScopedDefaultLocale(const QString& name) : ScopedDefaultLocale(QLocale(name)) {}
+    explicit ScopedDefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
     ~ScopedDefaultLocale() { QLocale::setDefault(m_previous); }
     ScopedDefaultLocale(const ScopedDefaultLocale&) = delete;
     ScopedDefaultLocale& operator=(const ScopedDefaultLocale&) = delete;

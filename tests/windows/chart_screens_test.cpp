@@ -118,4 +118,40 @@ TEST_F(ChartScreens, EveryKindFromARealFit)
     EXPECT_TRUE(view.picture().save(QDir(target).filePath(QStringLiteral("chart-long-title-narrowest.png"))));
 }
 
+// The Data Plot with the centiles of a real fit whose lowest centile cannot be computed:
+// records simulated with L = 2 and S = 0.3 are fitted with L near 1.3 and S near 0.27,
+// whose Box-Cox base fails below z of about -2.8, so the 0.1st centile (z -3.09) is drawn
+// on the 3rd, the lowest that can be computed.
+TEST_F(ChartScreens, CentilesWithAFailedLowCentile)
+{
+    const QString target = ScreensFolder();
+    if (target.isEmpty())
+        GTEST_SKIP() << "LMS_SCREENS_DIR not set";
+    start();
+    recordHandOver();
+    openText(write(QStringLiteral("skewed.txt"), simulated(800, growth, 2.0, 0.3)));
+    // The 0.1st, 3rd, 50th, 97th and 99.9th centiles.
+    AppState& a = *app;
+    a.Cent.CentCount = 5;
+    a.Cent.CentZ = {0.0f, -3.0902f, -1.8808f, 0.0f, 1.8808f, 3.0902f};
+    main->mnuModel->trigger();
+    frmModel* const f = main->modelDialog();
+    ASSERT_NE(f, nullptr);
+    press(f->cmdFit);
+    ASSERT_EQ(a.Fit.FitFailed, 0);
+    ASSERT_EQ(a.Cent.CentUnavailable, FlagFalse);
+    EXPECT_EQ(a.Cent.CentFailed[1], 1);
+
+    chart::ChartView view;
+    view.resize(560, 440);
+    view.show();
+    QApplication::processEvents();
+    LoadTitles(KindDataPlot, a.Data, a.Graph);
+    LoadAxis(KindDataPlot, a.Graph);
+    BuildDataCentileGraph(view.model(), a.Graph, WorkingSetRange(a.Work), a.Curve.CurveCent, a.Cent.CentCount);
+    DrawDataPlotOverlay(false, view.model(), a.Work, a.Graph);
+    QApplication::processEvents();
+    EXPECT_TRUE(view.picture().save(QDir(target).filePath(QStringLiteral("chart-data-plot-failed-low-centile.png"))));
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "model/data_rename.h"
 #include "model/data_selection.h"
 #include "model/menu_states.h"
+#include "windows/frmGo.h"
 #include "windows/frmRename.h"
 #include "windows/frmSelectData.h"
 #include "windows/frmSummary.h"
@@ -642,6 +643,17 @@ TEST_F(DataEditWindow, Screens)
     main->mnuEdit_Click();
     modals.script(picture("weighting.png"));
     main->mnuEditPItem[4]->trigger();
+    // Go to a record, then Right: its measurement current and marked, the value box
+    // showing every digit the grid rounds.
+    modals.script([](QDialog& dialog) {
+        auto& go = dynamic_cast<frmGo&>(dialog);
+        QTest::keyClicks(go.txtGo, QStringLiteral("25"));
+        go.cmdOK->click();
+    });
+    w.cmdGo->click();
+    QTest::keyClick(w.GrdData->table(), Qt::Key_Right);
+    QApplication::processEvents();
+    EXPECT_TRUE(main->child(CodeDataWindow)->grab().save(QDir(target).filePath(QStringLiteral("data-window-go-to.png"))));
 }
 
 }  // namespace

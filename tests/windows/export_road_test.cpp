@@ -224,10 +224,10 @@ TEST_F(ExportRoad, ExistingFileIsReplacedOnlyWhenTheUserSaysYes)
 }
 
 // Save, Save As and Export take a value still being typed with them. After a fit that
-// value makes the fit out of date: the road ends at the refit warning. It once went on
-// through the export options and the file dialog to end with "The data changed after
-// the last fit...", writing nothing. An unscripted dialog fails the test.
-TEST_F(ExportRoad, AValueTypedAfterTheFitEndsTheRoadAtTheRefitWarning)
+// value makes the fit out of date: the road ends after the refit warning, saying that
+// nothing was saved, without export options or a file dialog (an unscripted dialog
+// fails the test).
+TEST_F(ExportRoad, AValueTypedAfterTheFitEndsTheRoadSayingNothingWasSaved)
 {
     frmModel& model = openModel();
     QApplication::setActiveWindow(main.get());
@@ -246,7 +246,10 @@ TEST_F(ExportRoad, AValueTypedAfterTheFitEndsTheRoadAtTheRefitWarning)
         const int modalsBefore = modals.shown();
 
         main->mnuFileItem[item]->trigger();
-        EXPECT_EQ(messages.texts(), std::vector<QString>{QStringLiteral("Click Fit to update model after editing.")});
+        EXPECT_EQ(messages.texts(),
+                  (std::vector<QString>{QStringLiteral("Click Fit to update model after editing."),
+                                        QStringLiteral("The data changed after the last fit. Click Fit to "
+                                                       "update model before saving.")}));
         EXPECT_EQ(fileDialogs.requests().size(), fileDialogsBefore);
         EXPECT_EQ(modals.shown(), modalsBefore);
         EXPECT_EQ(app->Data.DataMeasure[2], 77.5);

@@ -437,7 +437,7 @@ TEST_F(FileOpen, AUtf16FileIsRefusedBeforeTheDataTypeDialog)
     messages.script({Answer::Ok});  // overwrite; no data-type dialog is scripted
     fileDialogs.script(write(QStringLiteral("unicode.txt"), bytes));
     main->mnuFileItem[1]->trigger();
-    EXPECT_EQ(messages.texts().back(), Utf16Refused(QStringLiteral("UTF-16 LE")));
+    EXPECT_EQ(messages.texts().back(), WideTextRefused(QStringLiteral("UTF-16 LE")));
     expectFirstKept();
 }
 

@@ -106,7 +106,7 @@ TEST_F(DataWindow, CursorKeysStayInsideThePage)
     QTest::keyClick(table, Qt::Key_Right);
     EXPECT_EQ(d.GrdData->row(), 2);
     EXPECT_EQ(d.GrdData->col(), 2);
-    EXPECT_EQ(d.txtValue->text(), QStringLiteral("102.00"));
+    EXPECT_EQ(d.txtValue->text(), QStringLiteral("102"));
     d.GrdData->setCurrentCell(20, 4);
     QTest::keyClick(table, Qt::Key_Down);
     QTest::keyClick(table, Qt::Key_Right);
@@ -121,7 +121,7 @@ TEST_F(DataWindow, TypingOverACellAfterTheDataAddsARecord)
     d.GrdData->setFocus();
     d.GrdData->setCurrentCell(4, 1);
     QTest::keyClick(table, Qt::Key_7);
-    QApplication::processEvents();  // the first character reaches the editor queued
+    QApplication::processEvents();
     ASSERT_TRUE(d.Text1->isVisible());
     EXPECT_TRUE(d.Text1->hasFocus());
     QTest::keyClicks(d.Text1, QStringLiteral(".5"));
@@ -174,7 +174,7 @@ TEST_F(DataWindow, TypingIntoTheValueBoxEditsTheLastClickedCell)
     EXPECT_EQ(d.LastRow, 2);
     EXPECT_EQ(d.LastCol, 2);
     EXPECT_EQ(app->Data.DataSelRow, 2);
-    EXPECT_EQ(d.txtValue->text(), QStringLiteral("102.00"));
+    EXPECT_EQ(d.txtValue->text(), QStringLiteral("102"));
     d.txtValue->setFocus();
     d.txtValue->selectAll();
     QTest::keyClicks(d.txtValue, QStringLiteral("99"));
@@ -212,12 +212,12 @@ TEST_F(DataWindow, ValueBoxWritesTheCellShownAsCurrentAfterEveryMove)
         QTableWidget* const table = d.GrdData->table();
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                           table->visualItemRect(table->item(3, 1)).center());
-        ASSERT_EQ(d.txtValue->text(), QStringLiteral("104.00"));
+        ASSERT_EQ(d.txtValue->text(), QStringLiteral("104"));
         c.move(d);
         const std::int32_t row = c.record - (page() - 1) * 20;
         ASSERT_EQ(d.GrdData->row(), row);
         ASSERT_EQ(d.GrdData->col(), 1);
-        EXPECT_EQ(d.txtValue->text(), DataFieldText(app->Data, c.record, ColumnAge));
+        EXPECT_EQ(d.txtValue->text(), QString::number(app->Data.DataAge[c.record]));
         d.txtValue->setFocus();
         d.txtValue->selectAll();
         QTest::keyClicks(d.txtValue, QStringLiteral("99"));
@@ -306,8 +306,7 @@ TEST_F(DataWindow, GoToShowsTheRecordsPage)
     EXPECT_EQ(messages.entries()[0].title, QStringLiteral("LMStavoli"));
 }
 
-// Keys go where the focus is, as the keyboard's do; a first character that opens the
-// cell editor reaches it queued.
+// Keys go where the focus is, as the keyboard's do, one at a time.
 void pressKeys(const QString& keys)
 {
     for (const QChar c : keys) {
@@ -368,7 +367,7 @@ TEST_F(DataWindow, TabAndShiftTabMoveThroughTheFieldsAndCommit)
     EXPECT_EQ(app->Data.DataSelector[1], QStringLiteral("2"));
     pressKey(Qt::Key_Backtab);
     at(1, 2);
-    EXPECT_EQ(d.txtValue->text(), QStringLiteral("99.10"));  // the value box follows
+    EXPECT_EQ(d.txtValue->text(), QStringLiteral("99.1"));  // the value box follows
 
     // Ctrl+Tab belongs to the windows, not to the grid's cursor.
     pressKey(Qt::Key_Tab, Qt::ControlModifier);
@@ -420,7 +419,83 @@ TEST_F(DataWindow, PagingButtonsAndGoToMarkTheCurrentCell)
         EXPECT_EQ(d.GrdData->selStartCol(), 1);
         EXPECT_EQ(QApplication::focusWidget(), d.GrdData->table());
         EXPECT_TRUE(d.GrdData->highlight());
-        EXPECT_EQ(d.txtValue->text(), DataFieldText(app->Data, c.record, ColumnAge));
+        EXPECT_EQ(d.txtValue->text(), QString::number(c.record));
+    }
+}
+
+// Keys as the window system hands them over: queued for the window that has the
+// keyboard, each delivered to the widget that has the focus when its turn comes.
+void queueKeys(QWidget& window, const QString& keys)
+{
+    QWindow* const handle = window.windowHandle();
+    ASSERT_NE(handle, nullptr);
+    for (const QChar c : keys) {
+        const Qt::Key key = c == u'\r' ? Qt::Key_Return : QTest::asciiToKey(c.toLatin1());
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(handle, new QKeyEvent(type, key, Qt::NoModifier, QString(c)));
+    }
+}
+
+// A burst of keys over a cell, all waiting before the first opens the editor (a quick
+// typist, a busy machine, a barcode scanner), stores exactly what was typed, in order.
+TEST_F(DataWindow, KeysTypedFasterThanTheEditorOpensAreStoredInOrder)
+{
+    const struct {
+        const char* typed;  // with "." for the decimal separator
+        double value;
+    } cases[] = {{"123", 123.0}, {"4.56", 4.56}, {"-0.5E-3", -0.0005}};
+    for (const char* locale : {"C", "de_DE"}) {
+        const ScopedDefaultLocale user{QString::fromLatin1(locale)};
+        const QChar point = QLocale().decimalPoint().front();
+        frmData& d = load(3);
+        for (const auto& c : cases) {
+            const QString typed = QString::fromLatin1(c.typed).replace(u'.', point);
+            SCOPED_TRACE(std::string(locale) + " " + typed.toStdString());
+            d.GrdData->setCurrentCell(2, 2);
+            d.GrdData->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), d.GrdData->table());
+            queueKeys(*main, typed + u'\r');
+            QApplication::processEvents();
+            EXPECT_EQ(app->Data.DataMeasure[2], c.value);
+            EXPECT_EQ(d.GrdData->row(), 3);  // Enter moved on
+        }
+        app->Data.DataSaved = 1;  // the next data set opens without the overwrite question
+        main.reset();
+    }
+}
+
+// The value box shows every digit of the value, with the locale's own decimal
+// separator (the text Copy writes); a digit changed there and Enter store exactly what
+// the box shows, not the grid's rounding of it.
+TEST_F(DataWindow, TheValueBoxShowsAndStoresEveryDigit)
+{
+    const struct {
+        const char* locale;
+        QString shown, stored;
+    } cases[] = {
+        {"C", QStringLiteral("72.63536"), QStringLiteral("72.635")},
+        {"de_DE", QStringLiteral("72,63536"), QStringLiteral("72,635")},
+        {"ar_EG", QStringLiteral("72\u066b63536"), QStringLiteral("72\u066b635")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const ScopedDefaultLocale user{QString::fromLatin1(c.locale)};
+        frmData& d = load(3);
+        app->Data.DataMeasure[2] = 72.63536;
+        d.FillDataPage();
+        QTableWidget* const table = d.GrdData->table();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(1, 1)).center());
+        EXPECT_EQ(cell(2, 2), c.stored);  // the grid rounds
+        EXPECT_EQ(d.txtValue->text(), c.shown);
+        QTest::mouseClick(d.txtValue, Qt::LeftButton);
+        QTest::keyClick(d.txtValue, Qt::Key_End);
+        QTest::keyClick(d.txtValue, Qt::Key_Backspace);
+        QTest::keyClicks(d.txtValue, QStringLiteral("7"));
+        QTest::keyClick(d.txtValue, Qt::Key_Return);
+        EXPECT_EQ(app->Data.DataMeasure[2], 72.63537);
+        EXPECT_EQ(d.GrdData->row(), 3);
+        app->Data.DataSaved = 1;  // the next data set opens without the overwrite question
+        main.reset();
     }
 }
 

@@ -246,8 +246,11 @@ TEST_F(MainWindow, SavedLayoutKeepsTheDataWindowsPlaceInTwips)
     m.mnuFileItem[0]->trigger();
     QMdiSubWindow* const window = m.mdiArea->subWindowList().value(0);
     ASSERT_NE(window, nullptr);
-    // Loaded in the stacked mode: 0, 0 and 10 twips wider than 4800 by 7320.
-    EXPECT_EQ(window->geometry(), placed(QRectF(0, 0, 4810, 7320), *window));
+    // Loaded in the stacked mode: at the top of the left column, 10 twips wider than
+    // 4800 (or as wide as its controls need), as high as the column leaves it.
+    const QRectF column = m.windowPlaces().stacked(CodeDataWindow);
+    EXPECT_EQ(column.topLeft(), QPointF(0, 0));
+    EXPECT_EQ(window->geometry(), placed(QRectF(0, 0, 4810, column.height()), *window));
 
     window->setGeometry(platform::twipsToPixels(QRectF(1500, 600, 5400, 6000)));
     window->showMaximized();  // a maximised window has no rectangle of its own to save
@@ -263,7 +266,7 @@ TEST_F(MainWindow, SavedLayoutKeepsTheDataWindowsPlaceInTwips)
 
     m.mnuWindowItem[0]->trigger();  // Stacked
     EXPECT_EQ(app->Win.WinLayoutMode, 0);
-    EXPECT_EQ(window->geometry(), placed(QRectF(0, 0, 4800, 7320), *window));
+    EXPECT_EQ(window->geometry(), placed(QRectF(0, 0, 4800, column.height()), *window));
 
     m.mnuWindowItem[1]->trigger();  // Customised: the saved places
     EXPECT_EQ(app->Win.WinLayoutMode, 2);
@@ -274,7 +277,7 @@ TEST_F(MainWindow, SavedLayoutKeepsTheDataWindowsPlaceInTwips)
     m.mnuWindowItem[3]->trigger();
     EXPECT_EQ(app->Win.WinUseSaved, 0);
     EXPECT_EQ(app->Win.WinLayoutMode, 1);
-    EXPECT_EQ(window->geometry(), placed(QRectF(0, 0, 4800, 7320), *window));
+    EXPECT_EQ(window->geometry(), placed(QRectF(0, 0, 4800, column.height()), *window));
     EXPECT_NEAR(app->Win.WinLeft[SlotDataWindow], 1500, 15);
 
     // The dialog's close box is Cancel: an earlier Revert to Default is not repeated.

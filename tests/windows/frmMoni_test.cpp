@@ -155,6 +155,43 @@ TEST_F(Monitor, ARefitOfATransformedModelSetsThePowerBoxesAndLeavesTheLoop)
     EXPECT_EQ(app->Mon.MonLines[2].mid(38, 24), app->Mon.MonLines[1].mid(38, 24));
 }
 
+TEST_F(Monitor, AFailedLineShowsItsOwnTextWhereTheCriterionStands)
+{
+    frmModel& f = openModel();
+    fitModels(f, {"5"});
+    failNextFit(f);
+    addNonPositiveLine();
+    // The monitor opened again shows the history as it stands.
+    press(f.cmdMoni);
+    press(f.cmdMoni);
+    frmMoni* const shown = main->monitorWindow();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(app->Mon.MonCount, 3);
+    const std::array<QString, 4> stored = {QString(), app->Mon.MonLines[1], app->Mon.MonLines[2],
+                                           app->Mon.MonLines[3]};
+    EXPECT_EQ(row(*shown, 2).left(13), stored[1].mid(21, 12) + u' ');  // a deviance
+    EXPECT_EQ(row(*shown, 3).left(13), QStringLiteral("  Model fail "));
+    EXPECT_EQ(row(*shown, 4).left(13), QStringLiteral("  M or S (-) "));
+    // The rest of each row is the edfs, cycles and scale as for any line.
+    for (int i = 2; i <= 3; ++i)
+        EXPECT_EQ(row(*shown, i + 1).mid(13), stored[i].left(21) + u' ' + stored[i].mid(33, 29));
+
+    // Sorted by any criterion the failures come last, still with their own text, and the
+    // stored lines are as they were.
+    QTest::mouseClick(shown->optYes, Qt::LeftButton);
+    for (int criterion = 0; criterion < 5; ++criterion) {
+        SCOPED_TRACE(criterion);
+        EXPECT_EQ(row(*shown, 2).left(13), app->Mon.MonSortText[1] + u' ');
+        EXPECT_FALSE(app->Mon.MonSortText[1].trimmed().isEmpty());
+        const QStringList last{row(*shown, 3).left(13), row(*shown, 4).left(13)};
+        EXPECT_TRUE(last.contains(QStringLiteral("  Model fail ")));
+        EXPECT_TRUE(last.contains(QStringLiteral("  M or S (-) ")));
+        QTest::mouseClick(f.lblDev, Qt::LeftButton);  // the next criterion
+    }
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(app->Mon.MonLines[i], stored[static_cast<std::size_t>(i)]);
+}
+
 TEST_F(Monitor, ResetClearsTheHistoryAndTheMonitorButKeepsTheInputs)
 {
     frmModel& f = openModel();
@@ -388,6 +425,7 @@ TEST_F(Monitor, Screens)
     dialog->resize(dialog->sizeHint().expandedTo(f.minimumSize() + QSize(20, 40)));
     EXPECT_TRUE(dialog->grab().save(QDir(target).filePath(QStringLiteral("model-before-fit.png"))));
     frmMoni& monitor = fitModels(f, {"5", "3", "7"});
+    failNextFit(f);
     type(f.txtEdf[L], QStringLiteral("2"));
     press(f.cmdFit);
     EXPECT_TRUE(dialog->grab().save(QDir(target).filePath(QStringLiteral("model-after-fit.png"))));

@@ -361,6 +361,12 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
     // of the simulated ones (about 100 records a year at a spread of 13% leave a
     // standard error near 1.5% for M), S to 0.02. L, the least certain, to 0.6.
     ASSERT_EQ(header.size(), 11);
+    // The z of the starting centiles, as the help lists them, head the centile columns.
+    const QStringList z = elementText(html, QStringLiteral("ex-z"))
+                              .simplified()
+                              .replace(QStringLiteral(" and "), QStringLiteral(", "))
+                              .split(QStringLiteral(", "));
+    EXPECT_EQ(z.join(u' ').toStdString(), header.mid(4).join(u' ').toStdString());
     for (int year = 1; year <= 9; ++year) {
         const QStringList& row = byAge[QString::number(year) + QStringLiteral(".00")];
         ASSERT_EQ(row.size(), 11) << year;
@@ -514,6 +520,87 @@ TEST_F(HelpWorkedExample, EveryMenuRoadItNamesIsInTheMenus)
         ++checked;
     }
     EXPECT_GE(checked, 20);
+}
+
+// ---- What the help says a window shows, on the road that shows it -------------------
+
+// The help marks each text it says a window shows on some road with an id that begins
+// "shows-". The road below drives the real windows there and notes what the program
+// showed; every such claim has its road, and each text is the program's.
+TEST_F(HelpWorkedExample, EachTextItSaysAWindowShowsIsShownOnItsRoad)
+{
+    const QString html = readText(HelpPath);
+    std::map<QString, QString> shown;
+    frmModel& f = openModel();
+    const auto monitorRow = [&](int r) { return main->monitorWindow()->GrdMoni->text(r, 0); };
+
+    // The Monitor's failed lines: a good fit, a fit that fails, and a fit stopped by M or
+    // S turning non-positive, in the list the Monitor shows when it opens.
+    press(f.cmdFit);
+    failNextFit(f);
+    addNonPositiveLine();
+    press(f.cmdMoni);
+    ASSERT_NE(main->monitorWindow(), nullptr);
+    ASSERT_EQ(app->Mon.MonCount, 3);
+    EXPECT_FALSE(monitorRow(2).left(12).trimmed().isEmpty());  // the good fit's criterion
+    shown[QStringLiteral("shows-monitor-fail")] = monitorRow(3).left(12).trimmed();
+    shown[QStringLiteral("shows-monitor-negative")] = monitorRow(4).left(12).trimmed();
+
+    // A fit that runs out of outer cycles (the limit lowered to 1, as the Limits dialog
+    // stores it): its Cycles column, characters 36 to 40 of the row, holds one more than
+    // the limit, which the help gives for the starting limit.
+    const std::int32_t startingLimit = app->Fit.FitLimits[2];
+    app->Fit.FitLimits[2] = 1;
+    press(f.cmdFit);
+    ASSERT_EQ(app->Mon.MonCount, 4);
+    const int cycles = monitorRow(5).mid(35, 5).trimmed().toInt();
+    shown[QStringLiteral("shows-not-converged-cycles")] = QString::number(cycles - 1 + startingLimit);
+    app->Fit.FitLimits[2] = startingLimit;
+
+    // "Overwrite existing data?" after a fit since the last save: the data saved as a
+    // System File leave unasked; after a refit of the same model, the question comes.
+    // The file opened is an empty ".lms", which is refused with a message.
+    press(f.cmdFit);
+    fileDialogs.script(QDir(folder).filePath(QStringLiteral("saved.lms")), 0);
+    main->mnuFileItem[4]->trigger();
+    ASSERT_EQ(app->Data.DataSaved, 1);
+    const QString empty = write(QStringLiteral("empty.lms"), QByteArray());
+    messages.clear();
+    fileDialogs.script(empty);
+    main->mnuFileItem[1]->trigger();
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_FALSE(messages.entries()[0].question);
+    shown[QStringLiteral("shows-empty-system-file")] = messages.entries()[0].text;
+    press(f.cmdFit);
+    messages.clear();
+    messages.script({Messages::Answer::Ok});
+    fileDialogs.script(empty);
+    main->mnuFileItem[1]->trigger();
+    ASSERT_EQ(messages.entries().size(), 2u);
+    EXPECT_TRUE(messages.entries()[0].question);
+    shown[QStringLiteral("shows-overwrite")] = messages.entries()[0].text;
+    EXPECT_EQ(messages.entries()[1].text, shown[QStringLiteral("shows-empty-system-file")]);
+
+    // The caption of Transformed Age once it is chosen.
+    QTest::mouseClick(f.optPower, Qt::LeftButton);
+    shown[QStringLiteral("shows-power-caption")] = f.optPower->text().simplified();
+
+    // Every claim of the help has its road, and says what the road showed.
+    static const QRegularExpression claim(QStringLiteral("\\bid=\"(shows-[^\"]+)\""));
+    std::set<QString> claims;
+    for (auto m = claim.globalMatch(html); m.hasNext();)
+        claims.insert(m.next().captured(1));
+    std::set<QString> roads;
+    for (const auto& [id, text] : shown)
+        roads.insert(id);
+    EXPECT_EQ(claims, roads);
+    for (const auto& [id, text] : shown) {
+        SCOPED_TRACE(id.toStdString());
+        QString said = elementText(html, id).simplified();
+        if (said.startsWith(u'"') && said.endsWith(u'"'))
+            said = said.mid(1, said.size() - 2);
+        EXPECT_EQ(said.toStdString(), text.toStdString());
+    }
 }
 
 // Help > Contents and Index: the viewer shows the help, and a link of its contents

@@ -8,6 +8,7 @@
 #include "windows/frmMoni.h"
 #include "windows/result_windows.h"
 #include "model/checked_math.h"
+#include "model/model_history.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -108,6 +109,27 @@ protected:
     }
 
     static void press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    // A fit that fails: the library cannot write its record where a folder of that
+    // name stands in place of the last fit's record.
+    void failNextFit(frmModel& f)
+    {
+        QFile::remove(MonitorFilePath(folder));
+        ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("monitor")));
+        press(f.cmdFit);
+        ASSERT_TRUE(QDir(folder).rmdir(QStringLiteral("monitor")));
+        ASSERT_EQ(app->Fit.FitFailed, 1);
+    }
+
+    // The line of a fit that the library stopped because M or S turned non-positive in
+    // its 4th cycle, added as the fit run adds it from the library's record. The model
+    // dialog refuses a held M or S that is not positive, and the library steers a free
+    // one away from zero, so no fit of the simulated data ends so.
+    void addNonPositiveLine()
+    {
+        write(QStringLiteral("monitor"), "    3.0    6.0    3.0  M or S (-)    4\r\n");
+        AddModelHistoryRow(folder, app->Mon, app->Fit, app->Work.WorkCount, 1);
+    }
 
     std::vector<QString> handOver;
     RecordingResultWindows* results = nullptr;

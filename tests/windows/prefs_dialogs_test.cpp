@@ -154,6 +154,27 @@ TEST_F(PrefsDialogs, SeBandOptionRedrawsTheCurveCharts)
     EXPECT_THAT(windows.refreshed, IsEmpty());
 }
 
+TEST_F(PrefsDialogs, SeBandOptionsShowTheirNumbersInTheUsersLocale)
+{
+    const struct {
+        const char* locale;
+        QStringList captions;
+    } cases[] = {
+        {"C", {"None", "1", "1.96", "2"}},
+        {"de_DE", {"None", "1", "1,96", "2"}},
+        {"fr_FR", {"None", "1", "1,96", "2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const ScopedDefaultLocale user{QString::fromLatin1(c.locale)};
+        frmSE dialog(state->Graph, windows);
+        QStringList shown;
+        for (const QRadioButton* const option : dialog.opt)
+            shown << option->text();
+        EXPECT_EQ(shown, c.captions);
+    }
+}
+
 TEST_F(PrefsDialogs, LimitsApplyResetAndCancel)
 {
     {
@@ -391,6 +412,11 @@ TEST_F(PrefsWithFit, Screens)
     {
         frmSE dialog(app->Graph, windows, main.get());
         save(dialog, "se-band.png");
+    }
+    {
+        const ScopedDefaultLocale german(QStringLiteral("de_DE"));
+        frmSE dialog(app->Graph, windows, main.get());
+        save(dialog, "se-band-de.png");
     }
     {
         frmSelCent dialog(*app, windows, messages, main.get());

@@ -5,11 +5,13 @@
 #include "model_fixture.h"
 
 #include "model/fit_outcome.h"
+#include "model/menu_states.h"
 #include "model/fit_run.h"
 #include "model/qtest_chart.h"
 #include "platform/chart_view.h"
 #include "platform/twips.h"
 #include "windows/frmDev.h"
+#include "windows/frmGo.h"
 #include "windows/frmMoni.h"
 #include "windows/frmResult.h"
 #include "windows/result_window_set.h"
@@ -120,10 +122,9 @@ TEST_F(ResultWindows, TheStackedLayoutOpensLMSAndCentilesAfterTheFirstFit)
     ASSERT_EQ(openKinds(), (std::vector<GraphKind>{KindDataPlot, KindLCurve, KindMCurve, KindSCurve,
                                                    KindCentiles}));
     EXPECT_EQ(caption(KindLCurve), QStringLiteral("L Curve"));
-    // The cascade: L, M, S and Centiles 420 twips right and 330 down of each other.
-    const QRect l = set().subWindow(KindLCurve)->geometry();
-    EXPECT_EQ(l, platform::twipsToPixels(QRectF(7800, 2420, 4000, 4000)));
-    EXPECT_EQ(set().subWindow(KindCentiles)->geometry(), platform::twipsToPixels(QRectF(9060, 3410, 4000, 4000)));
+    // Each at its place in the cascade.
+    for (const GraphKind kind : {KindLCurve, KindCentiles})
+        EXPECT_EQ(set().subWindow(kind)->geometry(), platform::twipsToPixels(main->windowPlaces().stacked(kind)));
     // The current fit alone, black; the Centiles one set per centile.
     EXPECT_EQ(colours(chartOf(KindMCurve)), std::vector<int>{chart::Black});
     EXPECT_EQ(chartOf(KindCentiles).setCount(), app->Cent.CentCount);
@@ -132,14 +133,6 @@ TEST_F(ResultWindows, TheStackedLayoutOpensLMSAndCentilesAfterTheFirstFit)
         EXPECT_TRUE(main->mnuGraphItem[kind - 1]->isEnabled()) << kind;
     EXPECT_EQ(app->Win.WinWarningShown, 0);
 
-    // Every kind open, then Window > Stacked: each at its stacked place, Centiles on top.
-    for (int kind = KindDataPlot; kind <= GraphKindCount; ++kind)
-        graphMenu(static_cast<GraphKind>(kind));
-    EXPECT_EQ(openKinds().size(), 10u);
-    main->mnuWindowItem[0]->trigger();
-    EXPECT_EQ(main->mdiArea->currentSubWindow(), set().subWindow(KindCentiles));
-    EXPECT_EQ(set().subWindow(KindMVelocity)->geometry(), platform::twipsToPixels(QRectF(1980, 4890, 4000, 4000)));
-    EXPECT_EQ(set().subWindow(KindZScores)->geometry(), platform::twipsToPixels(QRectF(6540, 1430, 4000, 4000)));
 }
 
 TEST_F(ResultWindows, ThePlacedLayoutsOpenTheirWindowsAtTheirPlaces)
@@ -152,7 +145,7 @@ TEST_F(ResultWindows, ThePlacedLayoutsOpenTheirWindowsAtTheirPlaces)
     // The built-in places: the Data Plot closes, Q tests, L, M, S and Centiles show.
     ASSERT_EQ(openKinds(), (std::vector<GraphKind>{KindQTests, KindLCurve, KindMCurve, KindSCurve,
                                                    KindCentiles}));
-    EXPECT_EQ(set().subWindow(KindMCurve)->geometry(), platform::twipsToPixels(QRectF(10100, 480, 4000, 4000)));
+    EXPECT_EQ(set().subWindow(KindMCurve)->geometry(), platform::twipsToPixels(main->windowPlaces().builtIn(KindMCurve)));
     EXPECT_TRUE(chartOf(KindQTests).drawn());
 
     // The saved places, one of them off the frame and one of no size.
@@ -251,6 +244,36 @@ TEST_F(ResultWindows, AnEditMarksTheWindowsOnceAndWarnsOncePerFit)
     EXPECT_EQ(caption(KindQTests), QStringLiteral("Q Tests for Fit"));
     editCell(5, 2, QStringLiteral("79"));
     EXPECT_EQ(messages.texts().size(), 2u);  // one warning for the new fit
+}
+
+// Enter in the value box commits as Enter in the grid does, also right after Go to
+// while the desktop has not yet given the main window back its activation (the box then
+// loses the focus without being told): the refit warning, the out-of-date marks, Save
+// off. Go to leaves the record's cell current and marked.
+TEST_F(ResultWindows, EnterInTheValueBoxCommitsAfterGoTo)
+{
+    fitted();
+    frmData& d = *data();
+    main->mdiArea->setActiveSubWindow(main->child(CodeDataWindow));
+    modals.script([](QDialog& dialog) {
+        auto& go = dynamic_cast<frmGo&>(dialog);
+        QTest::keyClicks(go.txtGo, QStringLiteral("5"));
+        go.cmdOK->click();
+        QApplication::setActiveWindow(nullptr);
+    });
+    QTest::mouseClick(d.cmdGo, Qt::LeftButton);
+    EXPECT_EQ(d.GrdData->row(), 5);
+    EXPECT_EQ(d.GrdData->col(), 1);
+    EXPECT_TRUE(d.GrdData->highlight());
+    QTest::mouseClick(d.txtValue, Qt::LeftButton);
+    d.txtValue->selectAll();
+    QTest::keyClicks(d.txtValue, QStringLiteral("0.07"));
+    QTest::keyClick(d.txtValue, Qt::Key_Return);
+    EXPECT_EQ(app->Data.DataAge[5], 0.07);
+    EXPECT_EQ(d.GrdData->row(), 6);
+    EXPECT_EQ(messages.texts(), std::vector<QString>{QStringLiteral("Click Fit to update model after editing.")});
+    EXPECT_EQ(caption(KindLCurve), QStringLiteral("L Curve  [out of date]"));
+    EXPECT_FALSE(main->mnuFileItem[FileSaveItem]->isEnabled());
 }
 
 TEST_F(ResultWindows, NineteenRecordsCloseTheResultWindowsButTheDataPlot)

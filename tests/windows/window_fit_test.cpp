@@ -90,7 +90,7 @@ TEST_F(WindowFit, TheModelDialogShowsEveryControlInEachLayoutAndState)
         frmModel* const model = main->modelDialog();
         ASSERT_NE(model, nullptr);
         QMdiSubWindow* const window = main->child(CodeModelDialog);
-        const QRect place = platform::twipsToPixels(layoutRect(app->Win, CodeModelDialog));
+        const QRect place = platform::twipsToPixels(layoutRect(app->Win, CodeModelDialog, main->windowPlaces()));
         EXPECT_EQ(window->pos(), place.topLeft());
         EXPECT_GE(window->width(), place.width());
         EXPECT_GE(window->height(), place.height());
@@ -134,7 +134,7 @@ TEST_F(WindowFit, TheDataWindowShowsItsFiveColumnsAndItsButtons)
         ASSERT_NE(data(), nullptr);
         frmData& d = *data();
         QMdiSubWindow* const window = main->child(CodeDataWindow);
-        const QRect place = platform::twipsToPixels(layoutRect(app->Win, CodeDataWindow));
+        const QRect place = platform::twipsToPixels(layoutRect(app->Win, CodeDataWindow, main->windowPlaces()));
         EXPECT_EQ(window->pos(), place.topLeft());
         EXPECT_GE(window->width(), place.width());
         expectNothingClipped(d);

@@ -1,0 +1,95 @@
+#pragma once
+// Where the main window's children stand in the Stacked layout and in the built-in
+// places, and where the monitor, the deviance chart and the centile warning open in
+// both: computed from the frame's client area and what the two dialogs need, so that a
+// chart opens at a readable size on any screen and no window covers a dialog's
+// controls. In twips, as the saved places. Read by the window layouts and by each
+// window as it opens.
+
+#include "data/shared_types.h"
+
+#include <QRectF>
+#include <QSizeF>
+
+#include <array>
+
+// What the windows of the left column need, in twips with their frames: the least size
+// their controls take.
+struct PlaceNeeds {
+    QSizeF dataWindow;
+    QSizeF modelDialog;
+};
+
+// The arrangement for one client area:
+// - the left column: the data window at the top left at its base size (4800 by 7320,
+//   wider or taller when its controls need it, lower to leave room for the model
+//   dialog), the model dialog below it; beside each other when the area is too low for
+//   one above the other and wide enough for a chart beside both;
+// - the charts, the monitor and the deviance chart beside the column, in the rest of
+//   the area, so that they never lie over the data window or the model dialog; the
+//   monitor at the top of that part, at its base size (7500 by 6600), taller as the
+//   charts grow (where that part is narrower than the monitor, at the area's right
+//   edge below the data window, over the right of the model dialog);
+// - built-in places: the Data Plot, L and M Curves, Q Tests, S Curve and Centiles in a
+//   grid of six square cells as large as the area allows (three by two, or two by
+//   three where that gives larger cells); Z Scores, the Detrended Q-Q Plot and the
+//   velocity and acceleration charts one to four cascade steps from the Data Plot's
+//   cell. Where a cell would be smaller than MinGridChartSide the built-in places are
+//   the places of the cascade below, Q Tests, L, M, S Curve and Centiles first;
+// - stacked: the ten charts in one cascade, acceleration, velocity, then Data Plot to
+//   Centiles, each a step right of and below the one before, as large as the area
+//   allows with the steps in the base proportions (420 and 330 twips for a chart of
+//   4000).
+class WindowPlaces {
+public:
+    WindowPlaces(const QSizeF& area, const PlaceNeeds& needs);
+
+    // The place of the window of WinCode code in the Stacked layout and in the built-in
+    // places. The monitor's is its own place, the same in both.
+    QRectF stacked(int code) const;
+    QRectF builtIn(int code) const;
+    QRectF monitor() const { return m_monitor; }
+    // The deviance chart of the given size: beside the monitor, below it when there is
+    // no room beside it, else at the far corner of the chart area.
+    QRectF devianceChart(const QSizeF& size) const;
+    // The warning that centiles are not available, of the given size: where the
+    // Centiles window would stand, which it replaces.
+    QRectF centileWarning(const QSizeF& size) const;
+
+    // The side of a chart in the built-in places and in the cascade.
+    double builtInChartSide() const { return m_gridSide; }
+    double stackedChartSide() const { return m_cascadeSide; }
+    // Whether the built-in places are the grid (false: the cascade of Stacked).
+    bool builtInGrid() const { return m_grid; }
+    // The part of the area beside the left column.
+    QRectF chartArea() const { return m_chartArea; }
+
+    // The base chart's side, the size the charts always had, and a cascade step for a
+    // chart of that side.
+    static constexpr double BaseChartSide = 4000.0;
+    static constexpr double BaseStepRight = 420.0;
+    static constexpr double BaseStepDown = 330.0;
+    // The order of the Stacked cascade, which the layout commands also follow to bring
+    // the charts forward: the derivative charts first, Centiles last, on top.
+    static constexpr std::array<GraphKind, GraphKindCount> CascadeOrder = {
+        KindMAcceleration, KindMVelocity, KindDataPlot, KindZScores, KindDetrendedQQ,
+        KindQTests,        KindLCurve,    KindMCurve,   KindSCurve,  KindCentiles};
+    // Below this side a chart's labels crowd its plot: rather than a grid of smaller
+    // cells, the built-in places are then the cascade (200 pixels at 96 dots an inch).
+    static constexpr double MinGridChartSide = 3000.0;
+
+private:
+    QRectF cascadeSlot(int position) const;
+
+    QSizeF m_area;
+    QRectF m_dataWindow;
+    QRectF m_modelDialog;
+    QRectF m_chartArea;
+    QRectF m_monitor;
+    bool m_grid = false;
+    double m_gridSide = 0.0;
+    double m_cascadeSide = 0.0;
+    QSizeF m_cascadeStep;
+    // Built-in places of the charts by GraphKind; [0] unused.
+    std::array<QRectF, GraphKindCount + 1> m_builtInCharts{};
+};
