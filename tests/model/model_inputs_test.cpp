@@ -189,7 +189,7 @@ TEST_F(ModelInputs, AHeldCurveWithAnEmptyValueIsLabelledAndAskedFor)
 }
 
 // A working data set as the fresh smoothing parameters see it: its age and measurement
-// ranges and its size.
+// ranges, its size and its weights (every one 1).
 WorkState workRanges()
 {
     WorkState work;
@@ -198,6 +198,7 @@ WorkState workRanges()
     work.WorkMeasureMin = 60.0;
     work.WorkMeasureMax = 190.0;
     work.WorkCount = 700;
+    std::fill(work.WorkWeight.begin() + 1, work.WorkWeight.begin() + 701, 1.0);
     return work;
 }
 
@@ -213,6 +214,14 @@ TEST_F(ModelInputs, TheSmoothingParameterFollowsTheEdf)
     InitAlpha(freshFit, work);
     const double fresh = freshFit.FitAlpha[L];
     ASSERT_GT(fresh, 0.0);
+    // The fresh parameters weigh against the log-likelihood alike on any scale of the
+    // weights: weights of 2500 give parameters 2500 times as large.
+    WorkState heavy = work;
+    std::fill(heavy.WorkWeight.begin() + 1, heavy.WorkWeight.begin() + 701, 2500.0);
+    FitState heavyFit;
+    InitAlpha(heavyFit, heavy);
+    for (const Curve k : {L, M, S})
+        EXPECT_NEAR(heavyFit.FitAlpha[k], 2500.0 * freshFit.FitAlpha[k], 1e-12 * heavyFit.FitAlpha[k]) << k;
     const struct {
         double old, next, given;
     } cases[] = {
