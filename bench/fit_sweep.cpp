@@ -8,6 +8,12 @@
 //     build/bin/fit_sweep --sets 40 --jobs 4 --out small.csv
 //     build/bin/fit_sweep --only 4,30,126 --out some.csv     # chosen sets (ids as in the CSV)
 //     build/bin/fit_sweep --compare before.csv after.csv    # what a change did
+//     build/bin/fit_sweep --at-alphas before.csv --out at.csv   # before's converged fits
+//                                                               # refitted at their alphas
+//
+// Each line also holds the fit continued from its own result with its smoothing
+// parameters held (cont_status, cont_pdev: a fit at its maximum does not move), and the
+// smoothing parameters it ended with.
 //
 // The sets come from bench/sweep/sweep_sets.h; each is made from its number and the
 // seed alone, so two builds are compared fit by fit. Every worker fits in a temporary
@@ -76,7 +82,13 @@ const char* endName(FitEnd end)
 }
 
 constexpr const char* CsvHeader =
-    "set,description,n,ng,triple,link,status,end,cycles,edf_l,edf_m,edf_s,pdev,gdev,seconds,cont_status,cont_pdev";
+    "set,description,n,ng,triple,link,status,end,cycles,edf_l,edf_m,edf_s,pdev,gdev,seconds,cont_status,cont_pdev,"
+    "alpha_l,alpha_m,alpha_s";
+
+// With --at-alphas: the smoothing parameters another run ended with, by set, triple and
+// link, at which each fit is made instead (held, from new starting curves), so that two
+// libraries' fits of one penalised likelihood compare.
+std::map<std::string, std::array<double, 4>> atAlphas;
 
 // The working data set of a sweep set, prepared as the program prepares a data set it
 // has read: ages rounded, weights built, starting curves and parameters computed.
@@ -127,6 +139,13 @@ void fitSet(int id, std::uint64_t seed, std::ostream& out)
             fit.FitEdf = triple.edf;
             fit.FitLink[M] = link;
             fit.FitLink[S] = link;
+            if (!atAlphas.empty()) {
+                const auto given = atAlphas.find(std::to_string(id) + ' ' + triple.name + ' ' + linkName(link));
+                if (given == atAlphas.end())
+                    continue;
+                fit.FitAlpha = given->second;
+                fit.FitAlphaGiven = 1;
+            }
             std::int32_t status = fit.FitLimits[3];
             FitEnd end = FitEnd::Failed;
             FitOutcome outcome;
@@ -174,7 +193,13 @@ void fitSet(int id, std::uint64_t seed, std::ostream& out)
                 out << ',' << number(fit.FitEdf[k], 4);
             out << ',' << (deviances ? number(pDev, 4) : "") << ',' << (deviances ? number(gDev, 4) : "") << ','
                 << number(seconds, 4) << ',' << (contStatus == StatusRefused ? "" : std::to_string(contStatus))
-                << ',' << (std::isnan(contPdev) ? "" : number(contPdev, 4)) << '\n';
+                << ',' << (std::isnan(contPdev) ? "" : number(contPdev, 4));
+            char alphaText[32];
+            for (const Curve k : {L, M, S}) {
+                std::snprintf(alphaText, sizeof alphaText, "%.17g", fit.FitAlpha[k]);
+                out << ',' << alphaText;
+            }
+            out << '\n';
         }
     }
     out.flush();
@@ -432,6 +457,7 @@ int compare(const std::string& beforeFile, const std::string& afterFile, double 
 void usage()
 {
     std::cerr << "usage: fit_sweep [--sets N] [--first ID] [--only ID,ID,...] [--seed S] [--jobs J] [--out FILE]\n"
+                 "       fit_sweep --at-alphas RUN.csv [--out FILE]  # each converged fit of RUN at its alphas\n"
                  "       fit_sweep --compare BEFORE.csv AFTER.csv [--dev-tol 0.1] [--edf-tol 0.05]\n";
 }
 
@@ -472,7 +498,12 @@ int main(int argc, char** argv)
             devTol = std::stod(value());
         else if (a == "--edf-tol")
             edfTol = std::stod(value());
-        else if (a == "--compare") {
+        else if (a == "--at-alphas") {
+            for (const Row& r : readRows(value()))
+                if (r.status == 0 && r.field.size() >= 20)
+                    atAlphas[r.key] = {0, std::strtod(r.field[17].c_str(), nullptr), std::strtod(r.field[18].c_str(), nullptr),
+                                       std::strtod(r.field[19].c_str(), nullptr)};
+        } else if (a == "--compare") {
             compareBefore = value();
             compareAfter = value();
         } else {

@@ -27,6 +27,7 @@
 
 #include <lms/worklayout.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cmath>
@@ -39,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace {
@@ -100,6 +102,34 @@ struct Outcome {
 // Whether a model with straight lines may be continued from its neighbour.
 bool continueFromNearLine = true;
 
+// LMS_OLD_LIBRARY names another build of the fitting library whose FIT makes the first
+// fit instead, so that its result can be continued by this one.
+using FitEntry = void (*)(const std::int32_t*, const std::int32_t*, const double*, const double*, const double*,
+                          std::int32_t*, double*, double*, double*, double*, double*, const double*, const double*,
+                          const double*, double*, const std::int32_t*, const double*, std::int32_t*,
+                          const std::int32_t*, std::int32_t*, std::int32_t*, const std::int32_t*);
+
+Outcome fitWithLibrary(AppState& state, FitEntry entry)
+{
+    WorkState& work = state.Work;
+    FitState& f = state.Fit;
+    std::array<double, 4> start = f.FitFixed;
+    std::array<std::int32_t, 4> itlim{0, f.FitLimits[1], f.FitLimits[2], f.FitLimits[3]};
+    std::array<std::int32_t, 4> link{0, 0, f.FitLink[2], f.FitLink[3]};
+    std::int32_t ialpha = f.FitAlphaGiven, spare = 0;
+    Outcome o;
+    entry(&work.WorkCount, &work.WorkAgeCount, work.WorkAge.data() + 1, work.WorkMeasure.data() + 1,
+          work.WorkWeight.data() + 1, work.WorkIntArea.data() + 1, work.WorkRealArea.data() + 1, f.FitEdf.data() + 1,
+          f.FitAlpha.data() + 1, start.data() + 1, &f.FitAgeScaleLast, &f.FitAgeScale, &f.FitAgePower,
+          &f.FitAgeOffset, f.FitResult.data() + 1, itlim.data() + 1, f.FitTolerances.data() + 1, &f.FitRestart,
+          &ialpha, &spare, &o.status, link.data() + 1);
+    double constant = -(static_cast<double>(work.WorkCount) / 2.0) * std::log(splinelik::TwoPi);
+    for (std::int32_t i = 1; i <= work.WorkCount; ++i)
+        constant -= std::log(work.WorkMeasure[static_cast<std::size_t>(i)]);
+    o.pdev = -2.0 * (f.FitResult[5] + constant);
+    return o;
+}
+
 // FIT's driver on the state's arrays, as the library's entry calls it.
 Outcome fit(AppState& state)
 {
@@ -118,6 +148,8 @@ Outcome fit(AppState& state)
         {work.WorkRealArea.data() + 1, static_cast<std::size_t>(work::realUsed(n, ng))}, count,
         static_cast<std::size_t>(ng));
     std::array<double, 4> start = fit.FitFixed;
+    if (const char* power = std::getenv("LMS_START_L"))
+        start[1] = std::atof(power);
     std::array<std::int32_t, 4> itlim{0, fit.FitLimits[1], fit.FitLimits[2], fit.FitLimits[3]};
     std::array<std::int32_t, 4> link{0, 0, fit.FitLink[2], fit.FitLink[3]};
     Outcome o;
@@ -267,7 +299,49 @@ int main(int argc, char** argv)
                     contCycles = c.report.pll.size();
                     move = c.pdev - o.pdev;
                 }
+                // A fit that ended at the outer limit, against the same fit given 200 outer
+                // cycles: the median over the ages of the relative difference of its 3rd,
+                // 50th and 97th centiles (and the status it then reaches).
+                double farthest = NAN;
+                int longStatus = -1;
+                if (o.status == 4 && std::getenv("LMS_COMPARE_LONG")) {
+                    const auto centiles = [&](const AppState& st) {
+                        const WorkState& w = st.Work;
+                        const std::int32_t n = w.WorkCount, ng = w.WorkAgeCount;
+                        const double* base = w.WorkRealArea.data() + 1 + n;
+                        std::vector<std::array<double, 3>> c(static_cast<std::size_t>(ng));
+                        for (std::int32_t i = 0; i < ng; ++i) {
+                            const double L = base[work::LG * ng + i], M = base[work::MG * ng + i],
+                                         S = base[work::SG * ng + i];
+                            for (std::size_t k = 0; k < 3; ++k) {
+                                const double z = (static_cast<double>(k) - 1.0) * 1.8807936;
+                                c[static_cast<std::size_t>(i)][k] =
+                                    L == 0.0 ? M * std::exp(S * z) : M * std::pow(1.0 + L * S * z, 1.0 / L);
+                            }
+                        }
+                        return c;
+                    };
+                    const auto shortFit = centiles(*state);
+                    auto longState = std::make_unique<AppState>(*prepared);
+                    longState->Fit.FitEdf = e;
+                    longState->Fit.FitLink[2] = longState->Fit.FitLink[3] = static_cast<std::int16_t>(lk);
+                    longState->Fit.FitLimits[2] = 200;
+                    longStatus = fit(*longState).status;
+                    if (longStatus == 0) {
+                        const auto longFit = centiles(*longState);
+                        std::vector<double> diff;
+                        for (std::size_t i = 0; i < longFit.size(); ++i)
+                            for (std::size_t k = 0; k < 3; ++k)
+                                diff.push_back(std::abs(shortFit[i][k] / longFit[i][k] - 1.0));
+                        std::nth_element(diff.begin(), diff.begin() + static_cast<std::ptrdiff_t>(diff.size() / 2),
+                                         diff.end());
+                        farthest = diff[diff.size() / 2];
+                    }
+                }
                 const auto& r = o.report;
+                if (o.status == 4 && std::getenv("LMS_COMPARE_LONG"))
+                    std::printf("%s %s %s limit-vs-long %d %.6f\n", batchId.c_str(), triple, lk ? "log" : "identity",
+                                longStatus, farthest);
                 std::printf("%s %s %s status %d cycles %zu attempts %d halvings %d searches %d lognormal %d "
                             "frozen %d nearline %d pdev %.4f cont %d %zu move %.4f sec %.4f\n",
                             batchId.c_str(), triple, lk ? "log" : "identity", o.status, r.pll.size(), r.attempts,
@@ -287,7 +361,17 @@ int main(int argc, char** argv)
         state->Fit.FitAlphaGiven = 1;
     }
     state->Fit.FitTolerances[2] = innerTol;
-    const Outcome first = fit(*state);
+    Outcome first;
+    if (const char* old = std::getenv("LMS_OLD_LIBRARY")) {
+        void* handle = ::dlopen(old, RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) {
+            std::cerr << ::dlerror() << '\n';
+            return 2;
+        }
+        first = fitWithLibrary(*state, reinterpret_cast<FitEntry>(::dlsym(handle, "FIT")));
+    } else {
+        first = fit(*state);
+    }
     print("fit", first, state->Fit);
     if (std::getenv("LMS_CURVES")) {
             const WorkState& w = state->Work;

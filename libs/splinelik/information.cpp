@@ -1,6 +1,8 @@
 #include "information.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <algorithm>
 
 namespace splinelik {
@@ -143,6 +145,71 @@ Information expectedInformation(double L, double M, double S)
     };
 }
 
+namespace {
+
+// The eigenvalues of a symmetric matrix, largest first, by the trigonometric solution of
+// its characteristic cubic.
+std::array<double, 3> eigenvalues(const Matrix& a)
+{
+    const double p1 = a[0][1] * a[0][1] + a[0][2] * a[0][2] + a[1][2] * a[1][2];
+    if (p1 == 0.0) {
+        std::array<double, 3> d{a[0][0], a[1][1], a[2][2]};
+        std::sort(d.begin(), d.end(), std::greater<>());
+        return d;
+    }
+    const double q = (a[0][0] + a[1][1] + a[2][2]) / 3.0;
+    const double p2 = (a[0][0] - q) * (a[0][0] - q) + (a[1][1] - q) * (a[1][1] - q) +
+                      (a[2][2] - q) * (a[2][2] - q) + 2.0 * p1;
+    const double p = std::sqrt(p2 / 6.0);
+    Matrix b{};
+    for (std::size_t r = 0; r < 3; ++r)
+        for (std::size_t k = 0; k < 3; ++k)
+            b[r][k] = (a[r][k] - (r == k ? q : 0.0)) / p;
+    const double det = b[0][0] * (b[1][1] * b[2][2] - b[1][2] * b[2][1]) -
+                       b[0][1] * (b[1][0] * b[2][2] - b[1][2] * b[2][0]) +
+                       b[0][2] * (b[1][0] * b[2][1] - b[1][1] * b[2][0]);
+    const double phi = std::acos(std::clamp(det / 2.0, -1.0, 1.0)) / 3.0;
+    constexpr double Third = 2.0943951023931957;  // 2 pi / 3
+    const double largest = q + 2.0 * p * std::cos(phi);
+    const double smallest = q + 2.0 * p * std::cos(phi + Third);
+    return {largest, 3.0 * q - largest - smallest, smallest};
+}
+
+// A unit eigenvector of the symmetric matrix a for its eigenvalue lambda: the largest
+// cross product of two rows of a - lambda I. False when no cross product stands clear of
+// rounding (lambda is repeated, or nearly).
+bool eigenvector(const Matrix& a, double lambda, std::array<double, 3>& v)
+{
+    Matrix m = a;
+    double scale = 0.0;
+    for (std::size_t r = 0; r < 3; ++r) {
+        m[r][r] -= lambda;
+        for (std::size_t k = 0; k < 3; ++k)
+            scale = std::max(scale, std::abs(a[r][k]));
+    }
+    const auto cross = [&](std::size_t i, std::size_t j) {
+        return std::array<double, 3>{m[i][1] * m[j][2] - m[i][2] * m[j][1], m[i][2] * m[j][0] - m[i][0] * m[j][2],
+                                     m[i][0] * m[j][1] - m[i][1] * m[j][0]};
+    };
+    double best = 0.0;
+    for (const auto& [i, j] : {std::pair{0, 1}, {0, 2}, {1, 2}}) {
+        const std::array<double, 3> c = cross(static_cast<std::size_t>(i), static_cast<std::size_t>(j));
+        const double norm = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
+        if (norm > best) {
+            best = norm;
+            v = c;
+        }
+    }
+    if (!(best > 1e-16 * scale * scale * scale * scale))
+        return false;
+    const double length = std::sqrt(best);
+    for (double& x : v)
+        x /= length;
+    return true;
+}
+
+}  // namespace
+
 Information stepInformation(const Information& expected, const Information& observed, double least)
 {
     // The expected information is positive definite only while L S is moderate (its
@@ -161,17 +228,36 @@ Information stepInformation(const Information& expected, const Information& obse
             d[r][k] = h[r][k] - least * e[r][k];
     if (positiveDefinite(d))
         return observed;
-    // In the metric of the reference: e = C C', m = C^-1 h C^-T = V diag V', and the
-    // step information C V max(diag, least) V' C'.
+    // In the metric of the reference: e = C C', m = C^-1 h C^-T, and the step
+    // information C (m + sum over its eigenvalues below `least` of (least - lambda) v v') C':
+    // m with those eigenvalues raised to `least`.
     const Matrix c = cholesky(e);
     const Matrix ci = lowerInverse(c);
-    Matrix m = product(product(ci, transpose(h)), ci);  // C^-1 h C^-T (h symmetric)
-    Matrix v{};
-    jacobi(m, v);
-    const std::array<double, 3> lambda{std::max(m[0][0], least), std::max(m[1][1], least),
-                                       std::max(m[2][2], least)};
-    const Matrix cv = product(c, transpose(v));  // C V
-    const Matrix s = product(cv, lambda, cv);
+    const Matrix m = product(product(ci, transpose(h)), ci);  // C^-1 h C^-T (h symmetric)
+    Matrix raised = m;
+    bool solved = true;
+    for (const double lambda : eigenvalues(m)) {
+        if (!(lambda < least))
+            continue;
+        std::array<double, 3> v{};
+        if (!eigenvector(m, lambda, v)) {
+            solved = false;
+            break;
+        }
+        for (std::size_t r = 0; r < 3; ++r)
+            for (std::size_t k = 0; k < 3; ++k)
+                raised[r][k] += (least - lambda) * v[r] * v[k];
+    }
+    if (!solved) {
+        // Repeated eigenvalues: the rotations find the eigenvectors.
+        Matrix a = m;
+        Matrix vectors{};
+        jacobi(a, vectors);
+        const std::array<double, 3> lambda{std::max(a[0][0], least), std::max(a[1][1], least),
+                                           std::max(a[2][2], least)};
+        raised = product(vectors, lambda, vectors);
+    }
+    const Matrix s = product(product(c, transpose(raised)), c);  // C raised C'
     const Information step{s[0][0], s[1][1], s[2][2], s[0][1], s[0][2], s[1][2]};
     return finite(step) ? step : reference;
 }

@@ -559,6 +559,17 @@ struct Iteration {
             double e = edfAt(k, AW[k]);
             if (ctl.ialpha == 0 && !(std::abs(e - EDFT[k]) < drift)) {
                 const double aim = std::max(EDFT[k], 2.0 + 0.1 * ctl.edfTol);
+                // An edf that has drifted a little is usually brought back by one step
+                // along the slope of ln(edf - 2) against ln(alpha) the last search found.
+                if (closely && e > 2.0 && std::abs(e - aim) < ctl.edfTol) {
+                    const double trial = AW[k] * std::exp((std::log(aim - 2.0) - std::log(e - 2.0)) / edfSlope[k]);
+                    const double te = edfAt(k, trial);
+                    if (std::abs(te - aim) < EdfDriftShare * ctl.edfTol) {
+                        AW[k] = trial;
+                        edfOfStep[k] = te;
+                        continue;
+                    }
+                }
                 EdfSearch search([&](double a) { return edfAt(k, a); });
                 AW[k] = search.find(AW[k], aim, (closely ? EdfAimShare : 0.5 * EdfDriftShare) * ctl.edfTol, edfSlope[k]);
                 e = search.edfSmoothedAt(AW[k]);
