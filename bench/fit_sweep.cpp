@@ -26,6 +26,7 @@
 #include "model/fit_outcome.h"
 #include "model/fit_run.h"
 #include "monitor_cycles.h"
+#include "prepared_state.h"
 #include "quiet_messages.h"
 #include "sweep/sweep_sets.h"
 
@@ -90,26 +91,10 @@ constexpr const char* CsvHeader =
 // libraries' fits of one penalised likelihood compare.
 std::map<std::string, std::array<double, 4>> atAlphas;
 
-// The working data set of a sweep set, prepared as the program prepares a data set it
-// has read: ages rounded, weights built, starting curves and parameters computed.
+// The working data set of a sweep set, prepared as the program prepares one it has read.
 std::unique_ptr<AppState> preparedState(const sweep::SweepSet& set)
 {
-    auto state = std::make_unique<AppState>();
-    SetStartupDefaults(*state);
-    WorkState& work = state->Work;
-    const auto n = static_cast<std::int32_t>(set.age.size());
-    work.WorkCount = n;
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        work.WorkAge[k] = set.age[k - 1];
-        work.WorkMeasure[k] = set.measure[k - 1];
-        work.WorkRawWeight[k] = set.weight[k - 1];
-        work.WorkRowNo[k] = i;
-    }
-    work.WorkWeightMode = set.design.weighted ? 1 : 0;
-    state->Data.DataRowCount = n;
-    CalcStartCurves(*state);
-    return state;
+    return PreparedState(set.age, set.measure, set.weight, set.design.weighted);
 }
 
 std::string number(double v, int digits)

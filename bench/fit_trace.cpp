@@ -23,6 +23,7 @@
 #include "fit.h"
 #include "iteration.h"
 #include "model/fit_data.h"
+#include "prepared_state.h"
 #include "sweep/sweep_sets.h"
 
 #include <lms/worklayout.h>
@@ -75,22 +76,7 @@ Records readFile(const std::string& path)
 
 std::unique_ptr<AppState> prepare(const Records& r)
 {
-    auto state = std::make_unique<AppState>();
-    SetStartupDefaults(*state);
-    WorkState& work = state->Work;
-    const auto n = static_cast<std::int32_t>(r.age.size());
-    work.WorkCount = n;
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        work.WorkAge[k] = r.age[k - 1];
-        work.WorkMeasure[k] = r.measure[k - 1];
-        work.WorkRawWeight[k] = r.weight[k - 1];
-        work.WorkRowNo[k] = i;
-    }
-    work.WorkWeightMode = r.weighted ? 1 : 0;
-    state->Data.DataRowCount = n;
-    CalcStartCurves(*state);
-    return state;
+    return PreparedState(r.age, r.measure, r.weight, r.weighted);
 }
 
 struct Outcome {

@@ -269,7 +269,7 @@ TEST(FitStatus, AllCurvesHeldConvergeInTheSecondCycle)
 
 TEST(FitStatus, NonPositiveMWithoutRetryWritesTheFailureRecord)
 {
-    // M held below 0: every attempt, the step-controlled one included, stops in its
+    // M held below 0: both attempts, from the given and the log-normal start, stop in its
     // first cycle, so the first attempt's failure stands.
     ScopedTempDir dir;
     const LmsData d = simulate(2000, 0.1, 51, referenceCurves());
