@@ -132,19 +132,19 @@ struct Iteration {
         return onLogScale(k) ? std::exp(v) : v;
     }
 
-    // Has the last outer step stayed where a scoring step can be trusted: no M, S or
-    // centile two standard deviations from the median at any age more than
-    // MaxChangePerStep times or less than 1/MaxChangePerStep times its value at the
-    // step's start (and so M and S positive)?
+    // Has the last outer step stayed where a scoring step can be trusted: M and S
+    // positive, and at no age more than MaxChangePerStep times or less than
+    // 1/MaxChangePerStep times their values at the step's start? (The centiles are
+    // left out: near the bound of the Box-Cox distribution, 1 + L S z = 0, a sound
+    // step moves them far.)
     bool stepTrusted() const
     {
         const double most = std::log(MaxChangePerStep);
         for (std::size_t i = 0; i < ng; ++i) {
-            const double L0 = from(0, i), M0 = from(1, i), S0 = from(2, i);
-            const double L1 = b.lg[i], M1 = b.mg[i], S1 = b.sg[i];
-            if (!(M1 > 0.0 && S1 > 0.0 && std::abs(std::log(M1 / M0)) <= most && std::abs(std::log(S1 / S0)) <= most))
+            const double M1 = b.mg[i], S1 = b.sg[i];
+            if (!(M1 > 0.0 && S1 > 0.0 && std::abs(std::log(M1 / from(1, i))) <= most &&
+                  std::abs(std::log(S1 / from(2, i))) <= most))
                 return false;
-            (void)L0; (void)L1;
         }
         return true;
     }
@@ -695,8 +695,8 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
     for (ITN = 1; ITN <= ctl.outerLimit + 1; ++ITN) {
         const bool judged = it.stepMade;
         bool whole = !it.stepCut;
-        // A step that took M, S or a centile at some age beyond a tenfold change from the
-        // step's start (or M or S to 0 or below) is halved back toward that start.
+        // A step that took M or S at some age beyond a tenfold change from the step's
+        // start (or to 0 or below) is halved back toward that start.
         if (judged && !it.stepTrusted())
             whole = !it.halveWhile([&] { return !it.stepTrusted(); }, report) && whole;
         if (!it.curvesPositive()) {

@@ -66,11 +66,12 @@ struct IterationControls {
 // The most halvings of one outer step, of a step that diverged (its backfitting's
 // change of S grew, or its penalised log-likelihood is not a finite number).
 inline constexpr int MaxStepHalvings = 10;
-// The largest factor by which one outer step may change M, S or the centiles
-// CentileZ standard deviations either side of the median at any age: a step that
-// changes one more than tenfold has left the region where the scoring step can be
+// The largest factor by which one outer step may change M or S at any age: a step that
+// changes either more than tenfold has left the region where the scoring step can be
 // trusted, and is halved.
 inline constexpr double MaxChangePerStep = 10.0;
+// The centiles, CentileZ standard deviations either side of the median, whose changes
+// with the median's tell whether a step moved the fitted distribution.
 inline constexpr double CentileZ = 2.0;
 // The least curvature of a scoring step in any direction, as a share of the expected
 // information's: steps go at most this many times further than the expected
@@ -106,30 +107,35 @@ struct IterationReport {
 // Each outer cycle makes one step: the scores at the curves, each curve's working
 // value by the step information (above), and the backfitting of the three smooths.
 // With ialpha 0, each spline's smoothing parameter is set at the start of a step so
-// that its smoother meets the target edf under that step's expected information (a
-// search, made again only when the edf has drifted from the target by a tenth of the
-// edf tolerance); with ialpha 1 alpha is used as given. A curve with target edf
-// exactly 2 is fitted as the weighted straight line of its working values.
+// that its smoother meets the target edf under that step's expected information: by a
+// search when its edf has left the edf tolerance of the target, and, once a whole step
+// moved the fitted distribution by less than ten times the backfitting tolerance (near
+// the maximum), when it has left a tenth of the tolerance; with ialpha 1 alpha is used
+// as given. A curve with target edf exactly 2 is fitted as the weighted straight line
+// of its working values.
 //
 // A step is judged at the start of the next cycle by the penalised log-likelihood
 // under the smoothing parameters it was made with, against its start under the same
-// parameters (the start's roughness is that of the natural spline through its values;
-// a start that is not a curve set of the model, such as starting curves, is not
-// compared with). A step that lowered it by the outer tolerance, or whose likelihood is
-// no number, is halved back toward its start, up to MaxStepHalvings times; a step no
-// halving mends ends the attempt with 999 (frozen: the fit cannot move). Under
-// identity links a step that takes M or S at some age below MinShareKeptPerStep of its
-// value at the step's start is first halved until it does not. Under a log link a
-// backfitting whose change of S grows past the divergence test goes back to its last
-// cycle and is halved toward the step's start while its likelihood diverges.
+// parameters (the start's roughness is that of its second derivatives, or of the
+// natural spline through its values where no smooth on these knots made it; a start
+// that is not a curve set of the model is not compared with). A step that took M or S
+// beyond a tenfold change at some age (or to 0 or below) is first halved until it does
+// not. A step that lowered the penalised
+// log-likelihood by the outer tolerance, or whose likelihood is no number, is halved
+// back toward its start, up to MaxStepHalvings times; a step no halving raises ends
+// the attempt with 999 (frozen: the fit cannot climb from here). Under a log link a
+// backfitting whose change of S grows past the divergence test stands where the cycle
+// before the growth left it, halved toward the step's start while it is worse.
 //
-// The fit has converged (0) when a step taken whole, made with the smoothing
-// parameters that meet the targets (or those given), changed the penalised
-// log-likelihood by less than the outer tolerance and moved no curve by the
-// backfitting tolerance (per unit weight: L itself, M and S relative to their values).
-// The tolerances are per unit of the mean weight, so that the weights' scale changes
+// The fit has converged (0) when a step taken whole, made with smoothing parameters
+// that meet the targets within a tenth of the edf tolerance (or those given), changed
+// the penalised log-likelihood by less than the outer tolerance and moved the fitted
+// distribution by less than the backfitting tolerance: the mean over the ages, by
+// weight, of the largest relative change of the median and of the centiles two
+// standard deviations either side. The tolerances of the likelihood and of the
+// backfitting are per unit of the mean weight, so that the weights' scale changes
 // nothing. Status 4 when the outer limit came first: the last step is judged as any
-// other, so that status 4 is a fit still moving when the limit came. The edfs, the
+// other, so that status 4 is a fit still climbing when the limit came. The edfs, the
 // standard errors and "hat.txt" of a finished fit come from a last pass of the smooths
 // under the expected information at its curves, which it leaves as they are.
 void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf,
