@@ -149,14 +149,14 @@ public:
 
         const bool ageScaleBuilt = road();
 
-        // A model with straight-line curves that did not converge on its road is
+        // A model with straight-line curves still climbing at the outer limit is
         // continued from the fit of its neighbour, the same model with each straight
-        // line a spline of edf NearLineEdf: from curves far from its solution it can
-        // creep or run away where the neighbour finishes, and from the neighbour's
-        // curves (with the same smoothing parameters for the other curves) it starts
-        // beside it.
-        const bool unfinished = a_.ifault == 4 || a_.ifault == 16 || a_.ifault == 999;
-        if (entry && ageScaleBuilt && unfinished && continueFromNeighbour(*entry, asked))
+        // line a spline of edf NearLineEdf: through curved data it creeps toward its
+        // solution from curves far from it, where the neighbour finishes, and from the
+        // neighbour's curves (with the same smoothing parameters for the other curves) it
+        // starts beside it. A model that failed on its road is not: it fails within the
+        // time of its attempt and the retry.
+        if (entry && ageScaleBuilt && a_.ifault == 4 && continueFromNeighbour(*entry, asked))
             report_.continuedFromNearLine = true;
 
         report_.attempts = attempts_;
