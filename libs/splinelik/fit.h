@@ -66,11 +66,10 @@ inline constexpr double TwoPi = 6.283185005187988;
 // builds starting curves when asked, applies a power scale of age, and iterates. A fit
 // whose M or S turns non-positive, or that runs away (no halving of a step mends it,
 // or a result is no number), is tried once more from new starting curves on the
-// log-normal start (L = 0), unless it started from just those, from the caller's
-// target edfs (and, while they are
-// matched, smoothing parameters); the retry's result stands only when it is a better
-// outcome (0 before 4 before 16 before 999), and otherwise the first stands as it was,
-// work array, arguments, "monitor" and "hat.txt" alike. A curve with target edf 0 is
+// log-normal start (L = 0), unless it started from just those, from the caller's target
+// edfs (and, while they are matched, smoothing parameters); the retry's result stands
+// only when it is a better outcome (0 before 4 before 16 before 999), and otherwise the
+// first stands as it was, work array, arguments, "monitor" and "hat.txt" alike. A curve with target edf 0 is
 // held at its start value throughout, also in the retry; one with target edf exactly 2
 // is the weighted straight line (it starts at the line of its starting curve). A model
 // with such a line that ends at the outer limit (4) is continued from its neighbour,
