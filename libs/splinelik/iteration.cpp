@@ -43,6 +43,9 @@ bool allFinite(std::span<const double> v)
 constexpr double EdfDriftShare = 0.1;
 // The search aims within this share of the edf tolerance of the target.
 constexpr double EdfAimShare = 0.01;
+// A target at the edge of a spline's edfs (2, or the number of its knots) is aimed at
+// this share of the edf tolerance inside it.
+constexpr double EdgeShare = 0.05;
 // A whole step that moved the fitted distribution by less than this many times the
 // backfitting tolerance is near the maximum: from there the smoothing parameters are
 // held only within EdfDriftShare of the edf tolerance.
@@ -545,9 +548,8 @@ struct Iteration {
     // information has left the edf tolerance of the target, or, when `closely`, a tenth
     // of it: while the curves move far, the parameters are held unless their edfs drift
     // far, so that the steps climb one penalised likelihood; near the maximum they are
-    // set closely and the curves settle under them. A target of
-    // 2 is aimed at a tenth of the edf tolerance above the line. Sets edfOfStep and
-    // EDFOK (the targets met to the edf tolerance); alpha follows AW.
+    // set closely and the curves settle under them. Sets edfOfStep and EDFOK (the
+    // targets met to the edf tolerance); alpha follows AW.
     void matchEdfs(std::span<double, 3> alpha, bool closely, IterationReport& report)
     {
         const double drift = (closely ? EdfDriftShare : 1.0) * ctl.edfTol;
@@ -558,7 +560,11 @@ struct Iteration {
             }
             double e = edfAt(k, AW[k]);
             if (ctl.ialpha == 0 && !(std::abs(e - EDFT[k]) < drift)) {
-                const double aim = std::max(EDFT[k], 2.0 + 0.1 * ctl.edfTol);
+                // The edf of a spline lies between 2 (the line) and the number of its knots
+                // (interpolation), neither of which it reaches: a target at either end is
+                // aimed at just inside it.
+                const double inside = EdgeShare * ctl.edfTol;
+                const double aim = std::clamp(EDFT[k], 2.0 + inside, static_cast<double>(ng) - inside);
                 // An edf that has drifted a little is usually brought back by one step
                 // along the slope of ln(edf - 2) against ln(alpha) the last search found.
                 if (closely && e > 2.0 && std::abs(e - aim) < ctl.edfTol) {

@@ -276,3 +276,24 @@ TEST(FitConvergence, StraightLinesCorrelateInHatTxtAsTheirNeighboursDo)
     EXPECT_EQ(failing.ifault, 16);
     EXPECT_FALSE(std::filesystem::exists("hat.txt"));
 }
+
+TEST(FitConvergence, AnEdfAsLargeAsTheDistinctAgesIsMet)
+{
+    // Seven distinct ages and M at edf 7: the spline through every age, which no
+    // smoothing parameter reaches exactly. The fit converges with M within a tenth of
+    // the edf tolerance of 7 (it once searched in vain and stayed at the outer limit with
+    // M at edf 4.5).
+    ScopedTempDir dir;
+    const LmsData d = simulate(400, 10.0 / 6.0, 55, referenceCurves());
+    for (const std::int32_t link : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "link " << link);
+        FitRun r;
+        r.prepare(d);
+        ASSERT_EQ(r.ng, 7);
+        r.edf = {0, 2, 7, 2};
+        r.ilink = {0, 0, link, link};
+        r.fit(d);
+        EXPECT_EQ(r.ifault, 0);
+        EXPECT_NEAR(r.edf[2], 7.0, 0.1 * r.tol[4]);
+    }
+}
