@@ -3,6 +3,8 @@
 #include "agescale.h"
 #include "iteration.h"
 #include "monitor.h"
+#include "onebased.h"
+#include "precision.h"
 #include "smoother.h"
 #include "startcurves.h"
 
@@ -15,7 +17,6 @@
 #include <fstream>
 #include <new>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,6 @@ struct AttemptOutcome {
     double startPower = 0.0, xilast = 0.0;
     std::int32_t istart = 0, ifault = 0;
     MonitorRecord record;
-    std::string hat;
     IterationReport report;
 };
 
@@ -88,11 +88,16 @@ struct AttemptOutcome {
 constexpr const char* HatFile = "hat.txt";
 constexpr const char* HatPart = "hat.txt.part";
 
-void writeHat(const std::string& records)
+// The records of the fit that stands, from its curves and standard errors. A curve
+// fitted as a spline or a line is estimated with the others, and correlates with them.
+void writeHat(const WorkBlocks& b, const std::array<double, 3>& targets)
 {
     {
+        const std::size_t ng = b.xg.size();
+        const std::array<bool, 3> estimated{targets[0] >= 2.0, targets[1] >= 2.0, targets[2] >= 2.0};
         std::ofstream part(HatPart, std::ios::binary | std::ios::trunc);
-        part.write(records.data(), static_cast<std::streamsize>(records.size()));
+        HESSAN(estimated, b.xg, column(b.se, ng, 1), column(b.se, ng, 2), column(b.se, ng, 3), b.lg, b.mg,
+               b.sg, part);
         part.close();
         if (part && std::rename(HatPart, HatFile) == 0)
             return;
@@ -134,15 +139,15 @@ public:
         };
     }
 
-    // The fit, and what it leaves in the arguments; the records of "monitor" and
-    // "hat.txt" of the result that stands.
+    // The fit, and what it leaves in the arguments and the record of "monitor" of the
+    // result that stands.
     void run()
     {
         a_.result[5] = a_.xi;
         a_.ifault = a_.itlim[2];
         applyHeld();
-        const std::array<double, 3> asked{a_.edf[0], a_.edf[1], a_.edf[2]};
-        const bool anyLine = blocks_.xg.size() >= 3 && std::ranges::any_of(asked, IsLine);
+        asked_ = {a_.edf[0], a_.edf[1], a_.edf[2]};
+        const bool anyLine = blocks_.xg.size() >= 3 && std::ranges::any_of(asked_, IsLine);
         std::optional<AttemptOutcome> entry;
         if (anyLine && a_.continueFromNearLine)
             entry = keep();
@@ -156,7 +161,7 @@ public:
         // neighbour's curves (with the same smoothing parameters for the other curves) it
         // starts beside it. A model that failed on its road is not: it fails within the
         // time of its attempt and the retry.
-        if (entry && ageScaleBuilt && a_.ifault == 4 && continueFromNeighbour(*entry, asked))
+        if (entry && ageScaleBuilt && a_.ifault == 4 && continueFromNeighbour(*entry, asked_))
             report_.continuedFromNearLine = true;
 
         report_.attempts = attempts_;
@@ -171,7 +176,8 @@ public:
 
     std::int32_t status() const { return a_.ifault; }
     const MonitorRecord& record() const { return record_; }
-    std::string hatRecords() const { return hat_.str(); }
+    // The edfs asked for, once held curves are applied.
+    const std::array<double, 3>& asked() const { return asked_; }
 
 private:
     void applyHeld()
@@ -234,8 +240,7 @@ private:
             USTRCH(blocks_.xg, blocks_.xt, a_.xi);
         }
         record_ = MonitorRecord{};
-        hat_.str("");
-        ITER(obs_, blocks_, a_.edf, a_.alpha, a_.result, a_.ifault, ctl_, p_, hat_, record_, report_);
+        ITER(obs_, blocks_, a_.edf, a_.alpha, a_.result, a_.ifault, ctl_, p_, record_, report_);
         ++attempts_;
         return true;
     }
@@ -255,7 +260,7 @@ private:
                 .result = {a_.result[0], a_.result[1], a_.result[2], a_.result[3], a_.result[4],
                            a_.result[5]},
                 .startPower = startPower_, .xilast = a_.xilast, .istart = a_.istart, .ifault = a_.ifault,
-                .record = record_, .hat = hat_.str(), .report = report_,
+                .record = record_, .report = report_,
             };
         } catch (const std::bad_alloc&) {
             return std::nullopt;
@@ -272,7 +277,6 @@ private:
         a_.istart = kept.istart;
         a_.ifault = kept.ifault;
         record_ = kept.record;
-        hat_.str(kept.hat);
         report_ = kept.report;
     }
 
@@ -390,7 +394,7 @@ private:
     double unit_ = 1.0;
     IterationControls ctl_;
     MonitorRecord record_;
-    std::ostringstream hat_;
+    std::array<double, 3> asked_{};
     IterationReport report_;
     int attempts_ = 0;
 };
@@ -415,9 +419,6 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
     FitDriver driver(obs, blocks, a, p);
     driver.run();
 
-    // "hat.txt" is diagnostics only; a folder that refuses it does not fail the fit.
-    if (a.ifault == 0 || a.ifault == 4)
-        writeHat(driver.hatRecords());
     if (a.ifault == 0 || a.ifault == 4 || a.ifault == 16) {
         const MonitorRecord& record = driver.record();
         monitor.write(record.text.data(), static_cast<std::streamsize>(record.length));
@@ -425,6 +426,9 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
         if (!monitor || record.length == 0)
             a.ifault = 999;
     }
+    // "hat.txt" is diagnostics only; a folder that refuses it does not fail the fit.
+    if (a.ifault == 0 || a.ifault == 4)
+        writeHat(blocks, driver.asked());
 }
 
 }  // namespace splinelik

@@ -624,9 +624,8 @@ struct Iteration {
         toResponseScale();
     }
 
-    // The standard errors and the "hat.txt" records of a finished fit, from the
-    // measuring pass.
-    void precision(std::ostream& hat, double ageSwitch)
+    // The standard errors of a finished fit, from the measuring pass.
+    void precision()
     {
         const std::array<std::span<double>, 3> working{std::span<double>(p.yl), std::span<double>(p.ym),
                                                        std::span<double>(p.ys)};
@@ -652,12 +651,6 @@ struct Iteration {
                 for (std::size_t i = 0; i < ng; ++i)
                     s[i] = s[i] * curves()[k][i];
             }
-        // The knots hold the scale in use while it is exchanged with the ages. A curve
-        // fitted as a spline or a line is estimated with the others, and correlates
-        // with them.
-        const std::span<const double> ages = ageSwitch != 0.0 ? b.xt : b.xg;
-        const std::array<bool, 3> estimated{EDFT[0] >= 2.0, EDFT[1] >= 2.0, EDFT[2] >= 2.0};
-        HESSAN(estimated, ages, se(1), se(2), se(3), b.lg, b.mg, b.sg, hat);
     }
 };
 
@@ -665,7 +658,7 @@ struct Iteration {
 
 void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf,
           std::span<double, 3> alpha, std::span<double, 6> result, std::int32_t& ifault,
-          const IterationControls& ctl, PrivateArrays& p, std::ostream& hat, MonitorRecord& record,
+          const IterationControls& ctl, PrivateArrays& p, MonitorRecord& record,
           IterationReport& report)
 {
     const bool logLink = ctl.ilink[1] == 1 || ctl.ilink[2] == 1;
@@ -830,7 +823,7 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
         } else {
             it.measure();
             std::ranges::copy(it.TR, edf.begin());
-            it.precision(hat, result[5]);
+            it.precision();
             record = fitRecord(edf, -2.0 * (result[4] + ctl.logLikConst), ITN,
                                -2.0 * (llReported + ctl.logLikConst));
         }

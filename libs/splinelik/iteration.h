@@ -100,8 +100,8 @@ struct IterationReport {
 };
 
 // ITER: one fit attempt from the curves in LG, MG, SG. Writes Z, the curves, the
-// achieved edfs, alpha, result, D2, SE, ifault (0, 4, 16 or 999), the "hat.txt"
-// records on 0 and 4 and the monitor record on 0, 4 and 16. On return XG holds the
+// achieved edfs, alpha, result, D2, SE, ifault (0, 4, 16 or 999) and the monitor
+// record on 0, 4 and 16. On return XG holds the
 // ages and XT the scale in use; result(5) is the age-scale switch it was entered with.
 //
 // Each outer cycle makes one step: the scores at the curves, each curve's working
@@ -135,12 +135,12 @@ struct IterationReport {
 // standard deviations either side. The tolerances of the likelihood and of the
 // backfitting are per unit of the mean weight, so that the weights' scale changes
 // nothing. Status 4 when the outer limit came first: the last step is judged as any
-// other, so that status 4 is a fit still climbing when the limit came. The edfs, the
-// standard errors and "hat.txt" of a finished fit come from a last pass of the smooths
+// other, so that status 4 is a fit still climbing when the limit came. The edfs and the
+// standard errors of a finished fit come from a last pass of the smooths
 // under the expected information at its curves, which it leaves as they are.
 void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf,
           std::span<double, 3> alpha, std::span<double, 6> result, std::int32_t& ifault,
-          const IterationControls& ctl, PrivateArrays& p, std::ostream& hat, MonitorRecord& record,
+          const IterationControls& ctl, PrivateArrays& p, MonitorRecord& record,
           IterationReport& report);
 
 }  // namespace splinelik
