@@ -233,18 +233,19 @@ struct Iteration {
             b.zl[i] = b.zl[i] * f1[i];
             b.zm[i] = b.zm[i] * f2[i];
             b.zs[i] = b.zs[i] * f3[i];
-            b.eil[i] = std::pow(f1[i], 2.0) * std::pow(S, 2.0) * 1.75;
-            b.eim[i] = (1.0 / std::pow(S, 2.0) + 2.0 * std::pow(L, 2.0)) * std::pow(f2[i], 2.0) /
-                       std::pow(M, 2.0);
-            b.eis[i] = 2.0 * std::pow(f3[i], 2.0) / std::pow(S, 2.0);
+            // The expected information on the fitting scale: each entry times the link
+            // factors of its two curves.
+            const Information e = expectedInformation(L, M, S);
+            const Information expected{
+                .ll = e.ll * f1[i] * f1[i], .mm = e.mm * f2[i] * f2[i], .ss = e.ss * f3[i] * f3[i],
+                .lm = e.lm * f1[i] * f2[i], .ls = e.ls * f1[i] * f3[i], .ms = e.ms * f2[i] * f3[i],
+            };
+            b.eil[i] = expected.ll;
+            b.eim[i] = expected.mm;
+            b.eis[i] = expected.ss;
             b.sdl[i] = 1.0 / std::sqrt(b.eil[i] * b.wg[i]);
             b.sdm[i] = 1.0 / std::sqrt(b.eim[i] * b.wg[i]);
             b.sds[i] = 1.0 / std::sqrt(b.eis[i] * b.wg[i]);
-            const Information expected{
-                .ll = b.eil[i], .mm = b.eim[i], .ss = b.eis[i],
-                .lm = -(f1[i] * f2[i] * 0.5 / M), .ls = f1[i] * f3[i] * S * L,
-                .ms = (2.0 * L / (S * M)) * f2[i] * f3[i],
-            };
             Information step = expected;
             if (observe) {
                 // On the fitting scale: by the chain rule a log link multiplies each

@@ -1,6 +1,7 @@
 #include "precision.h"
 
 #include "fixedfields.h"
+#include "information.h"
 
 #include <array>
 #include <cmath>
@@ -79,12 +80,13 @@ void HESSAN(const std::array<bool, 3>& estimated, std::span<const double> ages,
         const double s = sg[i];
 
         // Expected information of (L, M, S) per unit weight.
-        const double a = 1.75 * std::pow(s, 2.0);
-        const double imm = (1.0 / std::pow(s, 2.0) + 2.0 * std::pow(l, 2.0)) / std::pow(m, 2.0);
-        const double iss = 2.0 / std::pow(s, 2.0);
-        const double ilm = -(0.5 / m);
-        const double ils = s * l;
-        const double ims = ((2.0 * l) / m) / s;
+        const Information info = expectedInformation(l, m, s);
+        const double a = info.ll;
+        const double imm = info.mm;
+        const double iss = info.ss;
+        const double ilm = info.lm;
+        const double ils = info.ls;
+        const double ims = info.ms;
 
         // Its inverse by elimination of L, then M.
         const double d2 = imm - std::pow(ilm, 2.0) / a;
