@@ -111,8 +111,7 @@ void writeHat(const WorkBlocks& b, const std::array<double, 3>& targets)
 class FitDriver {
 public:
     FitDriver(const Observations& obs, const WorkBlocks& blocks, const FitArguments& a, PrivateArrays& p)
-        : obs_(obs), blocks_(blocks), a_(a), p_(p), curves_{blocks.lg, blocks.mg, blocks.sg},
-          logLink_(a.ilink[1] == 1 || a.ilink[2] == 1)
+        : obs_(obs), blocks_(blocks), a_(a), p_(p), curves_{blocks.lg, blocks.mg, blocks.sg}
     {
         for (std::size_t k = 0; k < 3; ++k) {
             given_[k] = a.start[k];
@@ -174,12 +173,14 @@ public:
         a_.istart = a_.ifault == 16 ? 1 : 0;
     }
 
-    std::int32_t status() const { return a_.ifault; }
     const MonitorRecord& record() const { return record_; }
     // The edfs asked for, once held curves are applied.
     const std::array<double, 3>& asked() const { return asked_; }
 
 private:
+    // M or S fitted on the log scale.
+    bool onLogScale(std::size_t k) const { return k > 0 && a_.ilink[k] == 1; }
+
     void applyHeld()
     {
         for (std::size_t k = 0; k < 3; ++k)
@@ -192,10 +193,9 @@ private:
     // positive values keeps the curve.
     void ontoLine(std::size_t k)
     {
-        const bool logScale = k > 0 && a_.ilink[k] == 1;
+        const bool logScale = onLogScale(k);
         std::vector<double>& v = p_.trialFit;
-        for (std::size_t i = 0; i < v.size(); ++i)
-            v[i] = logScale ? std::log(curves_[k][i]) : curves_[k][i];
+        ToFittingScale(curves_[k], logScale, v);
         const StraightLine line = weightedLine(blocks_.xg, v, [&](std::size_t i) { return blocks_.wg[i]; });
         bool positive = true;
         for (std::size_t i = 0; i < v.size(); ++i) {
@@ -323,10 +323,8 @@ private:
                 continue;
             if (a_.edf[k] != LinearEdf)
                 return false;
-            const bool logScale = k > 0 && a_.ilink[k] == 1;
             std::vector<double>& v = p_.trialFit;
-            for (std::size_t i = 0; i < v.size(); ++i)
-                v[i] = logScale ? std::log(curves_[k][i]) : curves_[k][i];
+            ToFittingScale(curves_[k], onLogScale(k), v);
             if (!IsStraightLine(blocks_.xg, v, blocks_.wg) && !IsStraightLine(blocks_.xt, v, blocks_.wg))
                 return false;
         }
@@ -387,7 +385,6 @@ private:
     const FitArguments& a_;
     PrivateArrays& p_;
     const std::array<std::span<double>, 3> curves_;
-    const bool logLink_;
     std::array<double, 3> given_{};
     std::array<bool, 3> held_{};
     double startPower_ = 0.0;

@@ -371,10 +371,8 @@ struct Iteration {
     // rounding?
     bool onItsLine(std::size_t k)
     {
-        std::vector<double>& v = p.trialFit;
-        for (std::size_t i = 0; i < ng; ++i)
-            v[i] = onLogScale(k) ? std::log(curves()[k][i]) : curves()[k][i];
-        return IsStraightLine(b.xg, v, b.wg);
+        ToFittingScale(curves()[k], onLogScale(k), p.trialFit);
+        return IsStraightLine(b.xg, p.trialFit, b.wg);
     }
 
     // Keeps the three curves, as they stand on their fitting scale, and their second
@@ -411,8 +409,7 @@ struct Iteration {
         for (std::size_t k = 0; k < 3; ++k) {
             const auto curve = curves()[k];
             const auto from = column(std::span<double>(p.stepFrom), ng, k + 1);
-            for (std::size_t i = 0; i < ng; ++i)
-                from[i] = onLogScale(k) ? std::log(curve[i]) : curve[i];
+            ToFittingScale(curve, onLogScale(k), from);
             const auto fromD2 = column(std::span<double>(p.stepFromD2), ng, k + 1);
             startRoughness[k] = 0.0;
             if (EDFT[k] >= 1.0 && EDFT[k] < 2.0 &&

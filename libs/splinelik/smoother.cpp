@@ -520,6 +520,12 @@ double TRACE(std::span<const double> wk, std::span<double> hdk)
     return 2.0 + (sum - 2.0) / RScale;
 }
 
+void ToFittingScale(std::span<const double> curve, bool logScale, std::span<double> out)
+{
+    for (std::size_t i = 0; i < curve.size(); ++i)
+        out[i] = logScale ? std::log(curve[i]) : curve[i];
+}
+
 bool IsStraightLine(std::span<const double> x, std::span<const double> y, std::span<const double> w)
 {
     // Lines made by the line fit, halved or doubled between two lines, or continued

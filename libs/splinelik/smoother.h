@@ -59,6 +59,10 @@ StraightLine weightedLine(std::span<const double> x, std::span<const double> y, 
     return l;
 }
 
+// The values of a curve on its fitting scale, into out: their logarithms under a log
+// link, else the values themselves.
+void ToFittingScale(std::span<const double> curve, bool logScale, std::span<double> out);
+
 // Is y, to rounding, the weighted least-squares line of its values against x (weights
 // w): no value further from the line than a billionth of the largest value?
 bool IsStraightLine(std::span<const double> x, std::span<const double> y, std::span<const double> w);
