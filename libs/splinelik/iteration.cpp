@@ -307,6 +307,22 @@ struct Iteration {
         }
     }
 
+    // The values curve k's smooth takes: its working values with the other two curves,
+    // as they stand, moved back across the coupled equations (into yl, ym or ys).
+    void otherCurvesMoved(std::size_t k)
+    {
+        if (k == 0) {
+            for (std::size_t i = 0; i < ng; ++i)
+                p.yl[i] = b.zl[i] - b.rlm[i] * b.mg[i] - b.rls[i] * b.sg[i];
+        } else if (k == 1) {
+            for (std::size_t i = 0; i < ng; ++i)
+                p.ym[i] = b.zm[i] - b.rml[i] * b.lg[i] - b.sg[i] * b.rms[i];
+        } else {
+            for (std::size_t i = 0; i < ng; ++i)
+                p.ys[i] = b.zs[i] - b.rsl[i] * b.lg[i] - b.rsm[i] * b.mg[i];
+        }
+    }
+
     // Gauss-Seidel backfitting of L, M and S until the change of S per unit of mean
     // weight settles, then one more pass that also yields the penalties. False when the
     // change of S diverges (log links only).
@@ -323,16 +339,13 @@ struct Iteration {
                 LAST = 1;
             if (LAST == 1)
                 IFLAG = 0;
-            for (std::size_t i = 0; i < ng; ++i)
-                p.yl[i] = b.zl[i] - b.rlm[i] * b.mg[i] - b.rls[i] * b.sg[i];
+            otherCurvesMoved(0);
             CSPL(b.xg, p.yl, stepSd(1), b.lg, AW[0], PEN[0], TR[0], EDFT[0], IFLAG, LAST, b.c, b.wk,
                  d2(1), se(1), &p.plans[0]);
-            for (std::size_t i = 0; i < ng; ++i)
-                p.ym[i] = b.zm[i] - b.rml[i] * b.lg[i] - b.sg[i] * b.rms[i];
+            otherCurvesMoved(1);
             CSPL(b.xg, p.ym, stepSd(2), b.mg, AW[1], PEN[1], TR[1], EDFT[1], IFLAG, LAST, b.c, b.wk,
                  d2(2), se(2), &p.plans[1]);
-            for (std::size_t i = 0; i < ng; ++i)
-                p.ys[i] = b.zs[i] - b.rsl[i] * b.lg[i] - b.rsm[i] * b.mg[i];
+            otherCurvesMoved(2);
             CSPL(b.xg, p.ys, stepSd(3), b.tg, AW[2], PEN[2], TR[2], EDFT[2], IFLAG, LAST, b.c, b.wk,
                  d2(3), se(3), &p.plans[2]);
 
@@ -606,11 +619,8 @@ struct Iteration {
         double penalty = 0.0;
         const std::array<std::span<double>, 3> sd{b.sdl, b.sdm, b.sds};
         const std::array<std::vector<double>*, 3> working{&p.yl, &p.ym, &p.ys};
-        for (std::size_t i = 0; i < ng; ++i) {
-            p.yl[i] = b.zl[i] - b.rlm[i] * b.mg[i] - b.rls[i] * b.sg[i];
-            p.ym[i] = b.zm[i] - b.rml[i] * b.lg[i] - b.sg[i] * b.rms[i];
-            p.ys[i] = b.zs[i] - b.rsl[i] * b.lg[i] - b.rsm[i] * b.mg[i];
-        }
+        for (std::size_t k = 0; k < 3; ++k)
+            otherCurvesMoved(k);
         for (std::size_t k = 0; k < 3; ++k) {
             if (isHeld(k)) {
                 TR[k] = 0.0;
@@ -683,6 +693,14 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
     report = IterationReport{};
     report.pll.reserve(static_cast<std::size_t>(std::max(ctl.outerLimit, 0)) + 1);
 
+    // A step that no halving mends ends the attempt: run away where its likelihood is
+    // no number, frozen where it is one.
+    const auto cannotClimb = [&] {
+        ifault = 999;
+        report.diverged = true;
+        report.frozen = std::isfinite(it.PLL);
+    };
+
     // The log-likelihood that RESULT(1) carries, with its proper sign.
     double llReported = 0.0;
     std::int32_t ITN = 1;
@@ -714,9 +732,7 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
             whole = false;
             if (!std::isfinite(it.PLL) || (comparable && !(it.PLL >= from))) {
                 // No halving raised it: the fit cannot move from here.
-                ifault = 999;
-                report.diverged = true;
-                report.frozen = std::isfinite(it.PLL);
+                cannotClimb();
                 break;
             }
         }
@@ -732,8 +748,8 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
         // Settled: a whole step that changed neither the penalised log-likelihood nor
         // the curves. Converged when its smoothing parameters meet the targets closely
         // (or were given); otherwise they are set closely for the next step.
-        const bool settled = comparable && whole && std::abs(it.PLL - from) < it.pllTol &&
-                             it.largestMove() < ctl.innerTol;
+        const double move = comparable && whole ? it.largestMove() : std::numeric_limits<double>::infinity();
+        const bool settled = comparable && whole && std::abs(it.PLL - from) < it.pllTol && move < ctl.innerTol;
         const bool closeEnough = ctl.ialpha == 1 || it.targetsMet(EdfDriftShare * ctl.edfTol);
         if (settled && it.STRDONE && closeEnough) {
             converged = true;
@@ -742,8 +758,7 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
         // Near the maximum (a whole step that moved the distribution by less than
         // NearMoves times the backfitting tolerance), and once settled, the smoothing
         // parameters are set closely to the targets for the next step.
-        const bool setClosely =
-            settled || (comparable && whole && it.largestMove() < NearMoves * ctl.innerTol);
+        const bool setClosely = settled || move < NearMoves * ctl.innerTol;
         if (ITN > ctl.outerLimit)
             break;
         if (!it.STRDONE && it.NSET > 1) {
@@ -792,9 +807,7 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
             };
             it.halveWhile(worseNow, report);
             if (worseNow()) {
-                ifault = 999;
-                report.diverged = true;
-                report.frozen = std::isfinite(it.PLL);
+                cannotClimb();
                 break;
             }
             it.stepCut = true;
