@@ -69,17 +69,17 @@ inline constexpr double TwoPi = 6.283185005187988;
 // log-normal start (L = 0), unless it started from just those, from the caller's target
 // edfs (and, while they are matched, smoothing parameters); the retry's result stands
 // only when it is a better outcome (0 before 4 before 16 before 999), and otherwise the
-// first stands as it was, work array, arguments, "monitor" and "hat.txt" alike. A curve with target edf 0 is
-// held at its start value throughout, also in the retry; one with target edf exactly 2
-// is the weighted straight line (it starts at the line of its starting curve). A model
-// with such a line that ends at the outer limit (4) is continued from its neighbour,
-// the same model with each line a spline of edf NearLineEdf fitted in one attempt from
-// the call's entry: when the neighbour converges or ends at the outer limit, the model
-// is fitted from its curves (as they are and, unless that converges, with the lines
-// moved onto their weighted lines), and the better of these whose lines are straight
-// stands when it is a better outcome, under the same rule. Status 999 when the fit
-// runs away or cannot climb, when the age scale cannot be built or when "monitor"
-// cannot be written.
+// first stands as it was, work array, arguments, "monitor" and "hat.txt" alike. A curve
+// with target edf 0 is held at its start value throughout, also in the retry; one with
+// target edf exactly 2 is the weighted straight line (it starts at the line of its
+// starting curve). A model with such a line that ends at the outer limit (4) is
+// continued from its neighbour, the same model with each line a spline of edf
+// NearLineEdf fitted in one attempt from the call's entry: when the neighbour converges
+// or ends at the outer limit, the model is fitted from its curves (as they are and,
+// unless that converges, with the lines moved onto their weighted lines), and the
+// better of these whose lines are straight stands when it is a better outcome, under
+// the same rule. Status 999 when the fit runs away or cannot climb, when the age scale
+// cannot be built or when "monitor" cannot be written.
 void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments& args);
 
 }  // namespace splinelik
