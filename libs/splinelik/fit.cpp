@@ -105,6 +105,16 @@ void writeHat(const WorkBlocks& b, const std::array<double, 3>& targets)
     std::remove(HatPart);
 }
 
+// Limits and weights the fit can promise a verdict for: at least one backfitting cycle
+// and one outer cycle (with none, the curves would be returned unmoved, or the edfs
+// unmatched, as if converged), and weights that are numbers not below 0.
+bool argumentsFit(const Observations& obs, const FitArguments& a)
+{
+    if (a.itlim[0] < 1 || a.itlim[1] < 1)
+        return false;
+    return std::ranges::all_of(obs.w, [](double w) { return std::isfinite(w) && w >= 0.0; });
+}
+
 // One whole fit: its steps are the attempt, the retry from the log-normal start, the
 // continuation of a straight-line model from its neighbour, and the put-back of the
 // result standing when something tried instead does no better.
@@ -412,6 +422,10 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
         return;
     }
     std::remove(HatFile);
+    if (!argumentsFit(obs, a)) {
+        a.ifault = 999;
+        return;
+    }
 
     FitDriver driver(obs, blocks, a, p);
     driver.run();

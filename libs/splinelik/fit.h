@@ -79,7 +79,9 @@ inline constexpr double TwoPi = 6.283185005187988;
 // unless that converges, with the lines moved onto their weighted lines), and the
 // better of these whose lines are straight stands when it is a better outcome, under
 // the same rule. Status 999 when the fit runs away or cannot climb, when the age scale
-// cannot be built or when "monitor" cannot be written.
+// cannot be built, when "monitor" cannot be written, or when the backfitting or outer
+// limit is below 1 or a weight is negative or no number (refused before anything is
+// fitted).
 void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments& args);
 
 }  // namespace splinelik

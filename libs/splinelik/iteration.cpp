@@ -835,7 +835,11 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
             it.measure();
             std::ranges::copy(it.TR, edf.begin());
             it.precision();
-            record = fitRecord(edf, -2.0 * (result[4] + ctl.logLikConst), ITN,
+            // A fit that converged when the pass after the limit judged its last step
+            // made no more steps than the limit allows: its record says so, so that the
+            // cycles never tell a converged fit from one that ran out of them.
+            const std::int32_t cycles = converged ? std::min(ITN, ctl.outerLimit) : ITN;
+            record = fitRecord(edf, -2.0 * (result[4] + ctl.logLikConst), cycles,
                                -2.0 * (llReported + ctl.logLikConst));
         }
     }

@@ -297,3 +297,74 @@ TEST(FitConvergence, AnEdfAsLargeAsTheDistinctAgesIsMet)
         EXPECT_NEAR(r.edf[2], 7.0, 0.1 * r.tol[4]);
     }
 }
+
+TEST(FitConvergence, AFitConvergingInThePassAfterTheLimitRecordsNoMoreCyclesThanTheLimit)
+{
+    // The pass after the outer limit judges the limit's last step. A fit that converges
+    // there made no more steps than the limit allows: status 0 and a record that shows
+    // at most the limit, so that the cycles never tell it apart from a fit that ran out
+    // of them. nonpositive_160 at 3/5/3 with log links once recorded 21 cycles at the
+    // default 20. The growth set converges at some pass P with room to spare; with the
+    // limit at P - 1 it converges in the pass after the limit.
+    ScopedTempDir dir;
+    const LmsData growth = simulate(2000, 0.1, 5, referenceCurves());
+    const ModelCase cases[] = {
+        {"nonpositive_160 3/5/3 log", readCaseFile("nonpositive_160.txt"), {0, 3, 5, 3}, 1},
+        {"growth 3/5/3 identity", growth, {0, 3, 5, 3}, 0},
+        {"growth 3/5/3 log", growth, {0, 3, 5, 3}, 1},
+    };
+    for (const ModelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto fitWithLimit = [&](std::int32_t limit) {
+            FitRun r;
+            r.prepare(c.data);
+            r.edf = c.edf;
+            r.ilink = {0, 0, c.link, c.link};
+            r.itlim[2] = limit;
+            r.fit(c.data);
+            return std::pair{r.ifault, parseMonitor(readFile("monitor")).cycles};
+        };
+        const auto [status, cycles] = fitWithLimit(20);
+        ASSERT_EQ(status, 0);
+        EXPECT_LE(cycles, 20);
+        const auto [free, passes] = fitWithLimit(100);
+        ASSERT_EQ(free, 0);
+        ASSERT_GE(passes, 3);
+        const auto [tight, recorded] = fitWithLimit(passes - 1);
+        EXPECT_EQ(tight, 0);
+        EXPECT_EQ(recorded, passes - 1);
+    }
+}
+
+TEST(FitStatus, LimitsAndWeightsWithoutAVerdictAreRefused)
+{
+    // With no backfitting cycle the curves came back unmoved as "converged"; with no
+    // outer cycle the edfs were nowhere near their targets; a negative weight was fitted.
+    // Each is refused as the other bad arguments are: 999, no record, the work unchanged.
+    ScopedTempDir dir;
+    const LmsData growth = simulate(500, 0.1, 17, referenceCurves());
+    LmsData negative = growth;
+    negative.w[7] = -1.0;
+    const struct {
+        const char* name;
+        const LmsData& data;
+        std::int32_t inner, outer;
+    } cases[] = {
+        {"no backfitting cycle", growth, 0, 20},
+        {"no outer cycle", growth, 10, 0},
+        {"a negative weight", negative, 10, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FitRun r;
+        r.prepare(c.data);
+        const auto before = r.work.WorkRealArea;
+        r.itlim[1] = c.inner;
+        r.itlim[2] = c.outer;
+        std::ofstream("monitor") << "an earlier record";
+        r.fit(c.data);
+        EXPECT_EQ(r.ifault, 999);
+        EXPECT_EQ(readFile("monitor"), "");
+        EXPECT_EQ(r.work.WorkRealArea, before);
+    }
+}
