@@ -18,6 +18,7 @@ namespace splinelik {
 PrivateArrays::PrivateArrays(std::size_t n, std::size_t ng)
     : yl(ng), ym(ng), ys(ng), vkl(ng), vkm(ng), vks(ng), flink(3 * ng), initD2(ng), initHd(ng),
       q(n), stepInfo(3 * ng), stepSd(3 * ng), stepFrom(3 * ng), stepFromD2(3 * ng),
+      stepEnd(3 * ng), stepEndD2(3 * ng),
       sweep(3 * ng), sweepD2(3 * ng), trialFit(ng), trialD2(ng)
 {
     for (SmoothingPlan& plan : plans)
@@ -450,10 +451,12 @@ struct Iteration {
         startLl = ll;
     }
 
-    // Halves the last outer step: each fitted curve and its second derivatives move to
-    // the midpoint between the step's start and its end on the fitting scale, and the
-    // penalty of each spline follows its halved curve.
-    void halveStep()
+    // Moves the curves along the last outer step to `share` of it, measured from the
+    // step's start: each fitted curve and its second derivatives go to start + share *
+    // (end - start) on the fitting scale, and the penalty of each spline follows its
+    // moved curve. A share of one half halves the step; a share above 1 goes on past its
+    // end. A line or constant moved so stays one.
+    void moveAlongStep(double share)
     {
         for (std::size_t k = 0; k < 3; ++k) {
             if (isHeld(k))
@@ -464,14 +467,56 @@ struct Iteration {
             const auto second = d2(k + 1);
             for (std::size_t i = 0; i < ng; ++i) {
                 const double end = onLogScale(k) ? std::log(curve[i]) : curve[i];
-                const double mid = (from[i] + end) / 2.0;
-                curve[i] = onLogScale(k) ? std::exp(mid) : mid;
-                second[i] = (fromD2[i] + second[i]) / 2.0;
+                const double moved = from[i] + share * (end - from[i]);
+                curve[i] = onLogScale(k) ? std::exp(moved) : moved;
+                second[i] = fromD2[i] + share * (second[i] - fromD2[i]);
             }
             if (isSpline(k))
                 PEN[k] = roughness(b.xg, second) * awStep[k];
             straight[k] = straight[k] && fromStraight[k];
         }
+    }
+    void halveStep() { moveAlongStep(0.5); }
+
+    // Takes the last whole step on past its end to `share` of its length (see ITER):
+    // true when that raised the penalised log-likelihood above the end's, where the
+    // curves then stand with their scores; otherwise they stand at the end as before.
+    bool extendStep(double share, IterationReport& report)
+    {
+        const double endPll = PLL;
+        const std::array<double, 3> endPen = PEN;
+        const std::array<bool, 3> endStraight = straight;
+        for (std::size_t k = 0; k < 3; ++k) {
+            std::ranges::copy(curves()[k], column(std::span<double>(p.stepEnd), ng, k + 1).begin());
+            std::ranges::copy(d2(k + 1), column(std::span<double>(p.stepEndD2), ng, k + 1).begin());
+        }
+        const auto backToEnd = [&] {
+            for (std::size_t k = 0; k < 3; ++k) {
+                std::ranges::copy(column(std::span<const double>(p.stepEnd), ng, k + 1), curves()[k].begin());
+                std::ranges::copy(column(std::span<const double>(p.stepEndD2), ng, k + 1), d2(k + 1).begin());
+            }
+            PEN = endPen;
+            straight = endStraight;
+        };
+        bool scored = false;
+        for (int trial = 0; trial < 3; ++trial, share = 1.0 + (share - 1.0) / 4.0) {
+            moveAlongStep(share);
+            if (curvesPositive() && stepTrusted()) {
+                scores();
+                PLL = penalisedLikelihood();
+                scored = true;
+                if (std::isfinite(PLL) && PLL > endPll) {
+                    ++report.extensions;
+                    return true;
+                }
+            }
+            backToEnd();
+        }
+        if (scored) {
+            scores();
+            PLL = penalisedLikelihood();
+        }
+        return false;
     }
 
     // Halves the last outer step back toward its start while `worse` holds, at most
@@ -705,6 +750,10 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
     double llReported = 0.0;
     std::int32_t ITN = 1;
     bool converged = false;
+    // The gain of the penalised log-likelihood of the last whole step judged, and the
+    // smoothing parameters it was made with; 0 after any other step.
+    double lastGain = 0.0;
+    std::array<double, 3> lastAw{};
     // Each pass judges the step the pass before made (the last one after the outer
     // limit), then makes the next.
     for (ITN = 1; ITN <= ctl.outerLimit + 1; ++ITN) {
@@ -761,6 +810,19 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
         const bool setClosely = settled || move < NearMoves * ctl.innerTol;
         if (ITN > ctl.outerLimit)
             break;
+        // A whole step that gained a steady share of the one before it under the same
+        // smoothing parameters creeps along a flat direction: it is taken on past its end.
+        double gain = comparable && whole ? it.PLL - from : 0.0;
+        if (gain > 0.0 && lastGain > 0.0 && it.awStep == lastAw && it.STRDONE) {
+            const double ratio = gain / lastGain;
+            if (ratio >= CreepingGainRatio && ratio < 1.0) {
+                const double share = std::min(1.0 / (1.0 - std::sqrt(ratio)), MostStepExtension);
+                if (it.extendStep(share, report))
+                    gain = 0.0;  // the next step starts a new run of gains
+            }
+        }
+        lastGain = gain;
+        lastAw = it.awStep;
         if (!it.STRDONE && it.NSET > 1) {
             // The stretched scale follows the median as it stands now; the edf matching
             // starts again on it.

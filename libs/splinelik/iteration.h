@@ -36,6 +36,9 @@ struct PrivateArrays {
     // they stood at the start of the last outer step, from which a step that lowered
     // the penalised log-likelihood is halved.
     std::vector<double> stepFrom, stepFromD2;
+    // The curves and second derivatives at the end of the last outer step, to which a
+    // trial past that end returns.
+    std::vector<double> stepEnd, stepEndD2;
     // Under a log link: the curves and their second derivatives after the last
     // backfitting cycle, to which a backfitting whose change of S grows returns.
     std::vector<double> sweep, sweepD2;
@@ -73,6 +76,12 @@ inline constexpr double MaxChangePerStep = 10.0;
 // The centiles, CentileZ standard deviations either side of the median, whose changes
 // with the median's tell whether a step moved the fitted distribution.
 inline constexpr double CentileZ = 2.0;
+// Whole steps made under the same smoothing parameters whose gains of the penalised
+// log-likelihood shrink by no more than this ratio from one to the next creep along a
+// flat direction of the likelihood; the step is then taken on past its end (see ITER).
+inline constexpr double CreepingGainRatio = 0.25;
+// The farthest such a step is taken: this many times its own length.
+inline constexpr double MostStepExtension = 64.0;
 // The least curvature of a scoring step in any direction, as a share of the expected
 // information's: steps go at most this many times further than the expected
 // information's would.
@@ -90,6 +99,7 @@ struct IterationReport {
     bool frozen = false;    // 999 because no halving of a step raised the penalised log-likelihood
     int halvings = 0;       // halvings of outer steps
     int searches = 0;       // searches for a smoothing parameter
+    int extensions = 0;     // whole steps taken on past their end (see ITER)
     std::vector<double> pll;  // penalised log-likelihood at the start of each outer cycle
     // Filled by the driver: attempts made, whether the result standing is that of the
     // retry from the log-normal start, or of the continuation of a model with straight
@@ -126,6 +136,16 @@ struct IterationReport {
 // the attempt with 999 (frozen: the fit cannot climb from here). Under a log link a
 // backfitting whose change of S grows past the divergence test stands where the cycle
 // before the growth left it, halved toward the step's start while it is worse.
+//
+// Along a flat direction of the likelihood (a ridge where L and S trade against each
+// other, or lines fitted through curved data) whole steps each go only a small part of
+// the way, and the gains of successive steps shrink by a steady ratio r. When two
+// whole steps under the same smoothing parameters gained with r at least
+// CreepingGainRatio, the last one is taken on past its end to where such steps would
+// end, 1/(1 - sqrt(r)) times its length (at most MostStepExtension), or a quarter as far
+// past its end, twice, when that does not raise the penalised log-likelihood above the
+// step's end; else the curves stay at the end. The test of convergence below is made
+// on the plain steps only.
 //
 // The fit has converged (0) when a step taken whole, made with smoothing parameters
 // that meet the targets within a tenth of the edf tolerance (or those given), changed

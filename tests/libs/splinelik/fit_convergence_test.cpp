@@ -77,6 +77,7 @@ TEST(FitConvergence, AConvergedFitContinuedFromItsOwnResultDoesNotMove)
         {"frozen_log_201 2/4/2 log", readCaseFile("frozen_log_201.txt"), {0, 2, 4, 2}, 1},
         {"frozen_line_125 2/4/2 log", readCaseFile("frozen_line_125.txt"), {0, 2, 4, 2}, 1},
         {"nonpositive_160 2/4/2 identity", readCaseFile("nonpositive_160.txt"), {0, 2, 4, 2}, 0},
+        {"slow_33 2/4/2 identity", readCaseFile("slow_33.txt"), {0, 2, 4, 2}, 0},
     };
     for (const ModelCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,4 +368,29 @@ TEST(FitStatus, LimitsAndWeightsWithoutAVerdictAreRefused)
         EXPECT_EQ(readFile("monitor"), "");
         EXPECT_EQ(r.work.WorkRealArea, before);
     }
+}
+
+TEST(FitConvergence, AFitCreepingAlongAFlatRidgeConvergesWithinTheDefaultLimit)
+{
+    // slow_33 (33 weighted records, L and S straight lines) stood at its top by the
+    // likelihood from cycle 20 but crept on by a few thousandths a cycle, "not
+    // converged" until cycle 84. Its whole steps, which gain a steady share of the step
+    // before, are now taken on along their direction: it converges within the default
+    // 20 cycles, at the top a fit given 300 cycles reaches (within 0.01, the deviance
+    // the edf tolerance leaves open here), and does not move when continued.
+    ScopedTempDir dir;
+    const LmsData d = readCaseFile("slow_33.txt");
+    const auto fitWithLimit = [&](std::int32_t limit) {
+        FitRun r;
+        r.prepare(d);
+        r.edf = {0, 2, 4, 2};
+        r.itlim[2] = limit;
+        r.fit(d);
+        EXPECT_EQ(r.ifault, 0) << limit;
+        return penalisedDeviance(r, d);
+    };
+    const double atDefault = fitWithLimit(20);
+    EXPECT_LE(parseMonitor(readFile("monitor")).cycles, 20);
+    const double atLength = fitWithLimit(300);
+    EXPECT_NEAR(atDefault, atLength, 0.01);
 }

@@ -200,7 +200,8 @@ TEST(FitIdentity, AFitWhosePlainScoringRanAwayConverges)
 TEST(FitStraightLine, AModelThatDoesNotConvergeIsContinuedFromItsNeighbourOnlyWhenThatIsBetter)
 {
     // 65 records of a peaked median at 3 2 3 (M a straight line) under the identity
-    // link: on its own road the fit creeps to the outer limit. Continued from its
+    // link: on its own road the fit creeps (twelve outer cycles are too few for it; it
+    // once took more than twenty). Continued from its
     // neighbour at 2.05 it converges on its targets, M the weighted line of its working
     // values: edf exactly 2 (also in the monitor record), second derivatives 0, its
     // values on one line. Where the continuation can do no better (three outer cycles),
@@ -212,7 +213,7 @@ TEST(FitStraightLine, AModelThatDoesNotConvergeIsContinuedFromItsNeighbourOnlyWh
         std::int32_t outerLimit;
         std::int32_t without, with;
     } cases[] = {
-        {"twenty outer cycles", 20, 4, 0},
+        {"twelve outer cycles", 12, 4, 0},
         {"three outer cycles", 3, 4, 4},
     };
     for (const auto& c : cases) {
