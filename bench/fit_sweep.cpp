@@ -8,6 +8,7 @@
 //     build/bin/fit_sweep --sets 40 --jobs 4 --out small.csv
 //     build/bin/fit_sweep --only 4,30,126 --out some.csv     # chosen sets (ids as in the CSV)
 //     build/bin/fit_sweep --compare before.csv after.csv    # what a change did
+//     build/bin/fit_sweep --outer 200 --out long.csv         # every fit with 200 outer cycles
 //     build/bin/fit_sweep --at-alphas before.csv --out at.csv   # before's converged fits
 //                                                               # refitted at their alphas
 //
@@ -90,6 +91,8 @@ constexpr const char* CsvHeader =
 // link, at which each fit is made instead (held, from new starting curves), so that two
 // libraries' fits of one penalised likelihood compare.
 std::map<std::string, std::array<double, 4>> atAlphas;
+// --outer: the outer-cycle limit of every fit (0: the program's default).
+std::int32_t outerLimit = 0;
 
 // The working data set of a sweep set, prepared as the program prepares one it has read.
 std::unique_ptr<AppState> preparedState(const sweep::SweepSet& set)
@@ -131,6 +134,8 @@ void fitSet(int id, std::uint64_t seed, std::ostream& out)
                 fit.FitAlpha = given->second;
                 fit.FitAlphaGiven = 1;
             }
+            if (outerLimit > 0)
+                fit.FitLimits[2] = outerLimit;
             std::int32_t status = fit.FitLimits[3];
             FitEnd end = FitEnd::Failed;
             FitOutcome outcome;
@@ -441,7 +446,7 @@ int compare(const std::string& beforeFile, const std::string& afterFile, double 
 
 void usage()
 {
-    std::cerr << "usage: fit_sweep [--sets N] [--first ID] [--only ID,ID,...] [--seed S] [--jobs J] [--out FILE]\n"
+    std::cerr << "usage: fit_sweep [--sets N] [--first ID] [--only ID,ID,...] [--seed S] [--jobs J] [--out FILE] [--outer N]\n"
                  "       fit_sweep --at-alphas RUN.csv [--out FILE]  # each converged fit of RUN at its alphas\n"
                  "       fit_sweep --compare BEFORE.csv AFTER.csv [--dev-tol 0.1] [--edf-tol 0.05]\n";
 }
@@ -481,6 +486,8 @@ int main(int argc, char** argv)
             out = value();
         else if (a == "--dev-tol")
             devTol = std::stod(value());
+        else if (a == "--outer")
+            outerLimit = std::stoi(value());
         else if (a == "--edf-tol")
             edfTol = std::stod(value());
         else if (a == "--at-alphas") {
