@@ -478,10 +478,13 @@ struct Iteration {
     }
     void halveStep() { moveAlongStep(0.5); }
 
-    // Takes the last whole step on past its end to `share` of its length (see ITER):
-    // true when that raised the penalised log-likelihood above the end's, where the
-    // curves then stand with their scores; otherwise they stand at the end as before.
-    bool extendStep(double share, IterationReport& report)
+    // Takes the last whole step on past its end (see ITER): first to `share` of its
+    // length, then to the top of the parabola through the penalised log-likelihoods at
+    // its start (startPll), its end and there, when that lies elsewhere past the end.
+    // True when either raised the penalised log-likelihood above the end's; the curves
+    // then stand at the better of the two with their scores, and otherwise at the end as
+    // before.
+    bool extendStep(double share, double startPll, IterationReport& report)
     {
         const double endPll = PLL;
         const std::array<double, 3> endPen = PEN;
@@ -498,25 +501,50 @@ struct Iteration {
             PEN = endPen;
             straight = endStraight;
         };
-        bool scored = false;
-        for (int trial = 0; trial < 3; ++trial, share = 1.0 + (share - 1.0) / 4.0) {
-            moveAlongStep(share);
-            if (curvesPositive() && stepTrusted()) {
-                scores();
-                PLL = penalisedLikelihood();
-                scored = true;
-                if (std::isfinite(PLL) && PLL > endPll) {
-                    ++report.extensions;
-                    return true;
+        constexpr double NoNumber = -std::numeric_limits<double>::infinity();
+        double movedTo = 1.0, scoredAt = 1.0;  // where the curves stand, and their scores
+        const auto likelihoodAt = [&](double t) {
+            backToEnd();
+            moveAlongStep(t);
+            movedTo = t;
+            if (!curvesPositive() || !stepTrusted())
+                return NoNumber;
+            scores();
+            scoredAt = t;
+            const double v = penalisedLikelihood();
+            return std::isfinite(v) ? v : NoNumber;
+        };
+        double best = endPll, bestAt = 1.0;
+        const double first = likelihoodAt(share);
+        if (first > best) {
+            best = first;
+            bestAt = share;
+        }
+        if (first > NoNumber) {
+            // f(t) = startPll + slope t + curve t^2 through the three.
+            const double curve = ((first - startPll) - (endPll - startPll) * share) / (share * share - share);
+            const double slope = (endPll - startPll) - curve;
+            const double top = curve < 0.0 ? -slope / (2.0 * curve) : NoNumber;
+            if (top > 1.0 && top <= MostStepExtension && std::abs(top - share) > 0.1 * share) {
+                const double there = likelihoodAt(top);
+                if (there > best) {
+                    best = there;
+                    bestAt = top;
                 }
             }
+        }
+        if (movedTo != bestAt) {
             backToEnd();
+            if (bestAt != 1.0)
+                moveAlongStep(bestAt);
         }
-        if (scored) {
+        if (scoredAt != bestAt)
             scores();
-            PLL = penalisedLikelihood();
-        }
-        return false;
+        PLL = penalisedLikelihood();
+        if (bestAt == 1.0)
+            return false;
+        ++report.extensions;
+        return true;
     }
 
     // Halves the last outer step back toward its start while `worse` holds, at most
@@ -750,10 +778,9 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
     double llReported = 0.0;
     std::int32_t ITN = 1;
     bool converged = false;
-    // The gain of the penalised log-likelihood of the last whole step judged, and the
-    // smoothing parameters it was made with; 0 after any other step.
+    // The gain of the penalised log-likelihood of the last whole step judged; 0 after
+    // any other step, and after a step taken on past its end.
     double lastGain = 0.0;
-    std::array<double, 3> lastAw{};
     // Each pass judges the step the pass before made (the last one after the outer
     // limit), then makes the next.
     for (ITN = 1; ITN <= ctl.outerLimit + 1; ++ITN) {
@@ -810,19 +837,18 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
         const bool setClosely = settled || move < NearMoves * ctl.innerTol;
         if (ITN > ctl.outerLimit)
             break;
-        // A whole step that gained a steady share of the one before it under the same
-        // smoothing parameters creeps along a flat direction: it is taken on past its end.
+        // A whole step that gained a steady share of the one before it creeps along a
+        // flat direction: it is taken on past its end.
         double gain = comparable && whole ? it.PLL - from : 0.0;
-        if (gain > 0.0 && lastGain > 0.0 && it.awStep == lastAw && it.STRDONE) {
+        if (gain > 0.0 && lastGain > 0.0 && it.STRDONE) {
             const double ratio = gain / lastGain;
             if (ratio >= CreepingGainRatio && ratio < 1.0) {
                 const double share = std::min(1.0 / (1.0 - std::sqrt(ratio)), MostStepExtension);
-                if (it.extendStep(share, report))
+                if (it.extendStep(share, from, report))
                     gain = 0.0;  // the next step starts a new run of gains
             }
         }
         lastGain = gain;
-        lastAw = it.awStep;
         if (!it.STRDONE && it.NSET > 1) {
             // The stretched scale follows the median as it stands now; the edf matching
             // starts again on it.

@@ -76,9 +76,9 @@ inline constexpr double MaxChangePerStep = 10.0;
 // The centiles, CentileZ standard deviations either side of the median, whose changes
 // with the median's tell whether a step moved the fitted distribution.
 inline constexpr double CentileZ = 2.0;
-// Whole steps made under the same smoothing parameters whose gains of the penalised
-// log-likelihood shrink by no more than this ratio from one to the next creep along a
-// flat direction of the likelihood; the step is then taken on past its end (see ITER).
+// Whole steps whose gains of the penalised log-likelihood shrink by no more than this
+// ratio from one to the next creep along a flat direction of the likelihood; the step
+// is then taken on past its end (see ITER).
 inline constexpr double CreepingGainRatio = 0.25;
 // The farthest such a step is taken: this many times its own length.
 inline constexpr double MostStepExtension = 64.0;
@@ -140,12 +140,12 @@ struct IterationReport {
 // Along a flat direction of the likelihood (a ridge where L and S trade against each
 // other, or lines fitted through curved data) whole steps each go only a small part of
 // the way, and the gains of successive steps shrink by a steady ratio r. When two
-// whole steps under the same smoothing parameters gained with r at least
-// CreepingGainRatio, the last one is taken on past its end to where such steps would
-// end, 1/(1 - sqrt(r)) times its length (at most MostStepExtension), or a quarter as far
-// past its end, twice, when that does not raise the penalised log-likelihood above the
-// step's end; else the curves stay at the end. The test of convergence below is made
-// on the plain steps only.
+// whole steps in a row gained with r at least CreepingGainRatio, the last one is taken
+// on past its end: to where such steps would end, 1/(1 - sqrt(r)) times its length (at
+// most MostStepExtension), and to the top of the parabola of the penalised
+// log-likelihood through its start, its end and that point, where that lies elsewhere
+// past the end. The better of the two stands when it is better than the end; else the
+// curves stay at the end. The test of convergence below is made on plain steps only.
 //
 // The fit has converged (0) when a step taken whole, made with smoothing parameters
 // that meet the targets within a tenth of the edf tolerance (or those given), changed
