@@ -16,7 +16,7 @@
 namespace splinelik {
 
 PrivateArrays::PrivateArrays(std::size_t n, std::size_t ng)
-    : yl(ng), ym(ng), ys(ng), vkl(ng), vkm(ng), vks(ng), flink(3 * ng), initD2(ng), initHd(ng),
+    : yl(ng), ym(ng), ys(ng), vkl(ng), vkm(ng), vks(ng), flink(3 * ng), initD2(ng), unreadLeverages(ng),
       q(n), stepInfo(3 * ng), stepSd(3 * ng), stepFrom(3 * ng), stepFromD2(3 * ng),
       stepEnd(3 * ng), stepEndD2(3 * ng),
       sweep(3 * ng), sweepD2(3 * ng), trialFit(ng), trialD2(ng)
@@ -47,6 +47,9 @@ constexpr double EdfAimShare = 0.01;
 // A target at the edge of a spline's edfs (2, or the number of its knots) is aimed at
 // this share of the edf tolerance inside it.
 constexpr double EdgeShare = 0.05;
+// The share of its start's log-likelihood by which a step from starting curves whose
+// backfitting diverged must have lowered it to be halved back (see ranAwayFromStart).
+constexpr double RunawayFall = 0.5;
 // A whole step that moved the fitted distribution by less than this many times the
 // backfitting tolerance is near the maximum: from there the smoothing parameters are
 // held only within EdfDriftShare of the edf tolerance.
@@ -564,6 +567,24 @@ struct Iteration {
         return halved;
     }
 
+    // Is the step, as it stands, worse than its start: its penalised log-likelihood no
+    // number or, where the start can be compared with (`comparable`, its penalised
+    // log-likelihood `from`), below the start's?
+    bool worseThanStart(bool comparable, double from) const
+    {
+        return !std::isfinite(PLL) || (comparable && PLL < from);
+    }
+
+    // Has a step from curves that cannot be compared with (starting curves) run away:
+    // its log-likelihood fallen by more than RunawayFall of the start's size? A first
+    // step from starting curves lowers the log-likelihood as it smooths them, but by
+    // less than that unless its backfitting diverged.
+    bool ranAwayFromStart() const
+    {
+        const double fall = startLl - ll;
+        return fall > RunawayFall * std::abs(startLl) && fall >= pllTol;
+    }
+
     // Do the edfs of the step just made meet their targets within tol?
     bool targetsMet(double tol) const
     {
@@ -618,12 +639,12 @@ struct Iteration {
     {
         const std::array<std::span<double>, 3> sd{b.sdl, b.sdm, b.sds};
         if (alpha > 0.0)
-            return splineEdf(b.xg, sd[k], alpha, b.wk, b.c, p.initHd);
+            return splineEdf(b.xg, sd[k], alpha, b.wk, b.c, p.unreadLeverages);
         const std::array<std::span<double>, 3> working{b.zl, b.zm, b.zs};
         double penalty = 0.0;
         double trace = 0.0;
         CSPL(b.xg, working[k], sd[k], p.trialFit, alpha, penalty, trace, EDFT[k], -1, 1, b.c, b.wk,
-             p.trialD2, p.initHd);
+             p.trialD2, p.unreadLeverages);
         return trace;
     }
 
@@ -802,11 +823,12 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
         // whatever the start.
         const bool comparable = judged && it.startInModel;
         const double from = comparable ? it.stepStartLikelihood() : 0.0;
-        const auto worse = [&] { return !std::isfinite(it.PLL) || (comparable && it.PLL < from); };
+        // A step that lowered it by less than the tolerance changed nothing, and stands.
+        const auto worse = [&] { return it.worseThanStart(comparable, from); };
         if (judged && (!std::isfinite(it.PLL) || (comparable && from - it.PLL >= it.pllTol))) {
             it.halveWhile(worse, report);
             whole = false;
-            if (!std::isfinite(it.PLL) || (comparable && !(it.PLL >= from))) {
+            if (worse()) {
                 // No halving raised it: the fit cannot move from here.
                 cannotClimb();
                 break;
@@ -885,13 +907,9 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
             // halved all the way back that is still worse leaves the fit where it was, to
             // make the same step again: it cannot move.
             const bool comparableNow = it.startInModel;
+            const double fromNow = comparableNow ? it.stepStartLikelihood() : 0.0;
             const auto worseNow = [&] {
-                if (!std::isfinite(it.PLL))
-                    return true;
-                if (comparableNow)
-                    return !(it.PLL > it.stepStartLikelihood());
-                const double fall = it.startLl - it.ll;
-                return fall > 0.5 * std::abs(it.startLl) && fall >= it.pllTol;
+                return it.worseThanStart(comparableNow, fromNow) || (!comparableNow && it.ranAwayFromStart());
             };
             it.halveWhile(worseNow, report);
             if (worseNow()) {

@@ -23,7 +23,10 @@ struct PrivateArrays {
     std::vector<double> yl, ym, ys;     // values each backfitting smooths
     std::vector<double> vkl, vkm, vks;  // second factors of the standard errors
     std::vector<double> flink;          // link factors, ng x 3, column-major
-    std::vector<double> initD2, initHd; // discarded outputs of the starting smooths
+    std::vector<double> initD2;         // second derivatives of the starting smooths, not kept
+    // Leverages no one reads: of the starting smooths, and of the smooths that only
+    // measure an edf (a trial smoothing parameter).
+    std::vector<double> unreadLeverages;
     // Each observation's ln(y/M) at the last scores (n), from which, with its z-score,
     // the observed information of the next step is summed; and the information each
     // scoring step is sized by: its diagonal (ng x 3) and the standard deviations of

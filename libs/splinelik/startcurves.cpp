@@ -39,7 +39,7 @@ void INIT(const Observations& obs, const WorkBlocks& b, std::span<const double, 
             b.sdm[g] = unit / std::sqrt(b.wg[g]);
         CMPRSS(b.z, b.tg, obs.idx, obs.ncnt);
         CSPL(b.xg, b.tg, b.sdm, b.mg, alpha[1], penalty, edf, SplineEdf, -1, 1, b.c, b.wk,
-             p.initD2, p.initHd);
+             p.initD2, p.unreadLeverages);
 
         // A smoothed mean that undershoots to zero or below near an end of the ages
         // has no power root: start again from the log-normal start, where
@@ -78,7 +78,7 @@ void INIT(const Observations& obs, const WorkBlocks& b, std::span<const double, 
             b.sdm[g] = 1.0 / std::sqrt(b.wg[g]);
         CMPRSS(b.z, b.tg, obs.idx, obs.ncnt);
         CSPL(b.xg, b.tg, b.sdm, b.sg, alpha[2], penalty, edf, SplineEdf, -1, 1, b.c, b.wk,
-             p.initD2, p.initHd);
+             p.initD2, p.unreadLeverages);
         for (double& s : b.sg)
             s = s > 0.0 ? std::sqrt(s) : std::sqrt(-s);
         return;
