@@ -782,12 +782,12 @@ TEST_F(HelpWorkedExample, EachTextItSaysAWindowShowsIsShownOnItsRoad)
 
     // Every claim of the help has its road, and says what the road showed.
     static const QRegularExpression claim(QStringLiteral("\\bid=\"(shows-[^\"]+)\""));
-    std::set<QString> claims;
+    std::set<std::string> claims;
     for (auto m = claim.globalMatch(html); m.hasNext();)
-        claims.insert(m.next().captured(1));
-    std::set<QString> roads;
+        claims.insert(m.next().captured(1).toStdString());
+    std::set<std::string> roads;
     for (const auto& [id, text] : shown)
-        roads.insert(id);
+        roads.insert(id.toStdString());
     EXPECT_EQ(claims, roads);
     for (const auto& [id, text] : shown) {
         SCOPED_TRACE(id.toStdString());
@@ -843,7 +843,8 @@ TEST_F(HelpWorkedExample, ViewerFollowsTheContentsAnchors)
         QApplication::processEvents();
         EXPECT_TRUE(viewer->grab().save(QDir(screens).filePath(QStringLiteral("help-viewer.png"))));
         for (const QString anchor : {QStringLiteral("ex-export"), QStringLiteral("w-model"),
-                                     QStringLiteral("m-diagnostics"), QStringLiteral("limits")}) {
+                                     QStringLiteral("m-diagnostics"), QStringLiteral("limits"),
+                                     QStringLiteral("m-fit"), QStringLiteral("l-converge")}) {
             browser->scrollToAnchor(anchor);
             QApplication::processEvents();
             EXPECT_TRUE(viewer->grab().save(QDir(screens).filePath(QStringLiteral("help-viewer-") + anchor + QStringLiteral(".png"))));
