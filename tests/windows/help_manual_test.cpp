@@ -811,6 +811,8 @@ TEST_F(HelpWorkedExample, ViewerFollowsTheContentsAnchors)
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("LMStavoli Help"));
     QApplication::processEvents();
+    // The pages fit the viewer's width as it opens: nothing to scroll sideways.
+    EXPECT_LE(browser->document()->size().width(), browser->viewport()->width());
     const int top = browser->verticalScrollBar()->value();
     // Tab to the first link of the contents, Enter follows it.
     browser->setFocus();
