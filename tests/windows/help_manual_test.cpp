@@ -339,6 +339,15 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
                   .toStdString());
     q = largestQDeviates(app->Fit);
     EXPECT_LT(std::max({q[1], q[2], q[3], q[4]}), 2.0);
+    // Calibration: the records below the lowest starting centile and above the highest,
+    // counted from the z-scores.
+    int below = 0, above = 0;
+    for (std::int32_t i = 1; i <= app->Fit.FitUsed.WorkCount; ++i) {
+        below += app->Fit.FitZ[static_cast<std::size_t>(i)] < -2.0001 ? 1 : 0;
+        above += app->Fit.FitZ[static_cast<std::size_t>(i)] > 2.0001 ? 1 : 0;
+    }
+    EXPECT_EQ(QString::number(below).toStdString(), elementText(html, QStringLiteral("ex-below")).toStdString());
+    EXPECT_EQ(QString::number(above).toStdString(), elementText(html, QStringLiteral("ex-above")).toStdString());
     // A click on the criterion label shows the same two fits by SBC.
     QTest::mouseClick(f.lblDev, Qt::LeftButton);
     EXPECT_EQ(f.lblDev->text().trimmed(), QStringLiteral("SBC"));
