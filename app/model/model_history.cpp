@@ -207,7 +207,9 @@ FitStatus AddModelHistoryRow(const QString& folder, MonState& mon, const FitStat
         return {QStringLiteral("Failed to fit"), true, 0};
     // The library counts one cycle more than its limit when it ran out of cycles; a fit
     // that converged in the last allowed cycle shows the limit itself and did converge.
-    if (fields->cycles > fit.FitLimits[2])
+    // A fit stopped by M or S not positive is no fit that ran out of cycles, whichever
+    // cycle stopped it: its message tells, not the label.
+    if (!fields->failed && fields->cycles > fit.FitLimits[2])
         return {QStringLiteral("Not converged"), true, 1};
     return {QStringLiteral(" "), false, 0};
 }

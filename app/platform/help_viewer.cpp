@@ -12,6 +12,10 @@ namespace platform {
 
 namespace {
 constexpr auto ViewerName = "helpViewer";
+// Wide enough for the help's widest picture, shown at its own size, with the page's
+// margins and the vertical scroll bar: no sideways scrolling.
+constexpr int ViewerWidth = 780;
+constexpr int ViewerHeight = 560;
 }  // namespace
 
 bool showHelp(const QString& path, QWidget* parent)
@@ -28,7 +32,7 @@ bool showHelp(const QString& path, QWidget* parent)
         viewer = new QDialog(parent, Qt::Window);
         viewer->setObjectName(ViewerName);
         viewer->setAttribute(Qt::WA_DeleteOnClose);
-        viewer->resize(720, 560);
+        viewer->resize(ViewerWidth, ViewerHeight);
         browser = new QTextBrowser(viewer);
         browser->setOpenExternalLinks(false);
         auto* const layout = new QVBoxLayout(viewer);

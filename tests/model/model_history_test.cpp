@@ -154,6 +154,13 @@ TEST_F(ModelHistory, ARecordOfMOrSNotPositiveKeepsItsText)
     EXPECT_EQ(lastLine().mid(62, 12), QStringLiteral("  M or S (-)"));
     EXPECT_EQ(lastLine().mid(33, 5), QStringLiteral("    4"));
     EXPECT_EQ(status.notConverged, 0);
+    EXPECT_FALSE(status.visible);
+    // Stopped so in the pass that judges the last allowed step (cycle 21 of 20): still no
+    // "Not converged" label, since the fit did not run out of cycles but broke off.
+    writeRecord("    3.0    5.0    3.0  M or S (-)   21\r\n");
+    const FitStatus last = add();
+    EXPECT_EQ(last.notConverged, 0);
+    EXPECT_FALSE(last.visible);
 }
 
 TEST_F(ModelHistory, ConvergedInTheLastAllowedCycleIsConverged)

@@ -6,10 +6,13 @@
 
 #include "model_fixture.h"
 
+#include "data/closing_step.h"
 #include "data/graph_settings.h"
 #include "model/centile_charts.h"
 #include "model/chart_fill.h"
 #include "model/default_name.h"
+#include "model/fit_outcome.h"
+#include "model/fit_run.h"
 #include "model/point_overlay.h"
 #include "platform/chart_view.h"
 #include "platform/help_viewer.h"
@@ -22,6 +25,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDirIterator>
+#include <QImageReader>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -161,16 +165,61 @@ QString trimmedLines(const QString& text)
 
 // ---- The worked example through the windows ----------------------------------------
 
-// The largest deviate of each Q test (1 mean, 2 variance, 3 skewness, 4 kurtosis) over
-// the group counts the Q-test chart draws: the Wilson-Hilferty normal deviate of each
-// statistic on its degrees of freedom, computed here from the table. Misfit shows as a
-// large positive deviate.
+// The group counts of each Q-test line (1 mean, 2 variance, 3 skewness, 4 kurtosis) by
+// the help's rule: from the whole part of N^0.25 (at least the largest edf + 3) to that
+// of N^0.4, shifted down by the largest edf less the edf the test spends (edf(M),
+// (edf(S) + 1)/2, edf(L), none), each rounded.
+struct GroupRange {
+    int first = 0, last = 0;
+};
+std::array<GroupRange, 5> qTestGroups(const FitState& fit)
+{
+    const auto& edf = fit.FitUsed.FitEdf;
+    const auto rounded = [](double x) { return static_cast<int>(std::floor(x + 0.5)); };
+    const int largest = rounded(std::max({edf[L], edf[M], edf[S]}));
+    const double n = fit.FitUsed.WorkCount;
+    const int most = static_cast<int>(std::floor(std::pow(n, 0.4)));
+    const int fewest = std::max(static_cast<int>(std::floor(std::pow(n, 0.25))), largest + 3);
+    const int spent[] = {0, rounded(edf[M]), rounded((edf[S] + 1.0) / 2.0), rounded(edf[L]), 0};
+    std::array<GroupRange, 5> groups;
+    for (int test = 1; test <= 4; ++test)
+        groups[test] = {fewest - largest + spent[test], most - largest + spent[test]};
+    return groups;
+}
+
+// The group counts of each line as the Q-test chart draws it: its first and last point's
+// degrees of freedom plus the edf the test spends.
+std::array<GroupRange, 5> drawnQTestGroups(FitState& fit, GraphState graph)
+{
+    chart::ChartModel chart;
+    BuildQTestGraph(chart, graph, fit);
+    const auto& edf = fit.FitUsed.FitEdf;
+    const double spent[] = {0.0, edf[M], (edf[S] + 1.0) / 2.0, edf[L], 0.0};
+    std::array<GroupRange, 5> groups;
+    for (int test = 1; test <= 4; ++test) {
+        chart.setCurrentSet(test);
+        std::vector<int> drawn;
+        for (int p = 1; p <= chart.pointCount(); ++p) {
+            chart.setCurrentPoint(p);
+            if (std::isfinite(chart.pointValue()))
+                drawn.push_back(static_cast<int>(std::lround(chart.pointX() + spent[test])));
+        }
+        if (!drawn.empty())
+            groups[test] = {drawn.front(), drawn.back()};
+    }
+    return groups;
+}
+
+// The largest deviate of each Q test over the group counts of its line: the
+// Wilson-Hilferty normal deviate of each statistic on its degrees of freedom, computed
+// here from the table. Misfit shows as a large positive deviate.
 std::array<double, 5> largestQDeviates(const FitState& fit)
 {
     std::array<double, 5> largest;
     largest.fill(-std::numeric_limits<double>::infinity());
+    const std::array<GroupRange, 5> groups = qTestGroups(fit);
     for (int test = 1; test <= 4; ++test) {
-        for (int g = fit.FitQMinGroups; g <= fit.FitQGroups; ++g) {
+        for (int g = std::max(groups[test].first, 1); g <= std::min(groups[test].last, fit.FitQGroups); ++g) {
             double df = 0.0;
             CalcQTestDf(fit.FitUsed.FitEdf, test, g, df);
             const double v = 2.0 / (9.0 * df);
@@ -276,8 +325,29 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
 
     fitWith(f, "3", "6", "3");
     EXPECT_EQ(trimmedLines(f.lblLH->text()).toStdString(), trimmedLines(elementText(html, QStringLiteral("ex-fit2"))).toStdString());
+    // Each line's group counts: the help's, by its rule, and the chart's.
+    const std::array<GroupRange, 5> groups = qTestGroups(app->Fit);
+    const std::array<GroupRange, 5> drawn = drawnQTestGroups(app->Fit, app->Graph);
+    for (int test = 1; test <= 4; ++test) {
+        EXPECT_EQ(drawn[test].first, groups[test].first) << test;
+        EXPECT_EQ(drawn[test].last, groups[test].last) << test;
+    }
+    EXPECT_EQ(elementText(html, QStringLiteral("q-groups")).simplified().toStdString(),
+              QStringLiteral("%1 to %2 groups, the S line %3 to %4, the L line %5 to %6 and the K line %7 to %8")
+                  .arg(groups[1].first).arg(groups[1].last).arg(groups[2].first).arg(groups[2].last)
+                  .arg(groups[3].first).arg(groups[3].last).arg(groups[4].first).arg(groups[4].last)
+                  .toStdString());
     q = largestQDeviates(app->Fit);
     EXPECT_LT(std::max({q[1], q[2], q[3], q[4]}), 2.0);
+    // Calibration: the records below the lowest starting centile and above the highest,
+    // counted from the z-scores.
+    int below = 0, above = 0;
+    for (std::int32_t i = 1; i <= app->Fit.FitUsed.WorkCount; ++i) {
+        below += app->Fit.FitZ[static_cast<std::size_t>(i)] < -2.0001 ? 1 : 0;
+        above += app->Fit.FitZ[static_cast<std::size_t>(i)] > 2.0001 ? 1 : 0;
+    }
+    EXPECT_EQ(QString::number(below).toStdString(), elementText(html, QStringLiteral("ex-below")).toStdString());
+    EXPECT_EQ(QString::number(above).toStdString(), elementText(html, QStringLiteral("ex-above")).toStdString());
     // A click on the criterion label shows the same two fits by SBC.
     QTest::mouseClick(f.lblDev, Qt::LeftButton);
     EXPECT_EQ(f.lblDev->text().trimmed(), QStringLiteral("SBC"));
@@ -429,6 +499,64 @@ TEST(HelpFile, EveryLinkAndPictureResolves)
     (void)pictures;
 }
 
+// Each picture is shown at its own size: a picture scaled by the viewer blurs.
+TEST(HelpFile, PicturesAreShownAtTheirOwnSize)
+{
+    const QString html = readText(HelpPath);
+    static const QRegularExpression img(QStringLiteral("<img\\s[^>]*>"));
+    static const QRegularExpression attribute(QStringLiteral("\\b(src|width|height)=\"([^\"]*)\""));
+    int pictures = 0;
+    for (auto m = img.globalMatch(html); m.hasNext();) {
+        std::map<QString, QString> attributes;
+        for (auto a = attribute.globalMatch(m.next().captured(0)); a.hasNext();) {
+            const QRegularExpressionMatch match = a.next();
+            attributes[match.captured(1)] = match.captured(2);
+        }
+        SCOPED_TRACE(attributes["src"].toStdString());
+        const QSize size = QImageReader(QDir(HelpDir).filePath(attributes["src"])).size();
+        ASSERT_TRUE(size.isValid());
+        EXPECT_EQ(attributes["width"], QString::number(size.width()));
+        EXPECT_EQ(attributes["height"], QString::number(size.height()));
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 4);
+}
+
+// The contents link every section of the help, so that a section a message or a window
+// points to can also be found from the top.
+TEST(HelpFile, TheContentsLinkEverySection)
+{
+    const QString html = readText(HelpPath);
+    const QRegularExpression contents(QStringLiteral("<h2 id=\"contents\">.*?(<ul>.*?)<h2"),
+                                      QRegularExpression::DotMatchesEverythingOption);
+    const QString list = contents.match(html).captured(1);
+    ASSERT_FALSE(list.isEmpty());
+    static const QRegularExpression section(QStringLiteral("<h[23] id=\"([^\"]+)\""));
+    int sections = 0;
+    for (auto m = section.globalMatch(html); m.hasNext();) {
+        const QString id = m.next().captured(1);
+        if (id == QStringLiteral("contents"))
+            continue;
+        ++sections;
+        EXPECT_TRUE(list.contains(QStringLiteral("href=\"#") + id + u'"')) << id.toStdString();
+    }
+    EXPECT_GE(sections, 40);
+}
+
+// The Data window's section says what Escape does in a cell being edited: the pending
+// text goes, the stored value shows again, nothing is committed and no refit warning
+// comes.
+TEST(HelpFile, TheDataWindowSaysWhatEscapeDoes)
+{
+    const QString html = readText(HelpPath);
+    const QRegularExpression section(QStringLiteral("<h3 id=\"w-data\">(.*?)<h3"),
+                                     QRegularExpression::DotMatchesEverythingOption);
+    const QString text = withoutTags(section.match(html).captured(1)).simplified();
+    for (const char* claim : {"Escape in the cell editor or the Value box throws the pending text away",
+                              "shows the stored value again", "nothing is committed", "no refit warning"})
+        EXPECT_TRUE(text.contains(QLatin1String(claim))) << claim;
+}
+
 // The build puts every file of the help beside the program (where the tests are built),
 // since the program opens LMS.html from its own folder and the help opens the rest.
 TEST(HelpFile, IsCopiedBesideTheProgram)
@@ -549,13 +677,22 @@ TEST_F(HelpWorkedExample, EachTextItSaysAWindowShowsIsShownOnItsRoad)
     // A fit that runs out of outer cycles (the limit lowered to 1, as the Limits dialog
     // stores it): its Cycles column, characters 36 to 40 of the row, holds one more than
     // the limit, which the help gives for the starting limit.
+    // The same fit is the ending "Not converged": the red label, and no message.
     const std::int32_t startingLimit = app->Fit.FitLimits[2];
     app->Fit.FitLimits[2] = 1;
+    messages.clear();
     press(f.cmdFit);
     ASSERT_EQ(app->Mon.MonCount, 4);
     const int cycles = monitorRow(5).mid(35, 5).trimmed().toInt();
     shown[QStringLiteral("shows-not-converged-cycles")] = QString::number(cycles - 1 + startingLimit);
+    EXPECT_TRUE(f.lblWarning->isVisibleTo(&f));
+    shown[QStringLiteral("shows-end-not-converged")] = f.lblWarning->text();
+    EXPECT_THAT(messages.texts(), testing::IsEmpty());
     app->Fit.FitLimits[2] = startingLimit;
+    // Converged: no label, no message.
+    press(f.cmdFit);
+    EXPECT_FALSE(f.lblWarning->isVisibleTo(&f));
+    EXPECT_THAT(messages.texts(), testing::IsEmpty());
 
     // "Overwrite existing data?" after a fit since the last save: the data saved as a
     // System File leave unasked; after a refit of the same model, the question comes.
@@ -585,14 +722,81 @@ TEST_F(HelpWorkedExample, EachTextItSaysAWindowShowsIsShownOnItsRoad)
     QTest::mouseClick(f.optPower, Qt::LeftButton);
     shown[QStringLiteral("shows-power-caption")] = f.optPower->text().simplified();
 
+    // The question after a File > Save back to the opened System File, and none right
+    // after a Save As as a System File. Opening saved.lms replaces the model dialog.
+    const auto openAsked = [&](Messages::Answer answer) {
+        messages.clear();
+        messages.script({answer});
+        main->mnuFileItem[1]->trigger();
+        return messages.entries().size() == 1 && messages.entries()[0].question
+               && messages.entries()[0].text == OverwriteQuestion;
+    };
+    fileDialogs.script(QDir(folder).filePath(QStringLiteral("saved.lms")));
+    ASSERT_TRUE(openAsked(Messages::Answer::Ok));
+    ASSERT_EQ(app->Data.DataFromSysFile, 1);
+    // File > Save writes the file back (emptied here, it is whole again), and asks nothing.
+    write(QStringLiteral("saved.lms"), QByteArray());
+    messages.clear();
+    main->mnuFileItem[3]->trigger();
+    ASSERT_TRUE(read(QStringLiteral("saved.lms")).startsWith(AppTitle));
+    EXPECT_THAT(messages.texts(), testing::IsEmpty());
+    EXPECT_TRUE(openAsked(Messages::Answer::Cancel));
+    fileDialogs.script(QDir(folder).filePath(QStringLiteral("again.lms")), 0);
+    main->mnuFileItem[4]->trigger();
+
+    // "Model failed": a model with no top, 42 records at 4, 7, 4, fitted with outer
+    // cycles enough to climb until no step helps; opened without a question, right
+    // after the Save As.
+    messages.clear();
+    openText(write(QStringLiteral("unbounded.txt"),
+                   readText(SourceDir + QStringLiteral("/tests/libs/splinelik/fixtures/cases/unbounded_42.txt")).toUtf8()));
+    EXPECT_THAT(messages.texts(), testing::IsEmpty());
+    main->mnuModel->trigger();
+    frmModel* const unbounded = main->modelDialog();
+    ASSERT_NE(unbounded, nullptr);
+    type(unbounded->txtEdf[L], QStringLiteral("4"));
+    type(unbounded->txtEdf[M], QStringLiteral("7"));
+    type(unbounded->txtEdf[S], QStringLiteral("4"));
+    app->Fit.FitLimits[2] = 100;
+    press(unbounded->cmdFit);
+    app->Fit.FitLimits[2] = startingLimit;
+    ASSERT_EQ(messages.entries().size(), 1u);
+    shown[QStringLiteral("shows-end-failed")] = messages.entries()[0].text;
+    EXPECT_TRUE(unbounded->lblWarning->isVisibleTo(unbounded));
+    EXPECT_EQ(unbounded->lblWarning->text(), QStringLiteral("Failed to fit"));
+
+    // "M or S (-)": no fit of real data through the dialog reaches it (a free M or S is
+    // steered away from 0, a held one must be positive), so the fit run is given M held
+    // at -1: the message, the curves, no centiles and no red label.
+    app->Fit.FitEdf = {0, 3, 0, 3};
+    app->Fit.FitFixed[M] = -1.0;
+    std::int32_t status = 0;
+    const FitOutcome negative = RunSingleFit(*app, folder, status, messages);
+    EXPECT_EQ(status, FitStatusNonPositive);
+    EXPECT_EQ(negative.end, FitEnd::NoCentiles);
+    EXPECT_TRUE(negative.curves);
+    EXPECT_FALSE(negative.centiles);
+    EXPECT_FALSE(negative.history.visible);
+    EXPECT_EQ(app->Mon.MonLines[app->Mon.MonCount].mid(21, 12).trimmed(), QStringLiteral("M or S (-)"));
+    shown[QStringLiteral("shows-end-no-centiles")] = negative.message;
+
+    // The help lists four endings, those above and the converged one.
+    static const QRegularExpression item(QStringLiteral("<li>"));
+    const QString endings = [&] {
+        const QRegularExpression list(QStringLiteral("<ul id=\"fit-endings\">(.*?)</ul>"),
+                                      QRegularExpression::DotMatchesEverythingOption);
+        return list.match(html).captured(1);
+    }();
+    EXPECT_EQ(endings.count(item), 4);
+
     // Every claim of the help has its road, and says what the road showed.
     static const QRegularExpression claim(QStringLiteral("\\bid=\"(shows-[^\"]+)\""));
-    std::set<QString> claims;
+    std::set<std::string> claims;
     for (auto m = claim.globalMatch(html); m.hasNext();)
-        claims.insert(m.next().captured(1));
-    std::set<QString> roads;
+        claims.insert(m.next().captured(1).toStdString());
+    std::set<std::string> roads;
     for (const auto& [id, text] : shown)
-        roads.insert(id);
+        roads.insert(id.toStdString());
     EXPECT_EQ(claims, roads);
     for (const auto& [id, text] : shown) {
         SCOPED_TRACE(id.toStdString());
@@ -616,6 +820,8 @@ TEST_F(HelpWorkedExample, ViewerFollowsTheContentsAnchors)
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("LMStavoli Help"));
     QApplication::processEvents();
+    // The pages fit the viewer's width as it opens: nothing to scroll sideways.
+    EXPECT_LE(browser->document()->size().width(), browser->viewport()->width());
     const int top = browser->verticalScrollBar()->value();
     // Tab to the first link of the contents, Enter follows it.
     browser->setFocus();
@@ -648,7 +854,8 @@ TEST_F(HelpWorkedExample, ViewerFollowsTheContentsAnchors)
         QApplication::processEvents();
         EXPECT_TRUE(viewer->grab().save(QDir(screens).filePath(QStringLiteral("help-viewer.png"))));
         for (const QString anchor : {QStringLiteral("ex-export"), QStringLiteral("w-model"),
-                                     QStringLiteral("m-diagnostics"), QStringLiteral("limits")}) {
+                                     QStringLiteral("m-diagnostics"), QStringLiteral("limits"),
+                                     QStringLiteral("m-fit"), QStringLiteral("l-converge")}) {
             browser->scrollToAnchor(anchor);
             QApplication::processEvents();
             EXPECT_TRUE(viewer->grab().save(QDir(screens).filePath(QStringLiteral("help-viewer-") + anchor + QStringLiteral(".png"))));
