@@ -303,6 +303,30 @@ TEST_F(FitOutcomeTest, ANotConvergedFitStandsWithItsLabelAndWritesOnlyNumbers)
     EXPECT_FALSE(text.contains("nan"));
 }
 
+TEST_F(FitOutcomeTest, AFitConvergedInThePassAfterTheLimitIsShownConverged)
+{
+    // The fit converges in some pass P given room; with Outer Cycles P - 1 the pass after
+    // the limit judges its last step and it converges there. Its history line shows no
+    // more cycles than the limit, and the Model dialog's label stays empty.
+    const auto recordedCycles = [&] {
+        QFile record(QDir(folder.path()).filePath(QStringLiteral("monitor")));
+        EXPECT_TRUE(record.open(QIODevice::ReadOnly));
+        return record.readAll().mid(33, 5).trimmed().toInt();
+    };
+    state->Fit.FitLimits[2] = 100;
+    ASSERT_EQ(fit().status, 0);
+    const int passes = recordedCycles();
+    ASSERT_GE(passes, 3);
+
+    simulate(300);
+    state->Fit.FitLimits[2] = passes - 1;
+    const FitOutcome outcome = fit();
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(recordedCycles(), passes - 1);
+    EXPECT_EQ(outcome.history.caption, QStringLiteral(" "));
+    EXPECT_FALSE(outcome.history.visible);
+}
+
 TEST_F(FitOutcomeTest, AFitWithoutFiniteCurvesLeavesTheStandingFitAndItsFile)
 {
     // A good fit, saved; then L held at 5 and S at 1e100: the library ends at its cycle
