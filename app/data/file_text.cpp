@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
@@ -15,7 +17,7 @@
 
 namespace {
 
-constexpr qsizetype ReadChunk = 64 * 1024;
+constexpr qint64 ReadChunk = 64 * 1024;
 
 #ifdef Q_OS_UNIX
 
@@ -258,13 +260,15 @@ bool WriteBytesReplacing(const QString& path, const QByteArray& bytes)
 #endif
 }
 
-bool FileLines::open(const QString& path)
+bool FileLines::open(const QString& path, qint64 byteLimit)
 {
     m_file.setFileName(path);
     m_buffer.clear();
     m_pos = 0;
     m_atEnd = false;
     m_failed = false;
+    m_bytesLeft = byteLimit;
+    m_limitReached = false;
     return m_file.open(QIODevice::ReadOnly);
 }
 
@@ -276,13 +280,19 @@ bool FileLines::fill()
         m_buffer.remove(0, m_pos);
         m_pos = 0;
     }
-    const QByteArray more = m_file.read(ReadChunk);
+    if (m_bytesLeft <= 0) {
+        m_limitReached = true;
+        m_atEnd = true;
+        return false;
+    }
+    const QByteArray more = m_file.read(std::min(ReadChunk, m_bytesLeft));
     if (more.isEmpty()) {
         if (m_file.error() != QFileDevice::NoError)
             m_failed = true;
         m_atEnd = true;
         return false;
     }
+    m_bytesLeft -= more.size();
     m_buffer.append(more);
     return true;
 }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 
 // Line end of every line the program writes, and the bare CR that separates the lines
 // of a description block.
@@ -68,11 +69,18 @@ bool WriteBytesReplacing(const QString& path, const QByteArray& bytes);
 class FileLines {
 public:
     static constexpr std::int32_t MaxLineLength = 1 << 20;
+    static constexpr qint64 NoByteLimit = std::numeric_limits<qint64>::max();
 
     enum class Result { Line, End, Failed };
 
-    // False when the file cannot be opened for reading.
-    bool open(const QString& path);
+    // False when the file cannot be opened for reading. With a byte limit the file reads
+    // as if it ended after that many bytes, so that a file of any size, or one that never
+    // ends (a device, a pipe), costs no more than the limit.
+    bool open(const QString& path, qint64 byteLimit = NoByteLimit);
+
+    // Whether the reading stopped at the byte limit: the file may go on, and a last line
+    // without its line end may be cut short.
+    bool limitReached() const { return m_limitReached; }
 
     // The next line as Latin-1 text without its line end; End after the last line,
     // Failed when the file cannot be read further.
@@ -102,6 +110,8 @@ private:
     bool m_atEnd = false;
     bool m_failed = false;
     bool m_lineEnded = false;
+    qint64 m_bytesLeft = NoByteLimit;
+    bool m_limitReached = false;
 };
 
 // The TAB-separated fields of one line, in order (NextFieldTab): blanks inside a field
