@@ -54,12 +54,20 @@ QString TabLine(std::initializer_list<QString> fields);
 // completion and its rename over the old file does it carry a temporary name: the
 // file's name, TemporaryFileMark and six letters or digits (all through the write where
 // the file system has no unnamed files). A program killed in that moment leaves such a
-// file behind; the next write of the same file removes it.
+// file behind; the next write of the same file removes it. A write in progress locks its
+// temporary, so that two writes of one file at once (two runs of the program) never take
+// each other's for such a leftover.
 bool WriteFileReplacing(const QString& path, const QString& text);
 inline const QString TemporaryFileMark = QStringLiteral(".lms-new-");
 
 // The same for bytes written as they are (the recent-file list keeps each path's bytes).
 bool WriteBytesReplacing(const QString& path, const QByteArray& bytes);
+
+// Whether a new file is written without a name where the file system has unnamed files
+// (the default). Turned off, every write takes the road of a file system without them
+// (a FUSE folder), where the new file has its temporary name all through the write; the
+// tests of that road run on any file system so.
+void SetUnnamedFilesUsed(bool used);
 
 // Reads a file line by line. A line ends at CR LF, a bare CR or a bare LF (files moved
 // from other systems end their lines with LF); the last line needs no line end. A line

@@ -12,7 +12,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <csignal>
+#include <functional>
+#include <thread>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -174,6 +177,65 @@ TEST(WriteFileReplacing, AKilledWriteLeavesAWholeFileAndTheNextOneNoTemporary)
     expected.append(alone);
     expected.sort();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
+// While it lives, every write takes the road of a file system without unnamed files.
+class WithoutUnnamedFiles {
+public:
+    WithoutUnnamedFiles() { SetUnnamedFilesUsed(false); }
+    ~WithoutUnnamedFiles() { SetUnnamedFilesUsed(true); }
+    WithoutUnnamedFiles(const WithoutUnnamedFiles&) = delete;
+    WithoutUnnamedFiles& operator=(const WithoutUnnamedFiles&) = delete;
+};
+
+TEST(WriteFileReplacing, TwoWritesAtOnceWithoutUnnamedFilesBothSucceed)
+{
+    // Two runs of the program save one file at once in a folder without unnamed files
+    // (a FUSE folder), where each new file has its temporary name all through its write.
+    // Before, each write removed the other's temporary as a leftover while it was being
+    // written, and that save failed.
+    const WithoutUnnamedFiles namedOnly;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("growth.lms"));
+    const QByteArray first(2 << 20, 'a'), second(2 << 20, 'b');
+    constexpr int Saves = 25;
+    std::atomic<int> ready{0};
+    const auto saveRepeatedly = [&](const QByteArray& bytes, int& failed) {
+        ++ready;
+        while (ready < 2)
+            std::this_thread::yield();  // both start together
+        for (int i = 0; i < Saves; ++i)
+            failed += WriteBytesReplacing(path, bytes) ? 0 : 1;
+    };
+    int failedFirst = 0, failedSecond = 0;
+    std::thread other(saveRepeatedly, std::cref(second), std::ref(failedSecond));
+    saveRepeatedly(first, failedFirst);
+    other.join();
+    EXPECT_EQ(failedFirst, 0);
+    EXPECT_EQ(failedSecond, 0);
+    const QByteArray now = filetest::readBytes(path);
+    EXPECT_TRUE(now == first || now == second) << now.size() << " bytes";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("growth.lms")});
+
+    // What a killed program left, held by no write, is still removed by the next one:
+    // a temporary of a run killed while writing, and one planted as such a leftover.
+    for (int trial = 0; trial < 4; ++trial) {
+        SCOPED_TRACE(trial);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (bool b = false;; b = !b)
+                WriteBytesReplacing(path, b ? second : first);
+        }
+        ::usleep(static_cast<useconds_t>(3000 + 2500 * trial));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        filetest::writeBytes(path + TemporaryFileMark + QStringLiteral("a1B2c3"), "half");
+        ASSERT_TRUE(WriteBytesReplacing(path, second));
+        EXPECT_EQ(filetest::readBytes(path), second);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("growth.lms")});
+    }
 }
 
 TEST(WriteFileReplacing, ANewFileHasTheUsersRightsAndAReplacedOneKeepsItsOwn)
