@@ -38,6 +38,23 @@ QStringList readLines(const QString& path, FileLines::Result* last = nullptr)
     return all;
 }
 
+// A child process writes path with one text and the other in turn and is killed after
+// the given microseconds. False when no child could be started.
+bool killWhileWriting(const QString& path, const QByteArray& one, const QByteArray& other, useconds_t after)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        for (bool b = false;; b = !b)
+            WriteBytesReplacing(path, b ? other : one);
+    }
+    ::usleep(after);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return true;
+}
+
 TEST(EncodeFileText, OneByteForEveryCharacter)
 {
     EXPECT_EQ(EncodeFileText(QStringLiteral("Größe µm")), QByteArray("Gr\xF6\xDF" "e \xB5m"));
@@ -147,15 +164,7 @@ TEST(WriteFileReplacing, AKilledWriteLeavesAWholeFileAndTheNextOneNoTemporary)
     const QStringList alone{QStringLiteral("growth.lms")};
     for (int trial = 0; trial < 12; ++trial) {
         SCOPED_TRACE(trial);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (bool b = false;; b = !b)
-                WriteBytesReplacing(path, b ? second : first);
-        }
-        ::usleep(static_cast<useconds_t>(2000 + 1700 * trial));
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
+        ASSERT_TRUE(killWhileWriting(path, first, second, 2000 + 1700 * trial));
         const QByteArray now = filetest::readBytes(path);
         EXPECT_TRUE(now == first || now == second) << now.size() << " bytes";
         // Nothing is left but the file: a kill while the bytes are written leaves no name.
@@ -221,15 +230,7 @@ TEST(WriteFileReplacing, TwoWritesAtOnceWithoutUnnamedFilesBothSucceed)
     // a temporary of a run killed while writing, and one planted as such a leftover.
     for (int trial = 0; trial < 4; ++trial) {
         SCOPED_TRACE(trial);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (bool b = false;; b = !b)
-                WriteBytesReplacing(path, b ? second : first);
-        }
-        ::usleep(static_cast<useconds_t>(3000 + 2500 * trial));
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
+        ASSERT_TRUE(killWhileWriting(path, first, second, 3000 + 2500 * trial));
         filetest::writeBytes(path + TemporaryFileMark + QStringLiteral("a1B2c3"), "half");
         ASSERT_TRUE(WriteBytesReplacing(path, second));
         EXPECT_EQ(filetest::readBytes(path), second);

@@ -37,6 +37,14 @@ protected:
     }
     QByteArray get(const QString& name) const { return filetest::readBytes(m_dir.filePath(name)); }
 
+    // "prefsds" holding bytes, read into s at its start-up values.
+    void readPrefsds(const QByteArray& bytes, AppState& s) const
+    {
+        put(PrefsdsFileName, bytes);
+        setStartValues(s);
+        ReadPrefsdsFile(folder(), s);
+    }
+
     QTemporaryDir m_dir;
     std::unique_ptr<AppState> m_state;
     ScopedDefaultLocale m_locale{QStringLiteral("C")};
@@ -195,10 +203,8 @@ TEST_F(SettingsFileTest, PrefsdsListOnlyAsTheDialogStoresIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        put(PrefsdsFileName, c.bytes);
         AppState s;
-        setStartValues(s);
-        ReadPrefsdsFile(folder(), s);
+        readPrefsds(c.bytes, s);
         if (c.z.empty()) {
             EXPECT_EQ(s.Cent.CentSelectMode, 1);
             EXPECT_EQ(s.Cent.CentCount, 7);
@@ -236,10 +242,8 @@ TEST_F(SettingsFileTest, PrefsdsAllOrNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        put(PrefsdsFileName, c.bytes);
         AppState s;
-        setStartValues(s);
-        ReadPrefsdsFile(folder(), s);
+        readPrefsds(c.bytes, s);
         EXPECT_EQ(s.Cent.CentSelectMode, 1);
         EXPECT_EQ(s.Cent.CentCount, 7);
         EXPECT_EQ(s.Cent.CentEqualStep, 0.6667);
