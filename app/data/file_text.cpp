@@ -293,7 +293,9 @@ bool WriteFileReplacing(const QString& path, const QString& text)
 bool WriteBytesReplacing(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo existing(path);
-    if (existing.exists() && (existing.isDir() || !existing.isWritable()))
+    // Only a file is replaced: a folder, a device or a pipe (a settings file linked to
+    // /dev/zero) would be taken away and a plain file put in its place.
+    if (existing.exists() && (!existing.isFile() || !existing.isWritable()))
         return false;
 #ifdef Q_OS_UNIX
     // A link is followed: the file it names is replaced and the link stays.

@@ -48,7 +48,8 @@ QString TabLine(std::initializer_list<QString> fields);
 // the old one only once it is complete, so a failure at any point leaves the old file
 // as it was (a full disk included: nothing replaces the old file before every byte of
 // the new one was written out). An existing file that this user may not write is not
-// replaced. Returns false on any failure.
+// replaced, nor anything that is no plain file (a folder, a device, a pipe), also
+// through a link. Returns false on any failure.
 //
 // The new file has no name while it is written. Only for the moment between its
 // completion and its rename over the old file does it carry a temporary name: the

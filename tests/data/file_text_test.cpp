@@ -18,6 +18,7 @@
 #include <thread>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -283,6 +284,32 @@ TEST(WriteFileReplacing, FailureLeavesTheOldFile)
     EXPECT_EQ(filetest::readBytes(readOnlyFile), QByteArray("old"));
     EXPECT_EQ(QDir(readOnly).entryList(QDir::Files), QStringList{QStringLiteral("file.lms")});
     filetest::setMode(locked, 0755);
+}
+
+TEST(WriteFileReplacing, OnlyAPlainFileIsReplaced)
+{
+    // A settings file linked to /dev/zero: before, the write at exit put a plain file in
+    // place of the device (the program run by root), or of a pipe. The device here is
+    // one made beside the test when the system allows it, like /dev/null.
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    const QString device = dir.filePath(QStringLiteral("null"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    QStringList paths{pipe, dir.filePath(QStringLiteral("link to pipe"))};
+    ASSERT_EQ(::symlink(QFile::encodeName(pipe).constData(), QFile::encodeName(paths[1]).constData()), 0);
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        paths << device;
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(WriteFileReplacing(path, QStringLiteral("new\r\n")));
+    }
+    struct stat s {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &s), 0);
+    EXPECT_TRUE(S_ISFIFO(s.st_mode));
+    if (paths.size() == 3) {
+        ASSERT_EQ(::lstat(QFile::encodeName(device).constData(), &s), 0);
+        EXPECT_TRUE(S_ISCHR(s.st_mode));
+    }
 }
 
 TEST(WriteFileReplacing, AFullDiskKeepsTheOldFileAndFails)
