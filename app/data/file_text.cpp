@@ -1,21 +1,28 @@
 #include "data/file_text.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <atomic>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace {
 
-constexpr qsizetype ReadChunk = 64 * 1024;
+constexpr qint64 ReadChunk = 64 * 1024;
+
+std::atomic<bool> unnamedFilesUsed{true};
 
 #ifdef Q_OS_UNIX
 
@@ -32,18 +39,6 @@ QString temporaryName(const QString& fileName)
     for (int i = 0; i < TemporaryLetters; ++i)
         name += QLatin1Char(Letters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof Letters - 1))]);
     return name;
-}
-
-// Only the program's own temporaries of this file: its name, the mark and six letters
-// or digits. A user's "growth.lms.backup" beside "growth.lms" is no such name.
-void removeStaleTemporaries(const QDir& folder, const QString& fileName)
-{
-    const QRegularExpression own(QStringLiteral("^") + QRegularExpression::escape(fileName + TemporaryFileMark)
-                                 + QStringLiteral("[A-Za-z0-9]{%1}$").arg(TemporaryLetters));
-    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& entry : entries)
-        if (own.match(entry).hasMatch())
-            QFile::remove(folder.filePath(entry));
 }
 
 // A file descriptor that is closed when it goes.
@@ -70,6 +65,65 @@ public:
 private:
     int m_fd = -1;
 };
+
+// A temporary that no lock tells about (a file system without locks) belongs to no
+// running write once it has been left untouched this long: a write fills its temporary
+// within seconds, and only a program killed before the rename leaves one behind.
+constexpr qint64 StaleTemporarySeconds = 60 * 60;
+
+// A write holds a lock on its temporary from its creation until it is renamed over the
+// old file, so that another write of the same file (another run of the program, or a
+// second save at once) leaves it alone. The lock goes with the last descriptor of the
+// temporary, also when the program is killed. Where the file system has no locks the
+// write goes on without one (the temporary's age then protects it).
+void lockTemporary(int fd)
+{
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+// Whether the file still has a name: a named temporary found unlocked in the moment
+// between its creation and its lock was removed as a leftover by another write.
+bool stillNamed(int fd)
+{
+    struct stat s {};
+    return ::fstat(fd, &s) != 0 || s.st_nlink > 0;
+}
+
+// Removes the temporary at path when no running write holds it: a program killed
+// between the creation and the rename left it.
+void removeIfStale(const QByteArray& path)
+{
+    int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    Descriptor file(fd);
+    struct stat opened {};
+    if (!file.valid() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
+        return;
+    if (::flock(file.get(), LOCK_SH | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK || errno == EINTR)
+            return;  // a running write holds it
+        if (QDateTime::currentSecsSinceEpoch() - opened.st_mtime < StaleTemporarySeconds)
+            return;
+    }
+    // Only the file that was found unlocked, not one a new write made under its name.
+    struct stat named {};
+    if (::lstat(path.constData(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+        ::unlink(path.constData());
+}
+
+// Only the program's own temporaries of this file: its name, the mark and six letters
+// or digits. A user's "growth.lms.backup" beside "growth.lms" is no such name.
+void removeStaleTemporaries(const QDir& folder, const QString& fileName)
+{
+    const QRegularExpression own(QStringLiteral("^") + QRegularExpression::escape(fileName + TemporaryFileMark)
+                                 + QStringLiteral("[A-Za-z0-9]{%1}$").arg(TemporaryLetters));
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries)
+        if (own.match(entry).hasMatch())
+            removeIfStale(QFile::encodeName(folder.filePath(entry)));
+}
 
 // The file being replaced: its folder and its path as the system names them, and its
 // name as the program's temporaries carry it.
@@ -123,9 +177,13 @@ bool renameOver(const QByteArray& temporary, const Replacement& r)
 Outcome writeUnnamed(const Replacement& r, const QByteArray& bytes)
 {
 #ifdef O_TMPFILE
+    if (!unnamedFilesUsed)
+        return Outcome::Unsupported;
     Descriptor file(::open(r.folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     if (!file.valid())
         return Outcome::Unsupported;
+    // Locked while it has no name yet; the lock lasts until the close after the rename.
+    lockTemporary(file.get());
     keepRights(file.get(), r);
     if (!writeOut(file.get(), bytes))
         return Outcome::Failed;
@@ -164,8 +222,14 @@ bool writeNamed(const Replacement& r, const QByteArray& bytes)
                 continue;
             return false;
         }
+        lockTemporary(file.get());
+        if (!stillNamed(file.get()))
+            continue;  // another name
+        // A second descriptor keeps the lock from the close, which must succeed for the
+        // bytes to count, until the rename is done.
+        const Descriptor lock(::dup(file.get()));
         keepRights(file.get(), r);
-        if (!writeOut(file.get(), bytes) || !file.close()) {
+        if (!lock.valid() || !writeOut(file.get(), bytes) || !file.close()) {
             ::unlink(temporary.constData());
             return false;
         }
@@ -177,6 +241,8 @@ bool writeNamed(const Replacement& r, const QByteArray& bytes)
 #endif
 
 }  // namespace
+
+void SetUnnamedFilesUsed(bool used) { unnamedFilesUsed = used; }
 
 QByteArray EncodeFileText(const QString& text)
 {
@@ -227,7 +293,9 @@ bool WriteFileReplacing(const QString& path, const QString& text)
 bool WriteBytesReplacing(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo existing(path);
-    if (existing.exists() && (existing.isDir() || !existing.isWritable()))
+    // Only a file is replaced: a folder, a device or a pipe (a settings file linked to
+    // /dev/zero) would be taken away and a plain file put in its place.
+    if (existing.exists() && (!existing.isFile() || !existing.isWritable()))
         return false;
 #ifdef Q_OS_UNIX
     // A link is followed: the file it names is replaced and the link stays.
@@ -258,13 +326,15 @@ bool WriteBytesReplacing(const QString& path, const QByteArray& bytes)
 #endif
 }
 
-bool FileLines::open(const QString& path)
+bool FileLines::open(const QString& path, qint64 byteLimit)
 {
     m_file.setFileName(path);
     m_buffer.clear();
     m_pos = 0;
     m_atEnd = false;
     m_failed = false;
+    m_bytesLeft = byteLimit;
+    m_limitReached = false;
     return m_file.open(QIODevice::ReadOnly);
 }
 
@@ -276,13 +346,19 @@ bool FileLines::fill()
         m_buffer.remove(0, m_pos);
         m_pos = 0;
     }
-    const QByteArray more = m_file.read(ReadChunk);
+    if (m_bytesLeft <= 0) {
+        m_limitReached = true;
+        m_atEnd = true;
+        return false;
+    }
+    const QByteArray more = m_file.read(std::min(ReadChunk, m_bytesLeft));
     if (more.isEmpty()) {
         if (m_file.error() != QFileDevice::NoError)
             m_failed = true;
         m_atEnd = true;
         return false;
     }
+    m_bytesLeft -= more.size();
     m_buffer.append(more);
     return true;
 }

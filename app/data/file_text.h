@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 
 // Line end of every line the program writes, and the bare CR that separates the lines
 // of a description block.
@@ -47,18 +48,27 @@ QString TabLine(std::initializer_list<QString> fields);
 // the old one only once it is complete, so a failure at any point leaves the old file
 // as it was (a full disk included: nothing replaces the old file before every byte of
 // the new one was written out). An existing file that this user may not write is not
-// replaced. Returns false on any failure.
+// replaced, nor anything that is no plain file (a folder, a device, a pipe), also
+// through a link. Returns false on any failure.
 //
 // The new file has no name while it is written. Only for the moment between its
 // completion and its rename over the old file does it carry a temporary name: the
 // file's name, TemporaryFileMark and six letters or digits (all through the write where
 // the file system has no unnamed files). A program killed in that moment leaves such a
-// file behind; the next write of the same file removes it.
+// file behind; the next write of the same file removes it. A write in progress locks its
+// temporary, so that two writes of one file at once (two runs of the program) never take
+// each other's for such a leftover.
 bool WriteFileReplacing(const QString& path, const QString& text);
 inline const QString TemporaryFileMark = QStringLiteral(".lms-new-");
 
 // The same for bytes written as they are (the recent-file list keeps each path's bytes).
 bool WriteBytesReplacing(const QString& path, const QByteArray& bytes);
+
+// Whether a new file is written without a name where the file system has unnamed files
+// (the default). Turned off, every write takes the road of a file system without them
+// (a FUSE folder), where the new file has its temporary name all through the write; the
+// tests of that road run on any file system so.
+void SetUnnamedFilesUsed(bool used);
 
 // Reads a file line by line. A line ends at CR LF, a bare CR or a bare LF (files moved
 // from other systems end their lines with LF); the last line needs no line end. A line
@@ -68,11 +78,18 @@ bool WriteBytesReplacing(const QString& path, const QByteArray& bytes);
 class FileLines {
 public:
     static constexpr std::int32_t MaxLineLength = 1 << 20;
+    static constexpr qint64 NoByteLimit = std::numeric_limits<qint64>::max();
 
     enum class Result { Line, End, Failed };
 
-    // False when the file cannot be opened for reading.
-    bool open(const QString& path);
+    // False when the file cannot be opened for reading. With a byte limit the file reads
+    // as if it ended after that many bytes, so that a file of any size, or one that never
+    // ends (a device, a pipe), costs no more than the limit.
+    bool open(const QString& path, qint64 byteLimit = NoByteLimit);
+
+    // Whether the reading stopped at the byte limit: the file may go on, and a last line
+    // without its line end may be cut short.
+    bool limitReached() const { return m_limitReached; }
 
     // The next line as Latin-1 text without its line end; End after the last line,
     // Failed when the file cannot be read further.
@@ -102,6 +119,8 @@ private:
     bool m_atEnd = false;
     bool m_failed = false;
     bool m_lineEnded = false;
+    qint64 m_bytesLeft = NoByteLimit;
+    bool m_limitReached = false;
 };
 
 // The TAB-separated fields of one line, in order (NextFieldTab): blanks inside a field

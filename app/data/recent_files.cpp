@@ -69,18 +69,21 @@ void ReadFileList(SetState& set, const QString& programFolder)
     set.SetRecentFiles.fill(QString());
     set.SetRecentFileBytes.fill(QByteArray());
 
-    // Only the lines the list keeps are read: a damaged or foreign file of any size
-    // costs no more than nine paths. A line that names no file (longer than any path,
-    // or holding a NUL) is passed over; the paths before and after it stay. A failed
-    // read keeps the paths read before it.
+    // Only what nine paths can fill is read: a damaged or foreign file of any size, or
+    // one that never ends (a link to a device), costs no more than a full list. A line
+    // that names no file (longer than any path, or holding a NUL) is passed over; the
+    // paths before and after it stay. A failed read keeps the paths read before it.
     FileLines lines;
-    if (!lines.open(set.SetFileListPath))
+    if (!lines.open(set.SetFileListPath, MaxFileListBytes))
         return;
     std::int32_t kept = 0;
     QByteArray line;
     while (kept < MaxRecentFiles) {
         const FileLines::Result r = lines.nextBytes(line, MaxRecentPathBytes);
         if (r == FileLines::Result::Line) {
+            // A line the limit cut short is the start of a name, which names another file.
+            if (!lines.lineEnded() && lines.limitReached())
+                break;
             if (namesAFile(line) && listable(set, kept, line)) {
                 ++kept;
                 set.SetRecentFileBytes[static_cast<std::size_t>(kept)] = line;

@@ -14,12 +14,17 @@ inline const QString FileListName = QStringLiteral("filelist");
 // systems take); a longer line is no path and is passed over.
 inline constexpr qsizetype MaxRecentPathBytes = 4096;
 
+// The most bytes a list holds: nine paths as long as a path may be, each with its CR LF.
+// Every list the program writes fits; reading stops there whatever follows.
+inline constexpr qint64 MaxFileListBytes = MaxRecentFiles * (MaxRecentPathBytes + 2);
+
 // Reads the list from programFolder: one full path per line (LF, CR or CR LF), newest
-// first, empty lines skipped, the first nine kept; nothing after them is read. Each
-// path keeps its bytes for the next write. A line that names no file (longer than a
-// path, or holding a NUL), a path that is not a full one and a path listed above it are
-// passed over, each costing only itself; the paths before a
-// failed read are kept. A missing file leaves the list empty; nothing is shown.
+// first, empty lines skipped, the first nine kept; nothing after them is read, and
+// nothing past MaxFileListBytes (a line cut there is no path). Each path keeps its bytes
+// for the next write. A line that names no file (longer than a path, or holding a NUL),
+// a path that is not a full one and a path listed above it are passed over, each costing
+// only itself; the paths before a failed read are kept. A missing file leaves the list
+// empty; nothing is shown.
 void ReadFileList(SetState& set, const QString& programFolder);
 
 // The text of a path's bytes as the menu shows it and the item opens it: the file

@@ -1,10 +1,13 @@
 #include "data/settings_files.h"
 
 #include "data/app_state.h"
+#include "data/centile_list.h"
 #include "data/data_paths.h"
 #include "data/export_file.h"
 #include "data/number_format.h"
 #include "data/file_text.h"
+#include "data/start_defaults.h"
+#include "platform/library_loader.h"
 
 #include <array>
 #include <cmath>
@@ -65,6 +68,71 @@ std::optional<float> singleOf(const std::optional<double>& value)
     return std::isfinite(single) ? std::optional<float>(single) : std::nullopt;
 }
 
+// Significant digits "prefsds" keeps of each value of the list.
+constexpr int PrefsdsListDigits = 7;
+
+// How far a value of the list read back may lie from the one the dialog computed: half a
+// unit in its last kept digit from the writing, and the roundings to single precision
+// before the writing and after the reading, each at most about half a unit there. Two
+// units of the last kept digit cover them all.
+double roomOf(float value)
+{
+    const double v = std::fabs(static_cast<double>(value));
+    if (v == 0.0)
+        return 0.0;
+    // The decimal exponent, made exact where the logarithm lands beside a power of ten.
+    int exponent = static_cast<int>(std::floor(std::log10(v)));
+    while (std::pow(10.0, exponent + 1) <= v)
+        ++exponent;
+    while (std::pow(10.0, exponent) > v)
+        --exponent;
+    return 2.0 * std::pow(10.0, exponent - (PrefsdsListDigits - 1));
+}
+
+// A value of the list as the writer puts it into the file and the reader takes it back
+// (a value the writer wrote reads back as itself).
+float asWritten(float value)
+{
+    return singleOf(FileNumber(FormatGeneral(value, PrefsdsListDigits, u'.'), AnyDecimalPoint)).value_or(value);
+}
+
+// Whether the centile pct (percent) and the SD score z are a pair the centile dialog
+// stores, to the digits the file keeps: z the SD score of pct (a centile typed), or pct
+// the centile of z (an SD score typed). Each way the value read is allowed its own room
+// and the room of the other carried through the rule, which is monotone.
+bool dialogPair(float readPct, float readZ)
+{
+    // Compared as the file keeps them, so that a pair taken is taken again once written.
+    const float pct = asWritten(readPct);
+    const float z = asWritten(readZ);
+    // The library's 0 for the 0th and the 100th centile is what the dialog stores then.
+    if (static_cast<float>(SdScoreOfCentile(pct)) == z)
+        return true;
+    const double pctRoom = roomOf(pct);
+    const double zRoom = roomOf(z);
+    const auto scoreOf = [](double percent) {
+        if (percent <= 0.0)
+            return -std::numeric_limits<double>::infinity();
+        if (percent >= 100.0)
+            return std::numeric_limits<double>::infinity();
+        return SdScoreOfCentile(percent);
+    };
+    const bool scoreOfCentile = z >= scoreOf(pct - pctRoom) - zRoom && z <= scoreOf(pct + pctRoom) + zRoom;
+    // The centile in single precision, as the dialog stores it: 0 or 100 far out in a tail.
+    const auto centileOf = [](double score) { return static_cast<float>(CentileOfSdScore(score)); };
+    const bool centileOfScore = pct >= centileOf(z - zRoom) - pctRoom && pct <= centileOf(z + zRoom) + pctRoom;
+    return scoreOfCentile || centileOfScore;
+}
+
+// The list the program starts with, whose SD scores are rounded: the mode can turn to the
+// list with the dialog then cancelled, and "prefsds" then keeps that list.
+bool startUpList(const std::vector<float>& pct, const std::vector<float>& z)
+{
+    CentState start;
+    SetDefaultCentiles(start);
+    return pct == start.CentUsedPct && z == start.CentUsedZ;
+}
+
 // count SD scores `step` apart, centred on 0, each in single precision (element 0
 // unused); nothing when one of them is not finite, since a centile curve could not be
 // drawn at it.
@@ -80,13 +148,16 @@ std::optional<std::vector<float>> equallySpaced(double step, std::int32_t count)
 }
 
 // The next record; nothing when the file ends or breaks a rule (the read then stops).
-// `atEnd` is set when the file ended cleanly before the record began.
+// `atEnd` is set when the file ended cleanly before the record began. The writer ends
+// every line, so a line without its line end is one the file was cut in ("1.28" cut to
+// "1"), and breaks the rule.
 std::optional<CentileRecord> readCentileRecord(FileLines& lines, bool& atEnd)
 {
     QString line;
     atEnd = false;
+    const auto nextLine = [&] { return lines.next(line) == FileLines::Result::Line && lines.lineEnded(); };
     const auto nextNumber = [&]() -> std::optional<double> {
-        if (lines.next(line) != FileLines::Result::Line)
+        if (!nextLine())
             return std::nullopt;
         return FileNumber(line, AnyDecimalPoint);
     };
@@ -96,12 +167,14 @@ std::optional<CentileRecord> readCentileRecord(FileLines& lines, bool& atEnd)
         atEnd = first == FileLines::Result::End;
         return std::nullopt;
     }
+    if (!lines.lineEnded())
+        return std::nullopt;
     CentileRecord r;
     const auto form = FileWhole16(line, AnyDecimalPoint);
     if (!form || (*form != 0 && *form != 1))
         return std::nullopt;
     r.form = *form;
-    if (lines.next(line) != FileLines::Result::Line)
+    if (!nextLine())
         return std::nullopt;
     const auto count = FileWhole32(line, AnyDecimalPoint);
     if (!count || *count < 1 || *count > MaxCentiles)
@@ -121,6 +194,12 @@ std::optional<CentileRecord> readCentileRecord(FileLines& lines, bool& atEnd)
             if (!z)
                 return std::nullopt;
             r.z[i] = *z;
+        }
+        // Only a list the dialog stores: each SD score that of its centile.
+        if (!startUpList(r.pct, r.z)) {
+            for (std::int32_t i = 1; i <= r.count; ++i)
+                if (!dialogPair(r.pct[i], r.z[i]))
+                    return std::nullopt;
         }
     } else {
         const auto step = nextNumber();
@@ -148,7 +227,7 @@ void applyCentileRecord(const CentileRecord& r, CentState& cent)
         }
         cent.CentUsedPct = r.pct;
         cent.CentUsedZ = r.z;
-        cent.CentZ = r.z;  // in the file's order; the centile dialog sorts a list it stores
+        SelectUsedCentiles(cent);  // in ascending order, as the dialog stores them
     } else {
         cent.CentEqualCount = r.count;
         cent.CentEqualStep = r.step;
@@ -224,14 +303,18 @@ void ReadPrefsdsFile(const QString& folder, AppState& state)
     if (!lines.open(pathInFolder(folder, PrefsdsFileName)))
         return;
     std::optional<CentileRecord> last;
-    for (;;) {
-        bool atEnd = false;
-        auto record = readCentileRecord(lines, atEnd);
-        if (atEnd)
-            break;
-        if (!record)
-            return;  // a broken line: nothing changes
-        last = std::move(record);
+    try {
+        for (;;) {
+            bool atEnd = false;
+            auto record = readCentileRecord(lines, atEnd);
+            if (atEnd)
+                break;
+            if (!record)
+                return;  // a broken line: nothing changes
+            last = std::move(record);
+        }
+    } catch (const platform::LibraryError&) {
+        return;  // no normal quantile to check the list by: the start-up centiles stay
     }
     if (last)
         applyCentileRecord(*last, state.Cent);
@@ -249,9 +332,9 @@ bool WritePrefsdsFile(const QString& folder, const AppState& state)
             return false;
         text += QStringLiteral("0") + FileLineEnd + QString::number(n) + FileLineEnd;
         for (std::int32_t i = 1; i <= n; ++i)
-            text += FormatGeneral(cent.CentUsedPct[i], 7, point) + FileLineEnd;
+            text += FormatGeneral(cent.CentUsedPct[i], PrefsdsListDigits, point) + FileLineEnd;
         for (std::int32_t i = 1; i <= n; ++i)
-            text += FormatGeneral(cent.CentUsedZ[i], 7, point) + FileLineEnd;
+            text += FormatGeneral(cent.CentUsedZ[i], PrefsdsListDigits, point) + FileLineEnd;
     } else if (cent.CentSelectMode == 1) {
         text += QStringLiteral("1") + FileLineEnd + QString::number(n) + FileLineEnd;
         text += FormatGeneral(cent.CentEqualStep, 15, point) + FileLineEnd;

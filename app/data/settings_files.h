@@ -47,8 +47,10 @@ bool WriteLimitsFile(const QString& folder, const AppState& state);
 
 // The centile set, all or nothing: a list of 1 to 30 centiles in percent (0 to 100)
 // with their SD scores, or 1 to 30 centiles equally spaced by a positive step in SD, as
-// the centile dialog takes them. The last complete record of the file is applied only
-// when every line of the file was valid.
+// the centile dialog takes them. A list is taken only as the dialog stores one: each SD
+// score that of its centile by the dialog's rule (to the 7 digits the file keeps), or
+// the start-up list; its SD scores come into use in ascending order. The last complete
+// record of the file is applied only when every line of the file was valid and ended.
 void ReadPrefsdsFile(const QString& folder, AppState& state);
 bool WritePrefsdsFile(const QString& folder, const AppState& state);
 

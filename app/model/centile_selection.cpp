@@ -1,11 +1,11 @@
 #include "model/centile_selection.h"
 
 #include "data/app_state.h"
+#include "data/centile_list.h"
 #include "data/locale_numbers.h"
 #include "data/number_format.h"
 #include "model/centiles.h"
 #include "model/model_inputs.h"
-#include "platform/numeric_libraries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,14 +136,10 @@ void CentileSelection::readColumn(const CentileRows& rows)
         }
         if (cent.CentListColumn == ShowsCentiles) {
             cent.CentListPct[i] = *value;
-            double z = 0.0;
-            numlib::NORMQUANT(static_cast<double>(*value) / 100.0, z);
-            cent.CentListZ[i] = static_cast<float>(z);
+            cent.CentListZ[i] = static_cast<float>(SdScoreOfCentile(*value));
         } else {
             cent.CentListZ[i] = *value;
-            double p = 0.0;
-            numlib::NORMPROB(static_cast<double>(*value), p);
-            cent.CentListPct[i] = static_cast<float>(100.0 * p);
+            cent.CentListPct[i] = static_cast<float>(CentileOfSdScore(*value));
         }
     }
 }
@@ -215,12 +211,7 @@ bool CentileSelection::cmdOK_Click(const QString& countText, const QString& spac
     } else {
         readColumn(rows);
         BuildCentileList(cent, m_messages);
-        cent.CentCount = cent.CentUsedCount;
-        cent.CentZ.assign(static_cast<std::size_t>(cent.CentCount) + 1, 0.0f);
-        for (std::int32_t i = 1; i <= cent.CentCount; ++i)
-            cent.CentZ[static_cast<std::size_t>(i)] = cent.CentUsedZ[static_cast<std::size_t>(i)];
-        if (cent.CentCount > 1)
-            SortSingles(cent.CentZ, cent.CentCount);
+        SelectUsedCentiles(cent);
     }
     recomputeCentiles();
     if (m_windows.isOpen(KindCentiles))

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 double CalcCentile(float l, float m, float s, float z)
 {
@@ -106,13 +105,4 @@ void BuildCentileList(CentState& cent, Messages& messages)
             cent.CentUsedPct[j] = cent.CentListPct[i];
         }
     }
-}
-
-void SortSingles(std::vector<float>& a, std::int32_t n)
-{
-    const std::int32_t last = std::min<std::int32_t>(n, static_cast<std::int32_t>(a.size()) - 1);
-    for (std::int32_t i = 1; i <= last - 1; ++i)
-        for (std::int32_t j = i + 1; j <= last; ++j)
-            if (a[i] > a[j])
-                std::swap(a[i], a[j]);
 }

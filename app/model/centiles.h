@@ -1,11 +1,12 @@
 #pragma once
 // Centiles of the LMS model: one centile from L, M, S and an SD score, the centile rows
-// of a curve set, the list of selected centiles from the centile dialog's table and the
-// sort of the selected SD scores. Called by the Fit button, the centile dialog and the
-// export values; the charts read the rows.
+// of a curve set and the list of selected centiles from the centile dialog's table (the
+// list's rule and the sort of its SD scores are in data/centile_list.h). Called by the
+// Fit button, the centile dialog and the export values; the charts read the rows.
 
 #include "data/array2d.h"
 #include "data/cent_state.h"
+#include "data/centile_list.h"
 #include "data/curve_state.h"
 #include "data/messages.h"
 
@@ -35,6 +36,3 @@ void CalcCentileCurves(std::span<const float> l, std::span<const float> m,
 // CentUsedZ; an empty list shows "The minimum number of percentiles is 1." and falls
 // back to the median alone.
 void BuildCentileList(CentState& cent, Messages& messages);
-
-// Sorts a(1..n) ascending by exchanges; equal values keep their order.
-void SortSingles(std::vector<float>& a, std::int32_t n);

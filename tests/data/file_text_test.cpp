@@ -12,9 +12,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <csignal>
+#include <functional>
+#include <thread>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +37,23 @@ QStringList readLines(const QString& path, FileLines::Result* last = nullptr)
     if (last)
         *last = r;
     return all;
+}
+
+// A child process writes path with one text and the other in turn and is killed after
+// the given microseconds. False when no child could be started.
+bool killWhileWriting(const QString& path, const QByteArray& one, const QByteArray& other, useconds_t after)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        for (bool b = false;; b = !b)
+            WriteBytesReplacing(path, b ? other : one);
+    }
+    ::usleep(after);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return true;
 }
 
 TEST(EncodeFileText, OneByteForEveryCharacter)
@@ -144,15 +165,7 @@ TEST(WriteFileReplacing, AKilledWriteLeavesAWholeFileAndTheNextOneNoTemporary)
     const QStringList alone{QStringLiteral("growth.lms")};
     for (int trial = 0; trial < 12; ++trial) {
         SCOPED_TRACE(trial);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (bool b = false;; b = !b)
-                WriteBytesReplacing(path, b ? second : first);
-        }
-        ::usleep(static_cast<useconds_t>(2000 + 1700 * trial));
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
+        ASSERT_TRUE(killWhileWriting(path, first, second, 2000 + 1700 * trial));
         const QByteArray now = filetest::readBytes(path);
         EXPECT_TRUE(now == first || now == second) << now.size() << " bytes";
         // Nothing is left but the file: a kill while the bytes are written leaves no name.
@@ -174,6 +187,57 @@ TEST(WriteFileReplacing, AKilledWriteLeavesAWholeFileAndTheNextOneNoTemporary)
     expected.append(alone);
     expected.sort();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
+// While it lives, every write takes the road of a file system without unnamed files.
+class WithoutUnnamedFiles {
+public:
+    WithoutUnnamedFiles() { SetUnnamedFilesUsed(false); }
+    ~WithoutUnnamedFiles() { SetUnnamedFilesUsed(true); }
+    WithoutUnnamedFiles(const WithoutUnnamedFiles&) = delete;
+    WithoutUnnamedFiles& operator=(const WithoutUnnamedFiles&) = delete;
+};
+
+TEST(WriteFileReplacing, TwoWritesAtOnceWithoutUnnamedFilesBothSucceed)
+{
+    // Two runs of the program save one file at once in a folder without unnamed files
+    // (a FUSE folder), where each new file has its temporary name all through its write.
+    // Before, each write removed the other's temporary as a leftover while it was being
+    // written, and that save failed.
+    const WithoutUnnamedFiles namedOnly;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("growth.lms"));
+    const QByteArray first(2 << 20, 'a'), second(2 << 20, 'b');
+    constexpr int Saves = 25;
+    std::atomic<int> ready{0};
+    const auto saveRepeatedly = [&](const QByteArray& bytes, int& failed) {
+        ++ready;
+        while (ready < 2)
+            std::this_thread::yield();  // both start together
+        for (int i = 0; i < Saves; ++i)
+            failed += WriteBytesReplacing(path, bytes) ? 0 : 1;
+    };
+    int failedFirst = 0, failedSecond = 0;
+    std::thread other(saveRepeatedly, std::cref(second), std::ref(failedSecond));
+    saveRepeatedly(first, failedFirst);
+    other.join();
+    EXPECT_EQ(failedFirst, 0);
+    EXPECT_EQ(failedSecond, 0);
+    const QByteArray now = filetest::readBytes(path);
+    EXPECT_TRUE(now == first || now == second) << now.size() << " bytes";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("growth.lms")});
+
+    // What a killed program left, held by no write, is still removed by the next one:
+    // a temporary of a run killed while writing, and one planted as such a leftover.
+    for (int trial = 0; trial < 4; ++trial) {
+        SCOPED_TRACE(trial);
+        ASSERT_TRUE(killWhileWriting(path, first, second, 3000 + 2500 * trial));
+        filetest::writeBytes(path + TemporaryFileMark + QStringLiteral("a1B2c3"), "half");
+        ASSERT_TRUE(WriteBytesReplacing(path, second));
+        EXPECT_EQ(filetest::readBytes(path), second);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("growth.lms")});
+    }
 }
 
 TEST(WriteFileReplacing, ANewFileHasTheUsersRightsAndAReplacedOneKeepsItsOwn)
@@ -220,6 +284,32 @@ TEST(WriteFileReplacing, FailureLeavesTheOldFile)
     EXPECT_EQ(filetest::readBytes(readOnlyFile), QByteArray("old"));
     EXPECT_EQ(QDir(readOnly).entryList(QDir::Files), QStringList{QStringLiteral("file.lms")});
     filetest::setMode(locked, 0755);
+}
+
+TEST(WriteFileReplacing, OnlyAPlainFileIsReplaced)
+{
+    // A settings file linked to /dev/zero: before, the write at exit put a plain file in
+    // place of the device (the program run by root), or of a pipe. The device here is
+    // one made beside the test when the system allows it, like /dev/null.
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    const QString device = dir.filePath(QStringLiteral("null"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    QStringList paths{pipe, dir.filePath(QStringLiteral("link to pipe"))};
+    ASSERT_EQ(::symlink(QFile::encodeName(pipe).constData(), QFile::encodeName(paths[1]).constData()), 0);
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        paths << device;
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(WriteFileReplacing(path, QStringLiteral("new\r\n")));
+    }
+    struct stat s {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &s), 0);
+    EXPECT_TRUE(S_ISFIFO(s.st_mode));
+    if (paths.size() == 3) {
+        ASSERT_EQ(::lstat(QFile::encodeName(device).constData(), &s), 0);
+        EXPECT_TRUE(S_ISCHR(s.st_mode));
+    }
 }
 
 TEST(WriteFileReplacing, AFullDiskKeepsTheOldFileAndFails)

@@ -21,7 +21,10 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <csignal>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -96,10 +99,10 @@ TEST_F(RecentFiles, ShortListsAndMissingFiles)
 
 TEST_F(RecentFiles, ALineThatNamesNoFileCostsOnlyItself)
 {
-    // A damaged list: a line of 100 KB and a line holding a NUL between paths. Before,
-    // the long line became one menu item of 100,000 characters, and a 200 MB line took
-    // 1.2 GB to read; then it ended the list and every path after it was lost.
-    writeList("/a/one.lms\r\n/" + QByteArray(MaxRecentPathBytes - 1, 'p') + "\r\n" + QByteArray(100 * 1024, 'x')
+    // A damaged list: a line three paths long and a line holding a NUL between paths.
+    // Before, the long line became one menu item of that many characters, and a 200 MB
+    // line took 1.2 GB to read; then it ended the list and every path after it was lost.
+    writeList("/a/one.lms\r\n/" + QByteArray(MaxRecentPathBytes - 1, 'p') + "\r\n" + QByteArray(3 * MaxRecentPathBytes, 'x')
               + "\r\n/b/two.txt\r\n/c/nul\0.txt\r\n" + QByteArray(MaxRecentPathBytes + 1, 'q') + "\r/d/three.txt");
     ReadFileList(set, folder.path());
     ASSERT_EQ(set.SetRecentCount, 4);
@@ -191,6 +194,96 @@ TEST_F(RecentFiles, NothingAfterTheNinthPathIsRead)
     EXPECT_FALSE(writerGaveUp);
     EXPECT_EQ(set.SetRecentCount, 9);
     EXPECT_EQ(set.SetRecentFiles[9], QStringLiteral("/data/set9.txt"));
+}
+
+TEST_F(RecentFiles, NothingPastWhatNinePathsFillIsRead)
+{
+    // Nine paths as long as a path may be, each with its CR LF, are the most a list
+    // holds. A line the end of that cuts is no path: its name goes on.
+    const qsizetype full = 9 * (MaxRecentPathBytes + 2);
+    QByteArray atTheCap;
+    std::vector<QString> nine;
+    for (char i = '1'; i <= '9'; ++i) {
+        const QByteArray path = "/" + QByteArray(MaxRecentPathBytes - 2, 'p') + i;
+        atTheCap += path + "\r\n";
+        nine.push_back(QString::fromLatin1(path));
+    }
+    const QByteArray head = "/a/one.lms\r\n";
+    const QByteArray filler = QByteArray(MaxRecentPathBytes + 1, 'x') + "\r\n";  // no path, passed over
+    const auto upTo = [&](qsizetype size) {  // head, filler lines, then blank lines to size
+        QByteArray bytes = head;
+        while (bytes.size() + filler.size() <= size)
+            bytes += filler;
+        while (bytes.size() + 2 <= size)
+            bytes += "\r\n";
+        return bytes + QByteArray(size - bytes.size(), '\n');
+    };
+    const struct {
+        const char* what;
+        QByteArray content;
+        std::vector<QString> want;
+    } cases[] = {
+        {"nine paths at the cap", atTheCap, nine},
+        {"one blank line before them: the ninth loses its line end",
+         "\r\n" + atTheCap, std::vector<QString>(nine.begin(), nine.end() - 1)},
+        {"a path cut at the limit", upTo(full - 6) + "/cut/name.txt\r\n", {"/a/one.lms"}},
+        {"a path that ends at the limit", upTo(full - 11) + "/whole.txt\n", {"/a/one.lms", "/whole.txt"}},
+        {"a path past the limit", upTo(full) + "/past.txt\r\n", {"/a/one.lms"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeList(c.content);
+        ReadFileList(set, folder.path());
+        EXPECT_THAT(listed(set), ElementsAreArray(c.want));
+    }
+}
+
+TEST_F(RecentFiles, AListWithoutEndIsReadInAMoment)
+{
+    // Before, passing over the rest of a line longer than a path read it to its end: a
+    // list of 4 GiB without a line end took 40 s at start-up, and a link to a device
+    // that never ends held the start-up for ever. The list is read in a child process
+    // that is ended when it overruns.
+    constexpr auto allowed = std::chrono::milliseconds(500);
+    const auto readInTime = [&](std::int32_t& count) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            SetState read;
+            ReadFileList(read, folder.path());
+            ::_exit(read.SetRecentCount);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        int status = 0;
+        while (::waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() - start > allowed) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        count = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return true;
+    };
+
+    const QByteArray listName = QFile::encodeName(listPath());
+    {
+        SCOPED_TRACE("a link to /dev/zero");
+        ASSERT_EQ(::symlink("/dev/zero", listName.constData()), 0);
+        std::int32_t count = -1;
+        EXPECT_TRUE(readInTime(count));
+        EXPECT_EQ(count, 0);
+        QFile::remove(listPath());
+    }
+    {
+        SCOPED_TRACE("a path, then 4 GiB without a line end");
+        writeList("/a/one.lms\r\n");
+        // A sparse file: its 4 GiB of zero bytes take no room on the disk.
+        ASSERT_EQ(::truncate(listName.constData(), off_t{4} << 30), 0);
+        std::int32_t count = -1;
+        EXPECT_TRUE(readInTime(count));
+        EXPECT_EQ(count, 1);
+    }
 }
 
 TEST_F(RecentFiles, AddedPathsGoToTheTop)

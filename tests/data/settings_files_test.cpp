@@ -37,6 +37,14 @@ protected:
     }
     QByteArray get(const QString& name) const { return filetest::readBytes(m_dir.filePath(name)); }
 
+    // "prefsds" holding bytes, read into s at its start-up values.
+    void readPrefsds(const QByteArray& bytes, AppState& s) const
+    {
+        put(PrefsdsFileName, bytes);
+        setStartValues(s);
+        ReadPrefsdsFile(folder(), s);
+    }
+
     QTemporaryDir m_dir;
     std::unique_ptr<AppState> m_state;
     ScopedDefaultLocale m_locale{QStringLiteral("C")};
@@ -141,14 +149,17 @@ TEST_F(SettingsFileTest, PrefsdsEqualSpacing)
 
 TEST_F(SettingsFileTest, PrefsdsListWrittenAndReadBack)
 {
+    // Pairs as the centile dialog stores them, from tables of the normal distribution:
+    // the SD score -2 typed is the 2.275013th centile (Phi(-2) = 0.0227501319), the
+    // 97th centile typed has the SD score 1.880794 (1.8807936082).
     CentState& c = m_state->Cent;
     c.CentSelectMode = 0;
     c.CentCount = 3;
     c.CentUsedCount = 3;
-    c.CentUsedPct = {0, 50, 2.275f, 97};
-    c.CentUsedZ = {0, 0, -2, 1.881f};
+    c.CentUsedPct = {0, 50, 2.275013f, 97};
+    c.CentUsedZ = {0, 0, -2, 1.880794f};
     ASSERT_TRUE(WritePrefsdsFile(folder(), *m_state));
-    EXPECT_EQ(get(PrefsdsFileName), QByteArray("0\r\n3\r\n50\r\n2.275\r\n97\r\n0\r\n-2\r\n1.881\r\n"));
+    EXPECT_EQ(get(PrefsdsFileName), QByteArray("0\r\n3\r\n50\r\n2.275013\r\n97\r\n0\r\n-2\r\n1.880794\r\n"));
 
     AppState s;
     setStartValues(s);
@@ -157,11 +168,55 @@ TEST_F(SettingsFileTest, PrefsdsListWrittenAndReadBack)
     EXPECT_EQ(s.Cent.CentCount, 3);
     EXPECT_EQ(s.Cent.CentUsedCount, 3);
     EXPECT_EQ(s.Cent.CentUsedPct, c.CentUsedPct);
-    EXPECT_EQ(s.Cent.CentZ, c.CentUsedZ);  // in the file's order, not sorted
-    EXPECT_EQ(s.Cent.CentListPct[2], 2.275f);
-    EXPECT_EQ(s.Cent.CentListZ[3], 1.881f);
+    EXPECT_EQ(s.Cent.CentUsedZ, c.CentUsedZ);  // the list keeps the dialog's row order
+    EXPECT_EQ(s.Cent.CentZ, (std::vector<float>{0, -2, 0, 1.880794f}));  // in use ascending
+    EXPECT_EQ(s.Cent.CentListPct[2], 2.275013f);
+    EXPECT_EQ(s.Cent.CentListZ[3], 1.880794f);
     EXPECT_EQ(s.Cent.CentListPct[4], -99);
     EXPECT_EQ(s.Cent.CentEqualStep, 0.6667);  // the equal form is left alone
+}
+
+TEST_F(SettingsFileTest, PrefsdsListOnlyAsTheDialogStoresIt)
+{
+    // Before, any percent went with any SD score: 50% drawn at an SD score of 25, and a
+    // file cut in "1.28" put the 90th centile at 1 SD. The SD scores of the 10th, 90th
+    // and 97.5th centiles, -1.281552, 1.281552 and 1.959964, and the centiles of the SD
+    // scores 3 and 6, 99.86501 and 100 in single precision (Phi(6) = 1 - 9.9e-10), are
+    // from tables of the normal distribution.
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        std::vector<float> z;  // CentZ(1..n) taken; empty: the start-up centiles stay
+    } cases[] = {
+        {"50% beside an SD score of 25", "0\r\n2\r\n50\r\n90\r\n25\r\n1.281552\r\n", {}},
+        {"a cut 1.28 read as 1 beside 90%", "0\r\n2\r\n50\r\n90\r\n0\r\n1\r\n", {}},
+        {"the file cut in its last SD score", "0\r\n2\r\n50\r\n90\r\n0\r\n1.28", {}},
+        {"the SD scores of two centiles swapped", "0\r\n2\r\n10\r\n90\r\n1.281552\r\n-1.281552\r\n", {}},
+        {"an SD score rounded to 4 digits", "0\r\n1\r\n97\r\n1.881\r\n", {}},
+        {"a spacing cut short", "1\r\n7\r\n0.6", {}},
+        {"centiles typed", "0\r\n3\r\n90\r\n10\r\n97.5\r\n1.281552\r\n-1.281552\r\n1.959964\r\n",
+         {-1.281552f, 1.281552f, 1.959964f}},
+        {"SD scores typed", "0\r\n3\r\n100\r\n99.86501\r\n50\r\n6\r\n3\r\n0\r\n", {0, 3, 6}},
+        {"the start-up list", "0\r\n7\r\n3\r\n10\r\n25\r\n50\r\n75\r\n90\r\n97\r\n"
+                              "-1.881\r\n-1.2816\r\n-0.6745\r\n0\r\n0.6745\r\n1.2816\r\n1.881\r\n",
+         {-1.881f, -1.2816f, -0.6745f, 0, 0.6745f, 1.2816f, 1.881f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppState s;
+        readPrefsds(c.bytes, s);
+        if (c.z.empty()) {
+            EXPECT_EQ(s.Cent.CentSelectMode, 1);
+            EXPECT_EQ(s.Cent.CentCount, 7);
+            EXPECT_EQ(s.Cent.CentEqualStep, 0.6667);
+            continue;
+        }
+        EXPECT_EQ(s.Cent.CentSelectMode, 0);
+        std::vector<float> want{0};
+        want.insert(want.end(), c.z.begin(), c.z.end());
+        EXPECT_EQ(s.Cent.CentZ, want);
+        EXPECT_EQ(s.Cent.CentCount, static_cast<std::int32_t>(c.z.size()));
+    }
 }
 
 TEST_F(SettingsFileTest, PrefsdsAllOrNothing)
@@ -187,10 +242,8 @@ TEST_F(SettingsFileTest, PrefsdsAllOrNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        put(PrefsdsFileName, c.bytes);
         AppState s;
-        setStartValues(s);
-        ReadPrefsdsFile(folder(), s);
+        readPrefsds(c.bytes, s);
         EXPECT_EQ(s.Cent.CentSelectMode, 1);
         EXPECT_EQ(s.Cent.CentCount, 7);
         EXPECT_EQ(s.Cent.CentEqualStep, 0.6667);

@@ -22,6 +22,8 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -134,13 +136,16 @@ protected:
             case EqualCount: bytes = "1\r\n" + text + "\r\n0.75\r\n"; break;
             case EqualSpacing: bytes = "1\r\n5\r\n" + text + "\r\n"; break;
             case ListCount: {
+                // n times the median with its SD score 0.
                 bytes = "0\r\n" + text + "\r\n";
                 const int n = text.toInt();
                 for (int i = 0; i < 2 * n; ++i)
-                    bytes += (i < n ? QByteArray::number(i + 1) : QByteArray("0")) + "\r\n";
+                    bytes += (i < n ? QByteArray("50") : QByteArray("0")) + "\r\n";
                 break;
             }
-            case ListPercent: bytes = "0\r\n2\r\n50\r\n" + text + "\r\n0\r\n1\r\n"; break;
+            // The dialog gives the 0th and the 100th centile the SD score 0 (the normal
+            // quantile library's answer outside 0..1).
+            case ListPercent: bytes = "0\r\n2\r\n50\r\n" + text + "\r\n0\r\n0\r\n"; break;
             default: break;
             }
             write(PrefsdsFileName, bytes);
@@ -233,8 +238,6 @@ protected:
     }
 
     ScopedDefaultLocale locale{QStringLiteral("C")};
-
-private:
     QTemporaryDir m_dir;
 };
 
@@ -263,6 +266,54 @@ TEST_F(SettingsRules, AReaderTakesAValueExactlyWhenItsDialogDoes)
         case SettingsFile::Prefsds:
         case SettingsFile::Winuse: EXPECT_EQ(after, static_cast<float>(typed)); break;
         }
+    }
+}
+
+TEST_F(SettingsRules, AListIsTakenExactlyWhenTheDialogStoresIt)
+{
+    // Lists typed into the centile dialog as centiles and as SD scores, stored with OK,
+    // written at exit and read at the next start: each comes back. The same file with
+    // one SD score beside another row's centile is a list the dialog never stores, and
+    // leaves the start-up centiles; before, any pair was taken.
+    const struct {
+        const char* what;
+        bool sdScores;
+        std::vector<const char*> typed;
+    } lists[] = {
+        {"centiles", false, {"0.01", "0.5", "2.5", "33.333333", "50", "66.66667", "97.5", "99.9", "99.99", "3"}},
+        {"SD scores", true, {"-5", "-3.3", "-1", "-0.00001", "0.5", "1.96", "4", "7", "2.123456789"}},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.what);
+        const std::unique_ptr<AppState> typed = startUpState();
+        RecordingMessages messages;
+        RecordingWindows windows;
+        CentileSelection dialog(*typed, windows, messages);
+        dialog.optUnequal_Click();
+        if (list.sdScores)
+            dialog.headerClick({});  // the column shows SD scores
+        CentileRows rows;
+        for (std::size_t i = 0; i < list.typed.size(); ++i)
+            rows[i + 1] = QString::fromLatin1(list.typed[i]);
+        ASSERT_TRUE(dialog.cmdOK_Click({}, {}, rows));
+        const std::vector<float> stored = typed->Cent.CentZ;
+        ASSERT_EQ(stored.size(), list.typed.size() + 1);
+
+        ASSERT_TRUE(WritePrefsdsFile(m_dir.path(), *typed));
+        const std::unique_ptr<AppState> read = startUpState();
+        ReadPrefsdsFile(m_dir.path(), *read);
+        EXPECT_EQ(read->Cent.CentSelectMode, 0);
+        ASSERT_EQ(read->Cent.CentZ.size(), stored.size());
+        // Each SD score back as the 7 digits the file keeps it (below 1e-6 of it).
+        for (std::size_t i = 1; i < stored.size(); ++i)
+            EXPECT_NEAR(read->Cent.CentZ[i], stored[i], 1e-6 * std::fabs(stored[i])) << i;
+
+        std::swap(typed->Cent.CentUsedZ[2], typed->Cent.CentUsedZ[3]);
+        ASSERT_TRUE(WritePrefsdsFile(m_dir.path(), *typed));
+        const std::unique_ptr<AppState> unpaired = startUpState();
+        ReadPrefsdsFile(m_dir.path(), *unpaired);
+        EXPECT_EQ(unpaired->Cent.CentSelectMode, 1);
+        EXPECT_EQ(unpaired->Cent.CentZ, startUpState()->Cent.CentZ);
     }
 }
 
