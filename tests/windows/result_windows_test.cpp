@@ -428,14 +428,14 @@ TEST_F(ResultWindows, TheDevianceChartPlotsItsTitlesCriterionAndStaysWithinReach
 
 TEST_F(ResultWindows, ANotConvergedRefitDrawsItsCurvesAndItsBand)
 {
-    // Three outer cycles stop the refit at the limit: the Fit button ends without an
+    // One outer cycle stops the refit at the limit: the Fit button ends without an
     // error, labels the fit, and the L window draws the new curve with its band, which
     // has standard errors at every age (the library's leverages are never negative).
     frmModel& f = fitted();
     app->Graph.GraphSeBand = 1;
     graphMenu(KindLCurve);
     ASSERT_NE(window(KindLCurve), nullptr);
-    app->Fit.FitLimits[2] = 3;
+    app->Fit.FitLimits[2] = 1;
     press(f.cmdFit);
     EXPECT_TRUE(messages.entries().empty()) << messages.texts().front().toStdString();
     EXPECT_EQ(f.lblWarning->text(), QStringLiteral("Not converged"));
