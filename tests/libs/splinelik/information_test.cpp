@@ -78,6 +78,38 @@ TEST(Information, ObservedIsMinusTheSecondDerivativesOfTheLogLikelihood)
     }
 }
 
+TEST(Information, AnAgesObservedSumIsTheWeightedSumOfItsObservations)
+{
+    // One age's observations, weighted unevenly, on both sides of the median and one
+    // within the series' reach of it: their sum against the weighted sum of each one's
+    // second differences.
+    for (const double L : {1.5, -0.7, 0.0}) {
+        SCOPED_TRACE(testing::Message() << "L " << L);
+        const double M = 20.0, S = 0.15;
+        const AgeCurves c(L, M, S);
+        const struct {
+            double y, w;
+        } records[] = {{17.0, 1.0}, {23.5, 2.5}, {20.0001, 0.25}, {31.0, 4.0}};
+        ObservedSum sum;
+        Information want;
+        for (const auto& r : records) {
+            const double q = std::log(r.y / M);
+            sum.add(c, q, boxCoxTerms(L, S, q).z, r.w);
+            const Information n = secondDifferences(L, M, S, r.y);
+            want = {want.ll + r.w * n.ll, want.mm + r.w * n.mm, want.ss + r.w * n.ss,
+                    want.lm + r.w * n.lm, want.ls + r.w * n.ls, want.ms + r.w * n.ms};
+        }
+        const Information got = sum.total(c);
+        const auto near = [](double g, double w) { EXPECT_NEAR(g, w, 1e-5 * (1.0 + std::abs(w))); };
+        near(got.ll, want.ll);
+        near(got.mm, want.mm);
+        near(got.ss, want.ss);
+        near(got.lm, want.lm);
+        near(got.ls, want.ls);
+        near(got.ms, want.ms);
+    }
+}
+
 TEST(Information, BoxCoxTermsAreContinuousThroughZero)
 {
     // On either side of the switch to the series (|L q| = 1e-4) and at L = 0 itself,
