@@ -267,14 +267,15 @@ bool registerOldLibrary()
         std::cerr << "LMS_OLD_LIBRARY: " << (handle == nullptr ? ::dlerror() : "no entry FIT") << '\n';
         return false;
     }
-    const auto grid = [old](const char* name, std::int32_t points, double step) {
+    const auto grid = [old](const char* name, std::int32_t points, double step, Memory memory) {
         benchmark::RegisterBenchmark(name, [=](benchmark::State& state) {
-            fitOnGrid(state, points, step, state.range(0) != 0, {0, 3, 5, 3}, old);
+            fitOnGrid(state, points, step, state.range(0) != 0, {0, 3, 5, 3}, old, memory);
         })->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
     };
-    grid("BM_FitGrid201_old", 201, 0.1);
-    grid("BM_FitGrid8001_old", 8001, 0.0025);
-    grid("BM_FitWholeDays_old", 7305, 1.0 / 365.25);
+    grid("BM_FitGrid201_old", 201, 0.1, Memory::Reused);
+    grid("BM_FitGrid8001_old", 8001, 0.0025, Memory::Reused);
+    grid("BM_FitGrid8001FreshMemory_old", 8001, 0.0025, Memory::Fresh);
+    grid("BM_FitWholeDays_old", 7305, 1.0 / 365.25, Memory::Reused);
     return true;
 }
 
