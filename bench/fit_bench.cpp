@@ -24,12 +24,12 @@
 #include "data/data_columns.h"
 #include "data/work_state.h"
 #include "monitor_cycles.h"
+#include "platform/library_loader.h"
 #include "platform/numeric_libraries.h"
 #include "temporary_folder_main.h"
 
 #include <benchmark/benchmark.h>
 #include <lms/entries.h>
-#include <platform/library_loader.h>
 
 #include <dlfcn.h>
 #include <malloc.h>
