@@ -4,6 +4,18 @@
 // and S curves of age with a fixed seed, with continuous ages (at most as many
 // distinct ages as the work array admits) or ages rounded to 0.01.
 //
+// With LMS_OLD_LIBRARY naming another build's libsplinelik.so, the fits on a grid of
+// ages are timed with its FIT too, in the same run (the "_old" benchmarks), e.g.
+//
+//     LMS_OLD_LIBRARY=/path/to/other/build/bin/libsplinelik.so taskset -c 7
+//         build/bin/fit_bench --benchmark_filter=Grid --benchmark_repetitions=5
+//         --benchmark_enable_random_interleaving=true
+//
+// Each fit on a grid counts the minor page faults of its call (the memory it touches
+// for the first time); BM_FitGrid8001FreshMemory hands the freed memory back to the
+// system before every call, as before a program's first fit, so that the cost of that
+// first touch shows apart from the arithmetic against BM_FitGrid8001.
+//
 // Continuous ages are drawn one per stratum of equal width, inside the middle half of
 // their stratum. Plain uniform draws would put some pairs of the 9,000 ages less than
 // a millionth of a year apart, far closer than any recorded ages, and the spline's
@@ -12,15 +24,23 @@
 #include "data/data_columns.h"
 #include "data/work_state.h"
 #include "monitor_cycles.h"
+#include "platform/library_loader.h"
 #include "platform/numeric_libraries.h"
 #include "temporary_folder_main.h"
 
 #include <benchmark/benchmark.h>
+#include <lms/entries.h>
+
+#include <dlfcn.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <random>
 #include <string>
@@ -121,12 +141,36 @@ Data simulateOnGrid(std::int32_t n, std::int32_t points, double step)
     return d;
 }
 
+// A library's FIT entry: this build's, or that of the build LMS_OLD_LIBRARY names.
+using FitEntry = decltype(::FIT);
+
+FitEntry* thisFit()
+{
+    static FitEntry* const entry = platform::bindEntry<FitEntry>("splinelik", "FIT");
+    return entry;
+}
+
+// Minor page faults of this process so far.
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Whether each call starts with the freed memory handed back to the system.
+enum class Memory { Reused, Fresh };
+
 // One fit of 100,000 records on a grid of ages, at the given edfs (3, 5, 3 unless
-// said), with identity links (logLinks false) or log links for M and S.
+// said), with identity links (logLinks false) or log links for M and S, by FIT of the
+// given library.
 void fitOnGrid(benchmark::State& state, std::int32_t points, double step, bool logLinks,
-               std::array<double, 4> model = {0, 3, 5, 3})
+               std::array<double, 4> model = {0, 3, 5, 3}, FitEntry* fit = nullptr,
+               Memory memory = Memory::Reused)
 {
     constexpr std::int32_t n = 100000;
+    if (fit == nullptr)
+        fit = thisFit();
     const Data d = simulateOnGrid(n, points, step);
     WorkState work;
     std::int32_t ng = 0, ifault = 0;
@@ -143,6 +187,7 @@ void fitOnGrid(benchmark::State& state, std::int32_t points, double step, bool l
     // iteration makes the same fit with the same outer cycles.
     const std::vector<double> startWork = work.WorkRealArea;
     const std::array<double, 4> startAlpha = alpha;
+    long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         work.WorkRealArea = startWork;
@@ -152,10 +197,21 @@ void fitOnGrid(benchmark::State& state, std::int32_t points, double step, bool l
         start = {0, 1, 0, 0};
         std::int32_t istart = 1;
         ifault = 99;
+        const std::int32_t ialpha = 0;
+        std::int32_t spare = 0;
+        const double xi = 0.0, power = 1.0, offset = 0.0;
+        if (memory == Memory::Fresh)
+            malloc_trim(0);
+        const long faultsBefore = minorFaults();
         state.ResumeTiming();
-        numlib::FIT(n, ng, d.x, d.y, d.w, work.WorkIntArea, work.WorkRealArea, edf, alpha, start,
-                    xilast, 0.0, 1.0, 0.0, result, itlim, tol, istart, 0, ifault, ilink);
+        fit(&n, &ng, d.x.data() + 1, d.y.data() + 1, d.w.data() + 1, work.WorkIntArea.data() + 1,
+            work.WorkRealArea.data() + 1, edf.data() + 1, alpha.data() + 1, start.data() + 1, &xilast, &xi,
+            &power, &offset, result.data() + 1, itlim.data() + 1, tol.data() + 1, &istart, &ialpha, &spare,
+            &ifault, ilink.data() + 1);
         benchmark::DoNotOptimize(work.WorkRealArea.data());
+        state.PauseTiming();
+        faults += minorFaults() - faultsBefore;
+        state.ResumeTiming();
     }
     state.counters["NG"] = ng;
     state.counters["status"] = ifault;
@@ -163,12 +219,17 @@ void fitOnGrid(benchmark::State& state, std::int32_t points, double step, bool l
     state.counters["edfL"] = edf[1];
     state.counters["edfM"] = edf[2];
     state.counters["edfS"] = edf[3];
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
 
 // 201 ages every 0.1 year against 8,001 every 0.0025 year (0.002 or 0.003 once
 // rounded), and whole days (7,305 ages), under both links.
 void BM_FitGrid201(benchmark::State& state) { fitOnGrid(state, 201, 0.1, state.range(0) != 0); }
 void BM_FitGrid8001(benchmark::State& state) { fitOnGrid(state, 8001, 0.0025, state.range(0) != 0); }
+void BM_FitGrid8001FreshMemory(benchmark::State& state)
+{
+    fitOnGrid(state, 8001, 0.0025, state.range(0) != 0, {0, 3, 5, 3}, nullptr, Memory::Fresh);
+}
 void BM_FitWholeDays(benchmark::State& state)
 {
     fitOnGrid(state, 7305, 1.0 / 365.25, state.range(0) != 0);
@@ -190,9 +251,39 @@ BENCHMARK(BM_FitAgesRounded)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark
 // Argument 0: identity links for M and S; 1: log links.
 BENCHMARK(BM_FitGrid201)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitGrid8001)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitGrid8001FreshMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitWholeDays)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitLineOnEightAges)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The fits on a grid by the FIT of another build, beside this build's.
+bool registerOldLibrary()
+{
+    const char* path = std::getenv("LMS_OLD_LIBRARY");
+    if (path == nullptr)
+        return true;
+    void* handle = ::dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    auto* const old = handle == nullptr ? nullptr : reinterpret_cast<FitEntry*>(::dlsym(handle, "FIT"));
+    if (old == nullptr) {
+        std::cerr << "LMS_OLD_LIBRARY: " << (handle == nullptr ? ::dlerror() : "no entry FIT") << '\n';
+        return false;
+    }
+    const auto grid = [old](const char* name, std::int32_t points, double step, Memory memory) {
+        benchmark::RegisterBenchmark(name, [=](benchmark::State& state) {
+            fitOnGrid(state, points, step, state.range(0) != 0, {0, 3, 5, 3}, old, memory);
+        })->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+    };
+    grid("BM_FitGrid201_old", 201, 0.1, Memory::Reused);
+    grid("BM_FitGrid8001_old", 8001, 0.0025, Memory::Reused);
+    grid("BM_FitGrid8001FreshMemory_old", 8001, 0.0025, Memory::Fresh);
+    grid("BM_FitWholeDays_old", 7305, 1.0 / 365.25, Memory::Reused);
+    return true;
+}
+
 }  // namespace
 
-int main(int argc, char** argv) { return RunBenchmarksInTemporaryFolder(argc, argv, "fit_bench"); }
+int main(int argc, char** argv)
+{
+    if (!registerOldLibrary())
+        return 2;
+    return RunBenchmarksInTemporaryFolder(argc, argv, "fit_bench");
+}

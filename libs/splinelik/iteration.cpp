@@ -17,9 +17,9 @@ namespace splinelik {
 
 PrivateArrays::PrivateArrays(std::size_t n, std::size_t ng)
     : yl(ng), ym(ng), ys(ng), vkl(ng), vkm(ng), vks(ng), flink(3 * ng), initD2(ng), unreadLeverages(ng),
-      q(n), stepInfo(3 * ng), stepSd(3 * ng), stepFrom(3 * ng), stepFromD2(3 * ng),
-      stepEnd(3 * ng), stepEndD2(3 * ng),
-      sweep(3 * ng), sweepD2(3 * ng), trialFit(ng), trialD2(ng)
+      logY(n), weight(n), observed(ng), stepInfo(3 * ng), stepSd(3 * ng), stepFrom(3 * ng),
+      stepFromD2(3 * ng), stepEnd(3 * ng), stepEndD2(3 * ng), sweep(3 * ng), sweepD2(3 * ng), trialFit(ng),
+      trialD2(ng)
 {
     for (SmoothingPlan& plan : plans)
         plan.reserve(ng);
@@ -54,6 +54,8 @@ constexpr double RunawayFall = 0.5;
 // backfitting tolerance is near the maximum: from there the smoothing parameters are
 // held only within EdfDriftShare of the edf tolerance.
 constexpr double NearMoves = 10.0;
+// The scores take the z-scores of an age this many observations at a time.
+constexpr std::size_t ZChunk = 256;
 
 // Everything one call of ITER keeps from cycle to cycle.
 struct Iteration {
@@ -156,63 +158,73 @@ struct Iteration {
         return true;
     }
 
-    // The z-scores, the mean scores per unit weight and the log-likelihood; and, for the
-    // observed information of the step that may start here, each observation's q.
-    void scores()
+    // Each observation's ln y and weight, once per fit, in the order of the ages.
+    void takeRecords()
     {
-        const auto y = obs.y;
-        const auto w = obs.w;
-        ll = 0.0;
-        std::size_t pos = 0;
-        for (std::size_t g = 0; g < ng; ++g) {
-            const double L = b.lg[g];
-            const double M = b.mg[g];
-            const double S = b.sg[g];
-            const double logS = std::log(S);
-            double uL = 0.0, uM = 0.0, uS = 0.0;
-            const auto count = static_cast<std::size_t>(obs.ncnt[g]);
-            for (std::size_t k = pos; k < pos + count; ++k) {
-                const auto j = static_cast<std::size_t>(obs.idx[k] - 1);
-                const double q = std::log(y[j] / M);
-                const BoxCoxTerms t = boxCoxTerms(L, S, q);
-                const double z = t.z;
-                const double scoreL = z * t.zL + (1.0 - z * z) * q;
-                const double scoreM = (z / S + L * (z * z - 1.0)) / M;
-                const double scoreS = (z * z - 1.0) / S;
-                uL = uL + w[j] * scoreL;
-                uM = uM + w[j] * scoreM;
-                uS = uS + w[j] * scoreS;
-                b.z[j] = z;
-                p.q[j] = q;
-                ll = ll + w[j] * (L * q - logS - z * z / 2.0);
-            }
-            b.zl[g] = uL / b.wg[g];
-            b.zm[g] = uM / b.wg[g];
-            b.zs[g] = uS / b.wg[g];
-            pos += count;
+        for (std::size_t k = 0; k < p.logY.size(); ++k) {
+            const auto j = static_cast<std::size_t>(obs.idx[k] - 1);
+            p.logY[k] = std::log(obs.y[j]);
+            p.weight[k] = obs.w[j];
         }
+        p.recordsTaken = true;
     }
 
-    // The observed information per unit weight at age g, on the response scale, from
-    // the q and z-scores its observations had at the last scores.
-    Information observedAt(std::size_t g, std::size_t pos) const
+    // The z-scores, the mean scores per unit weight and the log-likelihood; and, for the
+    // step that may start here, the observed information per unit weight of each age.
+    void scores()
     {
-        const double L = b.lg[g], M = b.mg[g], S = b.sg[g];
-        Information h;
-        const auto count = static_cast<std::size_t>(obs.ncnt[g]);
-        for (std::size_t k = pos; k < pos + count; ++k) {
-            const auto j = static_cast<std::size_t>(obs.idx[k] - 1);
-            const Information o = observedInformation(L, M, S, p.q[j], b.z[j]);
-            const double w = obs.w[j];
-            h.ll = h.ll + w * o.ll;
-            h.mm = h.mm + w * o.mm;
-            h.ss = h.ss + w * o.ss;
-            h.lm = h.lm + w * o.lm;
-            h.ls = h.ls + w * o.ls;
-            h.ms = h.ms + w * o.ms;
+        if (!p.recordsTaken)
+            takeRecords();
+        const bool observe = ctl.observedInformation;
+        double logLik = 0.0;
+        std::array<double, ZChunk> chunk{};
+        std::size_t pos = 0;
+        for (std::size_t g = 0; g < ng; ++g) {
+            const AgeCurves c(b.lg[g], b.mg[g], b.sg[g]);
+            const double L = c.L;
+            const double logM = std::log(c.M);
+            const double logS = std::log(c.S);
+            double uL = 0.0, uM = 0.0, uS = 0.0;
+            ObservedSum h;
+            const std::size_t end = pos + static_cast<std::size_t>(obs.ncnt[g]);
+            for (std::size_t from = pos; from < end; from += ZChunk) {
+                const std::size_t to = std::min(from + ZChunk, end);
+                // The z-scores first: their exponentials are calls, around which every
+                // sum below would be saved and restored.
+                for (std::size_t k = from; k < to; ++k) {
+                    const double z = boxCoxZ(c, p.logY[k] - logM);
+                    chunk[k - from] = z;
+                    b.z[static_cast<std::size_t>(obs.idx[k] - 1)] = z;
+                }
+                for (std::size_t k = from; k < to; ++k) {
+                    const double q = p.logY[k] - logM;
+                    const double z = chunk[k - from];
+                    const double zL = boxCoxZL(c, q, z);
+                    const double wj = p.weight[k];
+                    // The scores of M and S without their factors 1/M and 1/S, which the
+                    // sums take once.
+                    const double scoreL = z * zL + (1.0 - z * z) * q;
+                    const double scoreM = z * c.perS + L * (z * z - 1.0);
+                    const double scoreS = z * z - 1.0;
+                    uL = uL + wj * scoreL;
+                    uM = uM + wj * scoreM;
+                    uS = uS + wj * scoreS;
+                    logLik = logLik + wj * (L * q - logS - z * z / 2.0);
+                    if (observe)
+                        h.add(c, q, z, wj);
+                }
+            }
+            const double wg = b.wg[g];
+            b.zl[g] = uL / wg;
+            b.zm[g] = uM * c.perM / wg;
+            b.zs[g] = uS * c.perS / wg;
+            if (observe) {
+                const Information o = h.total(c);
+                p.observed[g] = {o.ll / wg, o.mm / wg, o.ss / wg, o.lm / wg, o.ls / wg, o.ms / wg};
+            }
+            pos = end;
         }
-        const double wg = b.wg[g];
-        return {h.ll / wg, h.mm / wg, h.ss / wg, h.lm / wg, h.ls / wg, h.ms / wg};
+        ll = logLik;
     }
 
     // The link factors, the expected information with the standard deviations of the
@@ -229,7 +241,6 @@ struct Iteration {
         const auto f1 = flink(1), f2 = flink(2), f3 = flink(3);
         const auto il = stepInfo(1), im = stepInfo(2), is = stepInfo(3);
         const auto sl = stepSd(1), sm = stepSd(2), ss = stepSd(3);
-        std::size_t pos = 0;
         for (std::size_t i = 0; i < ng; ++i) {
             const double L = b.lg[i], M = b.mg[i], S = b.sg[i];
             // The mean scores per unit weight on the response scale, before the link.
@@ -255,7 +266,7 @@ struct Iteration {
                 // On the fitting scale: by the chain rule a log link multiplies each
                 // entry by the curves' values and adds minus the score to the curve's own
                 // second derivative.
-                Information h = observedAt(i, pos);
+                Information h = p.observed[i];
                 if (ctl.ilink[1] == 1) {
                     h.mm = M * M * h.mm - M * uM;
                     h.lm = M * h.lm;
@@ -280,7 +291,6 @@ struct Iteration {
             b.rsl[i] = step.ls / step.ss;
             b.rms[i] = step.ms / step.mm;
             b.rsm[i] = step.ms / step.ss;
-            pos += static_cast<std::size_t>(obs.ncnt[i]);
         }
     }
 

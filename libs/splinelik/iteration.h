@@ -5,6 +5,7 @@
 // curve's target edf. Called by the driver LOOPP.
 
 #include "fit.h"
+#include "information.h"
 #include "monitor.h"
 #include "smoother.h"
 
@@ -27,13 +28,18 @@ struct PrivateArrays {
     // Leverages no one reads: of the starting smooths, and of the smooths that only
     // measure an edf (a trial smoothing parameter).
     std::vector<double> unreadLeverages;
-    // Each observation's ln(y/M) at the last scores (n), from which, with its z-score,
-    // the observed information of the next step is summed; and the information each
-    // scoring step is sized by: its diagonal (ng x 3) and the standard deviations of
-    // the working values it gives (ng x 3). The expected information and its standard
-    // deviations, which size the smoothers' edfs and the standard errors, stay in the
-    // WORK blocks.
-    std::vector<double> q;
+    // Each observation's ln y and weight (n each), in the order of the ages (that of
+    // idx), taken at the fit's first scores: each scores takes ln(y/M) as ln y - ln M,
+    // reading both in turn rather than from all over the data.
+    std::vector<double> logY, weight;
+    bool recordsTaken = false;
+    // The observed information per unit weight of each age at the last scores (ng),
+    // summed in the same pass as the scores.
+    std::vector<Information> observed;
+    // The information each scoring step is sized by: its diagonal (ng x 3) and the
+    // standard deviations of the working values it gives (ng x 3). The expected
+    // information and its standard deviations, which size the smoothers' edfs and the
+    // standard errors, stay in the WORK blocks.
     std::vector<double> stepInfo, stepSd;
     // The curves on their fitting scale and their second derivatives (ng x 3 each) as
     // they stood at the start of the last outer step, from which a step that lowered

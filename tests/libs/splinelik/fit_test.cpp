@@ -175,6 +175,27 @@ TEST(FitSimulated, RecoversKnownCurvesAndWritesItsDeviances)
     EXPECT_EQ(std::stod(hat.substr(114 * (ng - 1), 16)), xg[ng - 1]);
 }
 
+TEST(FitSimulated, ManyWeightedRecordsAtAnAgeGetTheirOwnZScoresAndLikelihood)
+{
+    // Eight ages of about 600 records each, weighted unevenly: every record's z-score
+    // and the log-likelihood are those of the returned curves, however many records
+    // an age holds and in whatever order the records come.
+    ScopedTempDir dir;
+    LmsData d = simulate(4800, 10.0 / 7.0, 17, referenceCurves());
+    for (std::size_t i = 1; i < d.w.size(); ++i)
+        d.w[i] = 1.0 + static_cast<double>(i % 4) * 0.5;
+    FitRun r;
+    r.prepare(d);
+    r.fit(d);
+    ASSERT_THAT(r.ifault, AnyOf(0, 4));
+    ASSERT_EQ(r.ng, 8);
+    const Likelihood lik = likelihoodOf(r, d);
+    const auto z = r.z();
+    for (std::int32_t i = 0; i < d.n; ++i)
+        ASSERT_NEAR(z[static_cast<std::size_t>(i)], lik.z[static_cast<std::size_t>(i)], 1e-9) << "record " << i;
+    EXPECT_NEAR(std::abs(r.result[1]), std::abs(lik.ll), 1e-9 * std::abs(lik.ll));
+}
+
 TEST(FitSimulated, GivenSmoothingParametersAreKeptAndGiveThePenalties)
 {
     ScopedTempDir dir;

@@ -42,6 +42,14 @@ Information secondDifferences(double L, double M, double S, double y)
     return {second(0, 0), second(1, 1), second(2, 2), second(0, 1), second(0, 2), second(1, 2)};
 }
 
+// Every entry of `got` within the second differences' accuracy of `want`.
+void expectNearDifferences(const Information& got, const Information& want)
+{
+    for (const auto& [g, w] : {std::pair{got.ll, want.ll}, {got.mm, want.mm}, {got.ss, want.ss},
+                               {got.lm, want.lm}, {got.ls, want.ls}, {got.ms, want.ms}})
+        EXPECT_NEAR(g, w, 1e-5 * (1.0 + std::abs(w)));
+}
+
 double quadratic(const Information& a, const std::array<double, 3>& v)
 {
     return a.ll * v[0] * v[0] + a.mm * v[1] * v[1] + a.ss * v[2] * v[2] +
@@ -67,14 +75,32 @@ TEST(Information, ObservedIsMinusTheSecondDerivativesOfTheLogLikelihood)
         SCOPED_TRACE(testing::Message() << "L " << c.L << ", y " << c.y);
         const double q = std::log(c.y / c.M);
         const Information o = observedInformation(c.L, c.M, c.S, q, boxCoxTerms(c.L, c.S, q).z);
-        const Information n = secondDifferences(c.L, c.M, c.S, c.y);
-        const auto near = [](double got, double want) { EXPECT_NEAR(got, want, 1e-5 * (1.0 + std::abs(want))); };
-        near(o.ll, n.ll);
-        near(o.mm, n.mm);
-        near(o.ss, n.ss);
-        near(o.lm, n.lm);
-        near(o.ls, n.ls);
-        near(o.ms, n.ms);
+        expectNearDifferences(o, secondDifferences(c.L, c.M, c.S, c.y));
+    }
+}
+
+TEST(Information, AnAgesObservedSumIsTheWeightedSumOfItsObservations)
+{
+    // One age's observations, weighted unevenly, on both sides of the median and one
+    // within the series' reach of it: their sum against the weighted sum of each one's
+    // second differences.
+    for (const double L : {1.5, -0.7, 0.0}) {
+        SCOPED_TRACE(testing::Message() << "L " << L);
+        const double M = 20.0, S = 0.15;
+        const AgeCurves c(L, M, S);
+        const struct {
+            double y, w;
+        } records[] = {{17.0, 1.0}, {23.5, 2.5}, {20.0001, 0.25}, {31.0, 4.0}};
+        ObservedSum sum;
+        Information want;
+        for (const auto& r : records) {
+            const double q = std::log(r.y / M);
+            sum.add(c, q, boxCoxTerms(L, S, q).z, r.w);
+            const Information n = secondDifferences(L, M, S, r.y);
+            want = {want.ll + r.w * n.ll, want.mm + r.w * n.mm, want.ss + r.w * n.ss,
+                    want.lm + r.w * n.lm, want.ls + r.w * n.ls, want.ms + r.w * n.ms};
+        }
+        expectNearDifferences(sum.total(c), want);
     }
 }
 
