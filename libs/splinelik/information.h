@@ -20,8 +20,10 @@ struct Information {
 Information expectedInformation(double L, double M, double S);
 
 // Below this |L q| the Box-Cox terms that are differences of nearly equal numbers come
-// from their series in L q: truncated after the (L q)^3 term they err by less than a
-// rounding, while taken directly they would lose about 2e-16 / |L q| of their size.
+// from their series in L q: truncated after the (L q)^3 term they err by about (L q)^4,
+// less than a rounding. Taken directly, zL and g would lose about eps/|L q| of their
+// size (eps = 2.2e-16), and h, a difference of q^2 a and a multiple of g, about
+// 6 eps/(L q)^2: 6e-8 of itself at this bound, where the series errs by 1e-16.
 inline constexpr double SeriesBelow = 1e-4;
 
 // One age's curves with what every observation's terms divide by, taken once for the

@@ -238,22 +238,22 @@ struct Iteration {
             std::ranges::copy(b.mg, flink(2).begin());
         if (ctl.ilink[2] == 1)
             std::ranges::copy(b.sg, flink(3).begin());
-        const auto f1 = flink(1), f2 = flink(2), f3 = flink(3);
+        // L is always fitted on its own scale: its link factor is 1.
+        const auto f2 = flink(2), f3 = flink(3);
         const auto il = stepInfo(1), im = stepInfo(2), is = stepInfo(3);
         const auto sl = stepSd(1), sm = stepSd(2), ss = stepSd(3);
         for (std::size_t i = 0; i < ng; ++i) {
             const double L = b.lg[i], M = b.mg[i], S = b.sg[i];
             // The mean scores per unit weight on the response scale, before the link.
             const double uM = b.zm[i], uS = b.zs[i];
-            b.zl[i] = b.zl[i] * f1[i];
             b.zm[i] = b.zm[i] * f2[i];
             b.zs[i] = b.zs[i] * f3[i];
             // The expected information on the fitting scale: each entry times the link
             // factors of its two curves.
             const Information e = expectedInformation(L, M, S);
             const Information expected{
-                .ll = e.ll * f1[i] * f1[i], .mm = e.mm * f2[i] * f2[i], .ss = e.ss * f3[i] * f3[i],
-                .lm = e.lm * f1[i] * f2[i], .ls = e.ls * f1[i] * f3[i], .ms = e.ms * f2[i] * f3[i],
+                .ll = e.ll, .mm = e.mm * f2[i] * f2[i], .ss = e.ss * f3[i] * f3[i],
+                .lm = e.lm * f2[i], .ls = e.ls * f3[i], .ms = e.ms * f2[i] * f3[i],
             };
             b.eil[i] = expected.ll;
             b.eim[i] = expected.mm;

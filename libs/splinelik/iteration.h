@@ -23,7 +23,7 @@ struct PrivateArrays {
     PrivateArrays(std::size_t n, std::size_t ng);
     std::vector<double> yl, ym, ys;     // values each backfitting smooths
     std::vector<double> vkl, vkm, vks;  // second factors of the standard errors
-    std::vector<double> flink;          // link factors, ng x 3, column-major
+    std::vector<double> flink;          // link factors, ng x 3, column-major (L's are 1)
     std::vector<double> initD2;         // second derivatives of the starting smooths, not kept
     // Leverages no one reads: of the starting smooths, and of the smooths that only
     // measure an edf (a trial smoothing parameter).
