@@ -50,7 +50,8 @@ namespace {
 
 constexpr Curve Curves[] = {L, M, S};
 
-// The edf spin bars show edf 0 (bottom of the range, bar value 1000) to 1000 (top).
+// The edf spin bars show edf 0 (bottom of the range, bar value 1000) to 1000 (top);
+// the bars of M and S stop at their smallest edf, 1 (edfBarBottom).
 constexpr int EdfBarTop = 1000;
 // The largest edf a box accepts, and the smallest by curve ([0] unused).
 constexpr float MaxEdf = 32727.0f;
