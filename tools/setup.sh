@@ -20,12 +20,15 @@ if [ -n "$missing" ]; then
     DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq $missing
 fi
 
-# The tests also run under a locale whose decimal separator is a comma.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-    sudo_cmd=""
-    if [ "$(id -u)" != 0 ]; then sudo_cmd="sudo"; fi
-    $sudo_cmd localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "warning: could not generate de_DE.UTF-8"
-fi
+# The tests also run under a locale whose decimal separator is a comma; the program is
+# tried by hand under one whose separator is neither "." nor "," (Arabic, U+066B).
+for name in de_DE ar_EG; do
+    if ! locale -a 2>/dev/null | grep -qi "^$name\.utf-\?8\$"; then
+        sudo_cmd=""
+        if [ "$(id -u)" != 0 ]; then sudo_cmd="sudo"; fi
+        $sudo_cmd localedef -i "$name" -f UTF-8 "$name.UTF-8" || echo "warning: could not generate $name.UTF-8"
+    fi
+done
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build

@@ -1,5 +1,7 @@
 #include "data/locale_numbers.h"
 
+#include "data/number_format.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -25,6 +27,10 @@ QChar LocaleDecimalPoint()
     const QString point = QLocale().decimalPoint();
     return point.size() == 1 ? point.front() : QChar(u'.');
 }
+
+QString ShownMask(double value, QStringView mask) { return FormatMask(value, mask, LocaleDecimalPoint()); }
+
+QString ShownGeneral(double value, int maxDigits) { return FormatGeneral(value, maxDigits, LocaleDecimalPoint()); }
 
 QChar OtherDecimalPoint() { return LocaleDecimalPoint() == u'.' ? QChar(u',') : QChar(u'.'); }
 

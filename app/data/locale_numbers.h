@@ -48,6 +48,14 @@ constexpr bool IsUnreadNumber(FieldReading reading)
 // program's own files keep to "." and "," (UserDecimalPoint, number_format.h).
 QChar LocaleDecimalPoint();
 
+// A number for a person to read and perhaps type back (dialog boxes, captions, tables,
+// messages), with the locale's own decimal separator (LocaleDecimalPoint), so that
+// parseUserNumber reads it back in every locale: a format mask (FormatMask) or the
+// general form with at most maxDigits significant digits (FormatGeneral). The
+// program's own files keep UserDecimalPoint.
+QString ShownMask(double value, QStringView mask);
+QString ShownGeneral(double value, int maxDigits);
+
 // The decimal separator that numbers written for another locale most likely carry: ","
 // where the user's locale writes ".", else ".".
 QChar OtherDecimalPoint();

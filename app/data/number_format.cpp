@@ -289,7 +289,10 @@ std::optional<double> FileNumber(const QString& field, bool decimalComma)
 
 bool FileNumber(const QString& field, QChar point, double& value)
 {
-    const auto number = FileNumber(field, point == u',');
+    // A separator that is neither (U+066B of the Arabic locales) stands for the point.
+    const bool otherPoint = point != u'.' && point != u',';
+    const auto number = otherPoint ? FileNumber(QString(field).replace(point, u'.'), false)
+                                   : FileNumber(field, point == u',');
     if (number)
         value = *number;
     return number.has_value();

@@ -4,11 +4,12 @@
 // double values, the exact form of stored data, and the test whether a field of one of
 // the program's files (or of a history line) is a number.
 //
-// Printed numbers use the user's decimal separator, "," where the user's locale has a
-// comma and "." everywhere else (the program's readers know only these two). Readers
-// never ask the reading machine's locale: a file says itself whether it uses a comma.
-// The data window and Copy, whose text only the locale's own reader takes back, print
-// with the locale's own separator instead (LocaleDecimalPoint, locale_numbers.h).
+// The program's files print their numbers with the user's decimal separator, "," where
+// the user's locale has a comma and "." everywhere else (the program's readers know only
+// these two). Readers never ask the reading machine's locale: a file says itself whether
+// it uses a comma. What a person reads or types back (dialog boxes, captions, tables,
+// messages, the data window and Copy) prints with the locale's own separator instead,
+// which may be neither (ShownMask and ShownGeneral, locale_numbers.h).
 
 #include <QChar>
 #include <QString>
@@ -17,8 +18,7 @@
 #include <cstdint>
 #include <optional>
 
-// The decimal separator of the numbers the program prints in its files, history lines
-// and dialogs: "," or ".".
+// The decimal separator of the numbers the program prints in its files: "," or ".".
 QChar UserDecimalPoint();
 
 // value printed by a format mask: "0" a required digit, "#" an optional one, "." the
@@ -65,9 +65,9 @@ QString FormatShortest(double value, QChar point);
 // numbers.
 std::optional<double> FileNumber(const QString& field, bool decimalComma);
 
-// The same for texts printed with the decimal point given (a history line in the
-// user's locale, a fitting-library record with "."): true and the value when the field
-// is a number.
+// The same for texts printed with the decimal point given (a history line with the
+// locale's own separator, which may be neither "." nor ",", a fitting-library record
+// with "."): true and the value when the field is a number.
 bool FileNumber(const QString& field, QChar point, double& value);
 
 // A field as a whole number: a number (above) rounded to the nearest whole number,

@@ -53,7 +53,7 @@ void CheckPower(const QString& powerText, const QString& offsetText, const WorkS
     // A straight line of age is the only transform that takes any real age in order.
     if (*power != 1.0 && !(work.WorkAgeMin + *offset > 0.0)) {
         refuse(QStringLiteral("(Age + Offset) must be positive.\nMinimum age =  ")
-               + FormatGeneral(work.WorkAgeMin, 15, UserDecimalPoint()) + u'.');
+               + ShownGeneral(work.WorkAgeMin, 15) + u'.');
         return;
     }
     fit.FitAgePower = *power;

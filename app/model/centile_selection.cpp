@@ -40,8 +40,8 @@ std::optional<float> listValueOf(const QString& text)
 
 }  // namespace
 
-QString CentileText(float pct) { return FormatMask(pct, u"#0.##"); }
-QString SdScoreText(float z) { return FormatMask(z, u"#0.00000"); }
+QString CentileText(float pct) { return ShownMask(pct, u"#0.##"); }
+QString SdScoreText(float z) { return ShownMask(z, u"#0.00000"); }
 
 CentileView CentileSelection::equalView() const
 {

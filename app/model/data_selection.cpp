@@ -121,7 +121,7 @@ QString GroupLabelText(const QString& label)
 
 QString LimitText(double value)
 {
-    return FormatGeneral(value, 15, UserDecimalPoint());
+    return ShownGeneral(value, 15);
 }
 
 SelectionLimits ActiveLimitTexts(const WorkState& work)

@@ -1,5 +1,6 @@
 #include "model/data_summary.h"
 
+#include "data/locale_numbers.h"
 #include "data/number_format.h"
 #include "model/data_selection.h"
 #include "model/fit_data.h"
@@ -10,8 +11,8 @@ QString count(std::int64_t n) { return QStringLiteral(" ") + QString::number(n);
 
 QString range(double min, double max)
 {
-    return QStringLiteral(" ") + FormatMask(min, u"####0.00#") + QStringLiteral(" - ")
-           + FormatMask(max, u"####0.00#");
+    return QStringLiteral(" ") + ShownMask(min, u"####0.00#") + QStringLiteral(" - ")
+           + ShownMask(max, u"####0.00#");
 }
 
 QString groupsCaption(std::int32_t labels)

@@ -2,6 +2,7 @@
 
 #include "data/text_scan.h"
 #include "model/model_history.h"
+#include "data/locale_numbers.h"
 #include "data/number_format.h"
 
 namespace {
@@ -24,11 +25,11 @@ QString criterionText(const QString& line, std::int32_t n, std::int16_t criterio
 // last - previous in the mask, right-aligned in width; blanks unless both are numbers.
 QString change(const QString& last, const QString& previous, const char16_t* mask, int width)
 {
-    const QChar point = UserDecimalPoint();
+    const QChar point = LocaleDecimalPoint();
     double a = 0.0, b = 0.0;
     if (!FileNumber(last, point, a) || !FileNumber(previous, point, b))
         return QString(width, u' ');
-    return PadLeft(width, FormatMask(a - b, mask));
+    return PadLeft(width, ShownMask(a - b, mask));
 }
 
 // A row of the table: the criterion and the edfs of a line.
@@ -38,7 +39,7 @@ QString row(const QString& line, const QString& criterion, bool& noCriterion)
     if (line.isEmpty())
         return {};
     double value = 0.0;
-    if (!FileNumber(criterion, UserDecimalPoint(), value)) {
+    if (!FileNumber(criterion, LocaleDecimalPoint(), value)) {
         noCriterion = true;
         return QString(CriterionWidth, u' ') + u' ' + line.left(EdfBlockWidth);
     }

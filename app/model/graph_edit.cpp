@@ -78,9 +78,8 @@ AxisEdit axisView(const AxisTables& t, int k)
     AxisEdit axis;
     axis.user = t.manual[k] == 1;
     if (axis.user) {
-        const QChar point = UserDecimalPoint();
-        axis.min = FormatGeneral(t.min[k], 7, point);
-        axis.max = FormatGeneral(t.max[k], 7, point);
+        axis.min = ShownGeneral(t.min[k], 7);
+        axis.max = ShownGeneral(t.max[k], 7);
         axis.intervals = QString::number(t.ticks[k]);
     }
     return axis;

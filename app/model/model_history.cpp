@@ -1,6 +1,7 @@
 #include "model/model_history.h"
 
 #include "data/text_scan.h"
+#include "data/locale_numbers.h"
 #include "data/number_format.h"
 
 #include <QDir>
@@ -45,7 +46,7 @@ QString columns(const QString& text, int first, int width)
 // Masked text without a decimal point that ends it ("1." becomes "1").
 QString withoutTrailingPoint(QString text)
 {
-    const QChar point = UserDecimalPoint();
+    const QChar point = LocaleDecimalPoint();
     if (text.indexOf(point) == text.size() - 1)
         text.chop(1);
     return text;
@@ -104,7 +105,7 @@ RecordFields failedFields(const FitState& fit)
 
 QString deviance(double value)
 {
-    return PadLeft(DevianceWidth, FormatMask(value, u"#########0.0"));
+    return PadLeft(DevianceWidth, ShownMask(value, u"#########0.0"));
 }
 
 // The history line of a record's fields and the fit's settings.
@@ -112,13 +113,13 @@ QString buildLine(const RecordFields& f, const FitState& fit)
 {
     QString line;
     for (int k = L; k <= S; ++k) {
-        line += PadLeft(LineEdfWidth, FormatMask(f.edf[k], u"####0.0"));
+        line += PadLeft(LineEdfWidth, ShownMask(f.edf[k], u"####0.0"));
         line += fit.FitLink[k] != 0 ? u'*' : u' ';
     }
     const QString penalised = f.failed ? f.failText : deviance(f.penalised);
     const QString global = f.failed ? f.failText : deviance(f.global);
     line += penalised;
-    line += PadLeft(CyclesWidth, FormatMask(f.cycles, u"####0"));
+    line += PadLeft(CyclesWidth, ShownMask(f.cycles, u"####0"));
     const QString noPowerOffset(PowerWidth + OffsetWidth, u' ');
     if (fit.FitAgeScale == 0.0) {
         line += PadLeft(ScaleWidth, QStringLiteral("O")) + noPowerOffset;
@@ -126,12 +127,12 @@ QString buildLine(const RecordFields& f, const FitState& fit)
         line += PadLeft(ScaleWidth, QStringLiteral("R")) + noPowerOffset;
     } else if (fit.FitAgeScale == -1.0) {
         line += PadLeft(ScaleWidth, QStringLiteral("T"));
-        line += PadLeft(PowerWidth, withoutTrailingPoint(FormatMask(fit.FitAgePower, u"0.##")));
-        line += PadLeft(OffsetWidth, withoutTrailingPoint(FormatMask(fit.FitAgeOffset, u"#####0.##")));
+        line += PadLeft(PowerWidth, withoutTrailingPoint(ShownMask(fit.FitAgePower, u"0.##")));
+        line += PadLeft(OffsetWidth, withoutTrailingPoint(ShownMask(fit.FitAgeOffset, u"#####0.##")));
     }
     line += global;
     for (int k = L; k <= S; ++k)
-        line += PadLeft(FixedWidth, withoutTrailingPoint(FormatMask(fit.FitFixed[k], u"0.#")));
+        line += PadLeft(FixedWidth, withoutTrailingPoint(ShownMask(fit.FitFixed[k], u"0.#")));
     line += QString::number(fit.FitLink[M]);
     line += QString::number(fit.FitLink[S]);
     return line;
@@ -220,7 +221,7 @@ void FormatMonitorRow(const QString& line, std::int32_t n, std::int16_t criterio
     text.clear();
     if (line.isEmpty())
         return;
-    const QChar point = UserDecimalPoint();
+    const QChar point = LocaleDecimalPoint();
     const QString pText = columns(line, LinePenalisedAt, DevianceWidth);
     const QString gText = columns(line, LineGlobalAt, DevianceWidth);
     double p = 0.0, g = 0.0, edfL = 0.0, edfM = 0.0, edfS = 0.0;
@@ -232,7 +233,7 @@ void FormatMonitorRow(const QString& line, std::int32_t n, std::int16_t criterio
     FileNumber(columns(line, 8, LineEdfWidth), point, edfM);
     FileNumber(columns(line, 15, LineEdfWidth), point, edfS);
     const double df = (edfM + edfL) + edfS;
-    const auto shown = [&](double v) { return PadLeft(DevianceWidth, FormatMask(v, u"#0.0")); };
+    const auto shown = [&](double v) { return PadLeft(DevianceWidth, ShownMask(v, u"#0.0")); };
     switch (criterion) {
     case 0: text = pText; value = p; break;
     case 1: value = g + std::log(static_cast<double>(n)) * df; text = shown(value); break;
@@ -363,12 +364,12 @@ QString RefitBoxText(double value, QStringView mask)
 {
     if (value == std::floor(value) && std::fabs(value) < 1e15)
         return QString::number(static_cast<qint64>(value));
-    return FormatMask(value, mask);
+    return ShownMask(value, mask);
 }
 
 ListedModel ReadHistoryLine(const QString& line)
 {
-    const QChar point = UserDecimalPoint();
+    const QChar point = LocaleDecimalPoint();
     ListedModel model;
     model.scale = columns(line, 39, ScaleWidth).trimmed();
     if (model.scale == QStringLiteral("T")) {

@@ -146,7 +146,31 @@ std::int16_t& loopTo(FitState& fit, Curve k)
 
 QString generalNumber(double value)
 {
-    return FormatGeneral(value, 15, UserDecimalPoint());
+    return ShownGeneral(value, 15);
+}
+
+QString EdfBarText(float edf)
+{
+    return ShownGeneral(edf, 7);
+}
+
+QString LoopLimitText(std::int32_t limit)
+{
+    return QString::number(limit);
+}
+
+QString StoredEdfText(double edf)
+{
+    double rounded = 0.0;
+    FileNumber(FormatMask(edf, u"###0.0", u'.'), u'.', rounded);
+    return generalNumber(rounded);
+}
+
+std::optional<QString> UnreadEdfMessage(Curve k, const QString& text)
+{
+    if (text.isEmpty() || SingleOf(text))
+        return std::nullopt;
+    return curveText(k, " must be numeric.");
 }
 
 std::int16_t& editedFlag(FitState& fit, Curve k)

@@ -36,8 +36,20 @@ public:
 QChar CurveLetter(Curve k);
 
 // A stored number as a box of the dialog shows it: the general number form, 15 digits,
-// the user's decimal point.
+// the locale's own decimal separator.
 QString generalNumber(double value);
+
+// The edf a spin bar writes into its box (single precision), and a loop limit as its
+// box shows it: numbers the boxes read back in every locale.
+QString EdfBarText(float edf);
+QString LoopLimitText(std::int32_t limit);
+
+// A stored edf as the box shows it when the dialog opens: rounded to one decimal.
+QString StoredEdfText(double edf);
+
+// The refusal of an edf box that holds no number ("L must be numeric."); none for a
+// number or an empty box (edf 0). A spin bar does not step from a refused box.
+std::optional<QString> UnreadEdfMessage(Curve k, const QString& text);
 
 // The curve's "typed since its last check" and "carry into FitEdf/FitFixed" flags.
 std::int16_t& editedFlag(FitState& fit, Curve k);

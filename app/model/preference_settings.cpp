@@ -49,9 +49,9 @@ LimitTexts LimitsDialog::Form_Load() const
 {
     const FitState& fit = m_state.Fit;
     return {QString::number(fit.FitLimits[1]), QString::number(fit.FitLimits[2]),
-            FormatMask(fit.FitTolerances[2], u"#0.####"),
-            FormatMask(fit.FitTolerances[3], u"#0.####"),
-            FormatMask(fit.FitTolerances[4], u"#0.####")};
+            ShownMask(fit.FitTolerances[2], u"#0.####"),
+            ShownMask(fit.FitTolerances[3], u"#0.####"),
+            ShownMask(fit.FitTolerances[4], u"#0.####")};
 }
 
 void LimitsDialog::LostFocus(LimitBox box, const QString& text)
@@ -112,7 +112,7 @@ QString SeOptionCaption(int option)
     if (factor == 0.0f)
         return QStringLiteral("None");
     // Single precision, as the multiplier is held: 1.96f prints as 1.96.
-    return FormatGeneral(factor, 7, UserDecimalPoint());
+    return ShownGeneral(factor, 7);
 }
 
 int SeOptionOf(float factor)

@@ -50,7 +50,8 @@ namespace {
 
 constexpr Curve Curves[] = {L, M, S};
 
-// The edf spin bars show edf 0 (bottom of the range, bar value 1000) to 1000 (top).
+// The edf spin bars show edf 0 (bottom of the range, bar value 1000) to 1000 (top);
+// the bars of M and S stop at their smallest edf, 1 (edfBarBottom).
 constexpr int EdfBarTop = 1000;
 // The largest edf a box accepts, and the smallest by curve ([0] unused).
 constexpr float MaxEdf = 32727.0f;
@@ -65,6 +66,12 @@ const QString PowerFailedText = QStringLiteral("Failed to get optimal Power. Try
 // Error numbers the Fit button reports for failures that are not arithmetic.
 constexpr int FileNotFoundError = 53;
 constexpr int OutOfMemoryError = 7;
+
+// The bar's value at the curve's smallest edf: its arrows write no edf the box refuses.
+int edfBarBottom(Curve k)
+{
+    return EdfBarTop - static_cast<int>(MinEdf[k]);
+}
 
 QString edfRangeText(Curve k)
 {
@@ -98,9 +105,10 @@ frmModel::frmModel(FrameHost& frame, Desktop& desktop)
         lblCurve[k] = new QLabel(letter, fraFreedom);
         txtEdf[k] = new QLineEdit(fraFreedom);
         txtEdf[k]->setObjectName(QStringLiteral("txt") + letter);
-        VScrollEdf[k] = new QScrollBar(Qt::Vertical, fraFreedom);
+        VScrollEdf[k] = new SpinBar(Qt::Vertical, fraFreedom);
         VScrollEdf[k]->setObjectName(QStringLiteral("VScroll") + letter);
-        VScrollEdf[k]->setRange(0, EdfBarTop);
+        VScrollEdf[k]->setRange(0, edfBarBottom(k));
+        VScrollEdf[k]->installEventFilter(this);
         lblClass[k] = new QLabel(fraFreedom);
         txtFixed[k] = new QLineEdit(fraFreedom);
         txtFixed[k]->setObjectName(QStringLiteral("txt") + letter + letter);
@@ -113,6 +121,7 @@ frmModel::frmModel(FrameHost& frame, Desktop& desktop)
         VScrollLoop[k]->setMaximum(EdfBarTop);
         connect(txtEdf[k], &QLineEdit::textChanged, this, [this, k] { txtEdf_Change(k); });
         connect(VScrollEdf[k], &QScrollBar::valueChanged, this, [this, k] { VScrollEdf_Change(k); });
+        connect(VScrollEdf[k], &QScrollBar::actionTriggered, this, [this, k] { VScrollEdf_Action(k); });
         connect(txtFixed[k], &QLineEdit::textChanged, this, [this, k] { txtFixed_Change(k); });
         connect(VScrollLoop[k], &QScrollBar::valueChanged, this, [this, k] { VScrollLoop_Change(k); });
         for (QLineEdit* const box : {txtEdf[k], txtFixed[k]})
@@ -204,7 +213,7 @@ void frmModel::layOut(const QFont& fixedFont)
         freedom->addWidget(txtFixed[k], row, 4);
         freedom->addWidget(txtLoop[k], row, 5);
         freedom->addWidget(VScrollLoop[k], row, 6);
-        for (QScrollBar* const bar : {VScrollEdf[k], VScrollLoop[k]})
+        for (QScrollBar* const bar : std::initializer_list<QScrollBar*>{VScrollEdf[k], VScrollLoop[k]})
             bar->setFixedHeight(txtEdf[k]->sizeHint().height());
     }
     freedom->setHorizontalSpacing(fm.averageCharWidth() / 2);
@@ -286,16 +295,14 @@ void frmModel::InitModel()
     m_app.Win.WinModelOpen = 1;
     m_app.Mon.MonCriterion = 0;
     for (const Curve k : Curves) {
-        VScrollEdf[k]->setRange(0, EdfBarTop);
+        VScrollEdf[k]->setRange(0, edfBarBottom(k));
         if (fit.FitEdf[k] == 0.0) {
             txtEdf[k]->setText(QStringLiteral("0"));
             setValueShown(true);
             setFixedEnabled(k, true);
             txtFixed[k]->setText(generalNumber(fit.FitFixed[k]));
         } else {
-            double t = 0.0;
-            FileNumber(FormatMask(fit.FitEdf[k], u"###0.0"), UserDecimalPoint(), t);
-            txtEdf[k]->setText(generalNumber(t));
+            txtEdf[k]->setText(StoredEdfText(fit.FitEdf[k]));
         }
     }
     if (fit.FitLimits[3] == FitStatusUntouched) {
@@ -332,7 +339,7 @@ void frmModel::InitLoop()
             VScrollLoop[k]->show();
             const int minimum = LoopLimitMinimum(txtEdf[k]->text());
             VScrollLoop[k]->setMinimum(std::min(minimum, EdfBarTop));
-            txtLoop[k]->setText(QString::number(minimum));
+            txtLoop[k]->setText(LoopLimitText(minimum));
             VScrollLoop[k]->setValue(VScrollLoop[k]->maximum());
         }
     } else if (fit.FitLoopMode == 0) {
@@ -445,6 +452,17 @@ bool frmModel::eventFilter(QObject* watched, QEvent* event)
         lblDev_Click();
         return true;
     }
+    // A refused step's message waits until the arrow is let go: shown then, after the
+    // bar has ended its repeat.
+    if (std::find(VScrollEdf.begin() + 1, VScrollEdf.end(), watched) != VScrollEdf.end()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_spinHeld = true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_spinHeld = false;
+            if (m_spinRefusal)
+                QTimer::singleShot(0, this, &frmModel::showSpinRefusal);
+        }
+    }
     if (event->type() == QEvent::FocusIn)
         if (auto* const box = qobject_cast<QLineEdit*>(watched))
             QTimer::singleShot(0, box, &QLineEdit::selectAll);
@@ -486,11 +504,39 @@ void frmModel::txtEdf_Change(Curve k)
             LabelCurve(*this, k, LabelMode::Typed, m_app.Fit, m_desktop.messages);
         if (m_app.Fit.FitLoopMode == 1)
             UpdateLoopLimit(k);
-    } else {
-        m_desktop.messages.show(QString(CurveLetter(k)) + QStringLiteral(" must be numeric."),
-                                ProgramTitle);
+    } else if (const std::optional<QString> refusal = UnreadEdfMessage(k, text)) {
+        m_desktop.messages.show(*refusal, ProgramTitle);
     }
     EdfTextChanging = wasChanging;
+}
+
+void frmModel::VScrollEdf_Action(Curve k)
+{
+    if (ControlsUpdating || EdfTextChanging)
+        return;
+    // A box that holds no number has no edf to step from; while a refusal waits, no bar
+    // steps at all.
+    std::optional<QString> refusal = UnreadEdfMessage(k, txtEdf[k]->text());
+    if (!refusal && !m_spinRefusal)
+        return;
+    SpinBar* const bar = VScrollEdf[k];
+    bar->setSliderPosition(bar->value());
+    bar->stopRepeat();
+    if (m_spinRefusal)
+        return;
+    m_spinRefusal = std::move(refusal);
+    // A wheel or key step has no release to wait for.
+    if (!m_spinHeld)
+        QTimer::singleShot(0, this, &frmModel::showSpinRefusal);
+}
+
+void frmModel::showSpinRefusal()
+{
+    if (!m_spinRefusal || m_spinHeld)
+        return;
+    const QString text = *m_spinRefusal;
+    m_spinRefusal.reset();
+    m_desktop.messages.show(text, ProgramTitle);
 }
 
 void frmModel::VScrollEdf_Change(Curve k)
@@ -498,7 +544,7 @@ void frmModel::VScrollEdf_Change(Curve k)
     if (ControlsUpdating || EdfTextChanging)
         return;
     const float edf = static_cast<float>(EdfBarTop - VScrollEdf[k]->value()) + EdfFraction[k];
-    txtEdf[k]->setText(FormatGeneral(edf, 7, UserDecimalPoint()));
+    txtEdf[k]->setText(EdfBarText(edf));
 }
 
 void frmModel::txtFixed_Change(Curve k)
@@ -514,7 +560,7 @@ void frmModel::VScrollLoop_Change(Curve k)
     if (ControlsUpdating || EdfTextChanging)
         return;
     const QScrollBar* const bar = VScrollLoop[k];
-    txtLoop[k]->setText(QString::number(bar->minimum() + bar->maximum() - bar->value()));
+    txtLoop[k]->setText(LoopLimitText(bar->minimum() + bar->maximum() - bar->value()));
 }
 
 void frmModel::UpdateLoopLimit(Curve k)
@@ -528,9 +574,9 @@ void frmModel::UpdateLoopLimit(Curve k)
     // A box that holds no whole number is taken as the smallest limit.
     std::int32_t limit = LoopLimitOf(txtLoop[k]->text()).value_or(lower);
     if (limit < lower || !LoopLimitOf(txtLoop[k]->text()))
-        txtLoop[k]->setText(QString::number(limit = lower));
+        txtLoop[k]->setText(LoopLimitText(limit = lower));
     if (limit > upper)
-        txtLoop[k]->setText(QString::number(limit = upper));
+        txtLoop[k]->setText(LoopLimitText(limit = upper));
     bar->setValue(lower + upper - limit);
     EdfTextChanging = wasChanging;
 }
@@ -600,9 +646,9 @@ bool frmModel::runPowerSearch()
                                 ProgramTitle);
     } else {
         const FitState& fit = m_app.Fit;
-        txtPower->setText(FormatMask(fit.FitAgePower, u"#0.##"));
+        txtPower->setText(ShownMask(fit.FitAgePower, u"#0.##"));
         txtOffset->setText(fit.FitAgeOffset == 0.0 ? QStringLiteral("0")
-                                                   : FormatMask(fit.FitAgeOffset, u"#0.##"));
+                                                   : ShownMask(fit.FitAgeOffset, u"#0.##"));
     }
     if (chkDefault->isChecked())
         chkDefault->setChecked(false);  // its handler finds it unchecked

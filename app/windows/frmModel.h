@@ -7,6 +7,7 @@
 
 #include "model/model_history.h"
 #include "model/model_inputs.h"
+#include "platform/spin_bar.h"
 #include "windows/desktop.h"
 #include "windows/frame_host.h"
 
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -42,6 +44,8 @@ public:
     // Edf rows; k is the curve.
     void txtEdf_Change(Curve k);
     void VScrollEdf_Change(Curve k);
+    // An arrow or page step of an edf bar, before the bar takes it.
+    void VScrollEdf_Action(Curve k);
     void txtFixed_Change(Curve k);
     void VScrollLoop_Change(Curve k);
     void optOriginal_Click();
@@ -63,7 +67,7 @@ public:
     QLabel* lblValue;
     std::array<QLabel*, 4> lblCurve{};       // "L", "M", "S"
     std::array<QLineEdit*, 4> txtEdf{};      // txtL, txtM, txtS
-    std::array<QScrollBar*, 4> VScrollEdf{}; // VScrollL, VScrollM, VScrollS
+    std::array<SpinBar*, 4> VScrollEdf{};    // VScrollL, VScrollM, VScrollS
     std::array<QLabel*, 4> lblClass{};       // lblLL, lblMM, lblSS
     std::array<QLineEdit*, 4> txtFixed{};    // txtLL, txtMM, txtSS
     QCheckBox* chkLoop;
@@ -125,6 +129,12 @@ private:
     void showHistoryLine(const FitOutcome& outcome);
     void setCriterionCaption();
     QString folder() const;
+
+    // A step refused over a box that holds no number waits here for the arrow's release,
+    // so that no message opens while the arrow repeats and one press gives one message.
+    void showSpinRefusal();
+    bool m_spinHeld = false;
+    std::optional<QString> m_spinRefusal;
 
     // ModelInputBoxes
     QString edfText(Curve k) const override;

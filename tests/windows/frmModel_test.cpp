@@ -8,10 +8,13 @@
 #include "data/number_format.h"
 #include "model/checked_math.h"
 #include "model/model_history.h"
+#include "support/scoped_locale.h"
 
 #include <gmock/gmock.h>
 
 #include <QElapsedTimer>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QMdiSubWindow>
 #include <QThread>
 #include <QTimer>
@@ -79,6 +82,79 @@ TEST_F(ModelDialog, EdfBoxesKeepTheirSpinBarsAndRefuseWhatTheyCannotTake)
     }
     // The refused M box leaves its bar where it was.
     EXPECT_EQ(f.VScrollEdf[M]->value(), 995);
+}
+
+// The middle of a vertical bar's upper arrow, which raises the edf.
+QPoint upperArrow(const QScrollBar* bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    return bar->style()
+        ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, bar)
+        .center();
+}
+
+// The arrow held long enough for the bar's own repeat to step it several times.
+constexpr int HeldArrowMs = 900;
+
+// A spin arrow held down: it writes only edfs its box reads, in the user's locale, and
+// over a box that holds no number it steps no more and gives one message, when let go.
+TEST_F(ModelDialog, AHeldSpinArrowNeverTrapsTheUserInMessages)
+{
+    frmModel& f = openModel();
+    const ScopedDefaultLocale arabic(QStringLiteral("ar_EG"));
+    const QString arabicPoint(QChar(0x066B));
+    QScrollBar* const bar = f.VScrollEdf[L];
+    const QPoint arrow = upperArrow(bar);
+    const auto hold = [&] {
+        QTest::mousePress(bar, Qt::LeftButton, {}, arrow);
+        QTest::qWait(HeldArrowMs);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, arrow);
+        QTest::qWait(1);
+    };
+
+    type(f.txtEdf[L], QStringLiteral("3") + arabicPoint + QStringLiteral("5"));
+    ASSERT_THAT(messages.texts(), testing::IsEmpty());
+    hold();
+    EXPECT_THAT(messages.texts(), testing::IsEmpty());
+    // Several steps up, the fraction kept, and the box reads what the arrow wrote.
+    const std::optional<double> stepped = parseUserNumber(f.txtEdf[L]->text());
+    ASSERT_TRUE(stepped.has_value()) << f.txtEdf[L]->text().toStdString();
+    EXPECT_GT(*stepped, 5.5);
+    EXPECT_EQ(*stepped - std::floor(*stepped), 0.5);
+    EXPECT_EQ(bar->value(), 1000 - static_cast<int>(std::floor(*stepped)));
+
+    // A box that holds no number: nothing while the arrow is held, one message after.
+    type(f.txtEdf[L], QStringLiteral("x"));
+    ASSERT_EQ(messages.texts(), std::vector<QString>{QStringLiteral("L must be numeric.")});
+    messages.clear();
+    const int before = bar->value();
+    QTest::mousePress(bar, Qt::LeftButton, {}, arrow);
+    QTest::qWait(HeldArrowMs);
+    EXPECT_THAT(messages.texts(), testing::IsEmpty());
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, arrow);
+    QTest::qWait(1);
+    EXPECT_EQ(messages.texts(), std::vector<QString>{QStringLiteral("L must be numeric.")});
+    EXPECT_EQ(f.txtEdf[L]->text(), QStringLiteral("x"));
+    EXPECT_EQ(bar->value(), before);
+    // Each click again gives its one message.
+    hold();
+    EXPECT_EQ(messages.texts().size(), 2u);
+
+    // The bars of M and S end at their smallest edf, 1: no arrow writes an edf they refuse.
+    type(f.txtEdf[M], QStringLiteral("3"));
+    messages.clear();
+    f.VScrollEdf[M]->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(f.txtEdf[M]->text(), QStringLiteral("1"));
+    EXPECT_THAT(messages.texts(), testing::IsEmpty());
 }
 
 TEST_F(ModelDialog, FitWritesTheHistoryLineTheComparisonTableAndOpensTheWindows)

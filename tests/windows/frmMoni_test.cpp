@@ -6,7 +6,10 @@
 
 #include "model/model_history.h"
 #include "platform/grid.h"
+#include "support/scoped_locale.h"
 #include "support/screens_folder.h"
+
+#include <gmock/gmock.h>
 
 #include <QClipboard>
 #include <QMenu>
@@ -348,6 +351,37 @@ TEST_F(FileRoads, ASystemFileOpensWithItsModelRefitted)
     EXPECT_TRUE(QFileInfo::exists(lmsPath));
 }
 
+// In a locale whose decimal separator is neither "." nor "," (Arabic: U+066B) the file
+// keeps its own separator, while the model dialog shows the stored edfs with the
+// locale's one, reads them and refits.
+TEST_F(FileRoads, ASystemFileOpensWithItsModelRefittedInAnArabicLocale)
+{
+    frmModel& f = openModel();
+    const ScopedDefaultLocale arabic(QStringLiteral("ar_EG"));
+    const QString arabicPoint(QChar(0x066B));
+    type(f.txtEdf[M], QStringLiteral("4") + arabicPoint + QStringLiteral("5"));
+    press(f.cmdFit);
+    ASSERT_EQ(app->Mon.MonCount, 1);
+    ASSERT_NEAR(app->Fit.FitEdf[M], 4.5, 0.05);  // the edf the fit achieved
+    const QString lmsPath = QDir(folder).filePath(QStringLiteral("stored.lms"));
+    fileDialogs.script(lmsPath);
+    main->mnuFileItem[4]->trigger();
+    ASSERT_TRUE(QFileInfo::exists(lmsPath));
+    EXPECT_TRUE(read(QStringLiteral("stored.lms")).contains(QStringLiteral("4.5")));
+
+    fileDialogs.script(lmsPath);
+    main->mnuFileItem[1]->trigger();
+    EXPECT_THAT(messages.texts(), testing::IsEmpty());
+    frmModel* const model = main->modelDialog();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->txtEdf[M]->text(), QStringLiteral("4") + arabicPoint + QStringLiteral("5"));
+    ASSERT_EQ(app->Mon.MonCount, 1);  // the stored model refitted
+    EXPECT_NEAR(app->Fit.FitEdf[M], 4.5, 0.05);
+    // The comparison table and the history show the locale's separator too.
+    EXPECT_TRUE(app->Mon.MonLines[1].contains(QStringLiteral("4") + arabicPoint + QStringLiteral("5")));
+    EXPECT_FALSE(model->lblLH->text().contains(u'.'));
+}
+
 TEST_F(FileRoads, AnOpenedSystemFileHeadsTheRecentFileItems)
 {
     frmModel& f = openModel();
@@ -433,6 +467,15 @@ TEST_F(Monitor, Screens)
     EXPECT_TRUE(main->child(CodeMonitor)->grab().save(QDir(target).filePath(QStringLiteral("monitor.png"))));
     main->resize(1400, 900);
     EXPECT_TRUE(main->grab().save(QDir(target).filePath(QStringLiteral("main-window.png"))));
+
+    // In Arabic (Egypt) the edfs, the comparison table and the history show U+066B.
+    const ScopedDefaultLocale arabic(QStringLiteral("ar_EG"));
+    type(f.txtEdf[M], QStringLiteral("4") + QChar(0x066B) + QStringLiteral("5"));
+    press(f.cmdFit);
+    type(f.txtEdf[S], QStringLiteral("3") + QChar(0x066B) + QStringLiteral("5"));
+    press(f.cmdFit);
+    EXPECT_TRUE(dialog->grab().save(QDir(target).filePath(QStringLiteral("model-after-fit-ar.png"))));
+    EXPECT_TRUE(main->child(CodeMonitor)->grab().save(QDir(target).filePath(QStringLiteral("monitor-ar.png"))));
 }
 
 }  // namespace

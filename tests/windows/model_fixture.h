@@ -101,11 +101,18 @@ protected:
 
     // Replaces a box's text as typing over its selection does, key by key: the first
     // key replaces the whole text (the box is never empty in between).
+    // A character beyond ASCII (U+066B, the Arabic decimal separator) comes as the key
+    // event of a keyboard that has it.
     static void type(QLineEdit* box, const QString& text)
     {
         box->setFocus();
         box->selectAll();
-        QTest::keyClicks(box, text);
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(box, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
     }
 
     static void press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }

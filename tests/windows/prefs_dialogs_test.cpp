@@ -432,6 +432,34 @@ TEST_F(PrefsWithFit, Screens)
         frmLink dialog(app->Fit, main.get());
         save(dialog, "link.png");
     }
+    // The dialogs whose boxes hold fractions, in a locale whose decimal separator is
+    // neither "." nor ",": Arabic (Egypt), U+066B.
+    const ScopedDefaultLocale arabic(QStringLiteral("ar_EG"));
+    app->Graph.GraphEditKind = KindMCurve;
+    app->Graph.GraphXMin[KindMCurve] = 0.5f;
+    app->Graph.GraphXMax[KindMCurve] = 19.75f;
+    {
+        frmGEdit dialog(*app, windows, messages, main.get());
+        save(dialog, "graph-edit-scale-ar.png");
+    }
+    {
+        frmSE dialog(app->Graph, windows, main.get());
+        save(dialog, "se-band-ar.png");
+    }
+    app->Cent.CentSelectMode = 1;
+    app->Cent.CentEqualStep = 2.0 / 3.0;
+    {
+        frmSelCent dialog(*app, windows, messages, main.get());
+        save(dialog, "centiles-equal-ar.png");
+        QTest::mouseClick(dialog.optUnequal, Qt::LeftButton);
+        save(dialog, "centiles-list-ar.png");
+    }
+    app->Fit.FitTolerances[2] = 0.0125;
+    {
+        frmLimits dialog(*app, messages, main.get());
+        save(dialog, "limits-ar.png");
+    }
+    EXPECT_THAT(messages.texts(), testing::IsEmpty());
 }
 
 }  // namespace
