@@ -262,6 +262,8 @@ TEST_F(WindowPlacesOnScreen, EveryWindowOpensInsideTheClientArea)
             for (int kind = KindDataPlot; kind <= KindMAcceleration; ++kind)
                 chooseFromGraphMenu(static_cast<GraphKind>(kind));
             EXPECT_EQ(windowsOutside(), "") << "every chart open";
+            if (screen == MiddleScreen)
+                picture(QStringLiteral("places-all-charts-%1-mode%2.png").arg(screen.width()).arg(mode));
             // No chart exactly over another: each stands a step apart from every other,
             // so that its title shows when it is brought forward.
             for (int a = KindDataPlot; a <= KindMAcceleration; ++a)
@@ -277,18 +279,20 @@ TEST_F(WindowPlacesOnScreen, EveryWindowOpensInsideTheClientArea)
             press(model.cmdFit);
             ASSERT_NE(main->monitorWindow(), nullptr);
             EXPECT_EQ(windowsOutside(), "") << "after an edf loop";
+            if (screen == MiddleScreen)
+                picture(QStringLiteral("places-monitor-after-loop-%1-mode%2.png").arg(screen.width()).arg(mode));
             press(main->monitorWindow()->cmdPlot);
             ASSERT_NE(set().devianceWindow(), nullptr);
             EXPECT_EQ(windowsOutside(), "") << "with the deviance chart";
             if (screen == MiddleScreen)
-                picture(QStringLiteral("places-after-loop-%1-mode%2.png").arg(screen.width()).arg(mode));
+                picture(QStringLiteral("places-deviance-chart-%1-mode%2.png").arg(screen.width()).arg(mode));
 
             for (const int item : {0, 1}) {
                 main->mnuWindowItem[item]->trigger();
                 EXPECT_EQ(windowsOutside(), "") << "Window item " << item;
             }
-            if (screen == MiddleScreen && mode == 1)
-                picture(QStringLiteral("places-built-in-all-%1.png").arg(screen.width()));
+            if (screen == MiddleScreen)
+                picture(QStringLiteral("places-after-layout-%1-mode%2.png").arg(screen.width()).arg(mode));
             restart();
         }
     }
