@@ -108,6 +108,16 @@ protected:
 
     void fit() { press(main->modelDialog()->cmdFit); }
 
+    // An edf loop of four models after the single fit: L and S up to 4.
+    void runEdfLoop(frmModel& model)
+    {
+        model.cmdFit->setFocus();
+        model.chkLoop->click();
+        type(model.txtLoop[L], QStringLiteral("4"));
+        type(model.txtLoop[S], QStringLiteral("4"));
+        press(model.cmdFit);
+    }
+
     // Ends the program as it stands and starts it again from a clean state.
     void restart()
     {
@@ -272,11 +282,7 @@ TEST_F(WindowPlacesOnScreen, EveryWindowOpensInsideTheClientArea)
                         << a << " and " << b;
 
             // An edf loop opens the Monitor again, and its Plot the deviance chart.
-            model.cmdFit->setFocus();
-            model.chkLoop->click();
-            type(model.txtLoop[L], QStringLiteral("4"));
-            type(model.txtLoop[S], QStringLiteral("4"));
-            press(model.cmdFit);
+            runEdfLoop(model);
             ASSERT_NE(main->monitorWindow(), nullptr);
             EXPECT_EQ(windowsOutside(), "") << "after an edf loop";
             if (screen == MiddleScreen)
@@ -362,11 +368,7 @@ TEST_F(WindowPlacesOnScreen, AWindowTheUserAsksForComesToTheFront)
     // column of the criterion, where the loop's deviances are read.
     press(model.cmdMoni);
     onTop(main->child(CodeMonitor));
-    model.cmdFit->setFocus();
-    model.chkLoop->click();
-    type(model.txtLoop[L], QStringLiteral("4"));
-    type(model.txtLoop[S], QStringLiteral("4"));
-    press(model.cmdFit);
+    runEdfLoop(model);
     ASSERT_EQ(app->Mon.MonCount, 5);  // the single fit and four of the loop
     QMdiSubWindow* const monitor = main->child(CodeMonitor);
     onTop(monitor);
