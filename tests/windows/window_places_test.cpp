@@ -341,6 +341,11 @@ TEST_F(WindowPlacesOnScreen, DialogsOpenInsideTheClientArea)
         main->mnuWindowItem[3]->trigger();  // Customise
         modals.script(inside);
         main->HAbout->trigger();
+        // The data-type dialog of the next text file.
+        app->Data.DataSaved = 1;
+        fileDialogs.script(write(QStringLiteral("more.txt"), simulated(50, growth)));
+        modals.script(inside);
+        main->mnuFileItem[1]->trigger();
         EXPECT_EQ(modals.unused(), 0u);
         EXPECT_EQ(outside.join(QStringLiteral("; ")).toStdString(), "");
         restart();
