@@ -79,6 +79,12 @@ QString DataFieldText(const DataStore& data, std::int32_t k, int column)
     return fieldText(data, k, column, [point](double value) { return FormatMask(value, u"###0.00#", point); });
 }
 
+QString DataPageCellText(const DataStore& data, int row, int col)
+{
+    const std::int32_t k = RecordOfRow(data.DataPage, row);
+    return k >= 1 && k <= data.DataRowCount ? DataFieldText(data, k, col) : QString();
+}
+
 QString DataFieldExactText(const DataStore& data, std::int32_t k, int column)
 {
     const QChar point = LocaleDecimalPoint();
@@ -108,13 +114,10 @@ void FillDataPage(DataStore& data, DataGrid& grid)
 {
     if (data.DataPage < 1)
         data.DataPage = 1;
-    const std::int32_t base = RecordOfRow(data.DataPage, 0);
-    const std::int32_t n = std::min(data.DataRowCount - base, RecordsPerPage);
     for (int r = 1; r <= RecordsPerPage; ++r) {
-        const std::int32_t k = base + r;
         for (int c = ColumnAge; c <= ColumnSelector; ++c)
-            grid.setText(r, c, r <= n ? DataFieldText(data, k, c) : QString());
-        grid.setText(r, ColumnNumber, QString::number(k));
+            grid.setText(r, c, DataPageCellText(data, r, c));
+        grid.setText(r, ColumnNumber, QString::number(RecordOfRow(data.DataPage, r)));
     }
     grid.setCurrentCell(1, 1);
     NoteGridSelection(data, grid);

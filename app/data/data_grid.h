@@ -103,6 +103,10 @@ QString DataFieldText(const DataStore& data, std::int32_t k, int column);
 // must carry the data themselves.
 QString DataFieldExactText(const DataStore& data, std::int32_t k, int column);
 
+// Cell (row, col) of page DataPage as the grid shows it when the page is drawn: the
+// record's field in DataFieldText's form, empty past the last record.
+QString DataPageCellText(const DataStore& data, int row, int col);
+
 // Cell (row, col) of the page shown, in DataFieldExactText's form for a record of the
 // data set; a cell past the last record as the grid shows it.
 QString DataCellExactText(const DataStore& data, const DataGrid& grid, int row, int col);

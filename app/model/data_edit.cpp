@@ -160,6 +160,22 @@ void EditClearData(AppState& app, DataGrid& grid, Messages& messages, DataChange
     app.Data.DataSaved = 0;
 }
 
+void PendingCellEdit::noteChange(const AppState& app)
+{
+    if (app.Data.DataState == 2)
+        return;
+    m_state = app.Data.DataState;
+    m_saved = app.Data.DataSaved;
+    m_graphItems = app.Win.WinGraphItem;
+}
+
+void PendingCellEdit::dropChange(AppState& app) const
+{
+    app.Data.DataState = m_state;
+    app.Data.DataSaved = m_saved;
+    app.Win.WinGraphItem = m_graphItems;
+}
+
 TypedValue StoreTypedValue(DataStore& data, std::int32_t k, int col, const QString& text)
 {
     if (k < 1 || k > MaxRecords)

@@ -69,6 +69,22 @@ void EditCutData(AppState& app, DataGrid& grid, Clipboard& clipboard, Messages& 
 void EditClearData(AppState& app, DataGrid& grid, Messages& messages, DataChangeHost& host,
                    std::int16_t& selRow, std::int16_t& selCol);
 
+// What typing a value into a cell changes before the value is committed (DataState 2,
+// DataSaved 0, the Graph items off), noted as it stood when the typing began: a value
+// refused, or thrown away with Escape, ends the edit as if nothing had been typed.
+class PendingCellEdit {
+public:
+    // Each change of the typed value; only the first (DataState not yet 2) notes.
+    void noteChange(const AppState& app);
+    // The edit is over and the records are unchanged: the noted state back.
+    void dropChange(AppState& app) const;
+
+private:
+    std::int16_t m_state = 0;
+    std::int16_t m_saved = 0;
+    decltype(WinState::WinGraphItem) m_graphItems{};
+};
+
 // What a value typed into a cell stored.
 enum class TypedValue {
     Stored,   // a number, or the selector's text

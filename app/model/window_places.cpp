@@ -163,3 +163,19 @@ QRectF WindowPlaces::centileWarning(const QSizeF& size) const
 {
     return {builtIn(KindCentiles).topLeft(), size};
 }
+
+QRectF WindowPlaces::keepInside(const QRectF& place, const QSizeF& least, const QRectF& area)
+{
+    // One axis: a start and a length within the span [low, high].
+    const auto fit = [](double start, double length, double leastLength, double low, double high) {
+        length = std::max(length, leastLength);
+        start = std::max(start, low);
+        if (start + length > high)
+            length = std::max(leastLength, high - start);
+        start = std::max(low, std::min(start, high - length));
+        return std::pair{start, length};
+    };
+    const auto [left, width] = fit(place.left(), place.width(), least.width(), area.left(), area.right());
+    const auto [top, height] = fit(place.top(), place.height(), least.height(), area.top(), area.bottom());
+    return {left, top, width, height};
+}

@@ -56,6 +56,13 @@ public:
     // Centiles window would stand, which it replaces.
     QRectF centileWarning(const QSizeF& size) const;
 
+    // A window's place made to lie inside the area: first as large as its controls need
+    // (least), then, where it reaches past an edge, narrower or lower down to that least
+    // size, and only then moved back inside, so that a window keeps its place where it
+    // can. A window whose least size exceeds the area keeps the area's top left corner
+    // in view. Any unit, the same for all three.
+    static QRectF keepInside(const QRectF& place, const QSizeF& least, const QRectF& area);
+
     // The side of a chart in the built-in places and in the cascade.
     double builtInChartSide() const { return m_gridSide; }
     double stackedChartSide() const { return m_cascadeSide; }

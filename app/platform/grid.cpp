@@ -23,6 +23,20 @@ constexpr int MaxFixedRows = 2;
 
 }  // namespace
 
+namespace {
+
+bool printable(const QKeyEvent& event) { return !event.text().isEmpty() && event.text()[0].isPrint(); }
+
+}  // namespace
+
+bool typesText(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers held = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    return printable(event) && (held == Qt::NoModifier || held == (Qt::ControlModifier | Qt::AltModifier));
+}
+
+bool menuCharacter(const QKeyEvent& event) { return printable(event) && !typesText(event); }
+
 // The table under the grid: it hands keys, presses and focus changes to the grid's
 // notifications before (keys) or after (mouse) its own handling.
 class GridTable : public QTableWidget {
@@ -44,10 +58,15 @@ protected:
             event->ignore();
             return;
         }
-        const QString text = event->text();
-        if (!text.isEmpty() && text[0].isPrint()) {
-            emit m_grid->keyPress(text[0]);
+        if (typesText(*event)) {
+            emit m_grid->keyPress(event->text()[0]);
             event->accept();
+            return;
+        }
+        // A character with Ctrl or Alt that no shortcut took is the menus' (the table
+        // would search its cells for it).
+        if (!event->text().isEmpty() && event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+            event->ignore();
             return;
         }
         QTableWidget::keyPressEvent(event);

@@ -24,8 +24,15 @@ int showModal(QDialog& dialog)
     // Copied, so that a handler that installs another one for a nested dialog does
     // not destroy itself while it runs.
     const ModalHandler handler = installedHandler();
-    if (!handler)
-        return dialog.exec();
+    if (!handler) {
+        const int result = dialog.exec();
+        // The window the dialog came from takes the activation back at once: a desktop
+        // that hands it back late (or, without a window manager, never) would leave
+        // the keys typed meanwhile without their shortcuts and menus.
+        if (QWidget* const parent = dialog.parentWidget())
+            parent->window()->activateWindow();
+        return result;
+    }
     dialog.setResult(QDialog::Rejected);
     dialog.show();
     handler(dialog);

@@ -30,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -453,7 +454,7 @@ void frmData::GrdData_Click() { followCurrentCell(); }
 void frmData::Text1_Change()
 {
     Updating = true;
-    noteEditBegins();
+    m_pendingEdit.noteChange(m_app);
     m_app.Data.DataState = 2;
     DisableGraphItems(m_app.Win);
     m_frame.menuStatesChanged();
@@ -470,22 +471,13 @@ void frmData::txtValue_Change()
     // The cell shown as current is the one edited, however the cursor got there.
     data.DataEditRow = LastRow;
     data.DataEditCol = LastCol;
-    noteEditBegins();
+    m_pendingEdit.noteChange(m_app);
     Text1->setText(txtValue->text());
     GrdData->setText(LastRow, LastCol, txtValue->text());
     data.DataState = 2;
     DisableGraphItems(m_app.Win);
     m_frame.menuStatesChanged();
     data.DataSaved = 0;
-}
-
-void frmData::noteEditBegins()
-{
-    if (m_app.Data.DataState == 2)
-        return;
-    m_beforeEdit.state = m_app.Data.DataState;
-    m_beforeEdit.saved = m_app.Data.DataSaved;
-    m_beforeEdit.graphItems = m_app.Win.WinGraphItem;
 }
 
 bool frmData::eventFilter(QObject* watched, QEvent* event)
@@ -496,6 +488,16 @@ bool frmData::eventFilter(QObject* watched, QEvent* event)
             const int key = cursorKeyOf(press->key(), press->modifiers());
             if (isCursorKey(key)) {
                 moveCursorByKey(key);
+                return true;
+            }
+            if (press->key() == Qt::Key_Escape) {
+                CancelDataCellEdit();
+                return true;
+            }
+            // A character with Ctrl or Alt is the menus' even when no shortcut took it:
+            // the box would type it. The window passes it on to the frame.
+            if (platform::menuCharacter(*press)) {
+                QCoreApplication::sendEvent(this, event);
                 return true;
             }
         } else if (event->type() == QEvent::FocusOut && m_app.Data.DataState == 2) {
@@ -520,9 +522,7 @@ void frmData::CommitDataCellEdit()
     if (EndDataCellEdit(data.DataEditRow, data.DataEditCol) == TypedValue::Refused) {
         // Nothing changed: no refit warning, no new working set, and the Graph items
         // and the saved mark the typing turned off are as before; the edit is over.
-        data.DataState = m_beforeEdit.state;
-        data.DataSaved = m_beforeEdit.saved;
-        m_app.Win.WinGraphItem = m_beforeEdit.graphItems;
+        m_pendingEdit.dropChange(m_app);
         m_frame.menuStatesChanged();
         m_desktop.messages.show(TypedNumberRefused(m_refusedText), ProgramTitle);
         m_committing = false;
@@ -533,6 +533,25 @@ void frmData::CommitDataCellEdit()
     PrepareFitData(m_app, data.DataEditCol == 4 ? 1 : 0);
     m_frame.dataChanged();
     m_committing = false;
+}
+
+void frmData::CancelDataCellEdit()
+{
+    DataStore& data = m_app.Data;
+    // The state goes back before the focus moves: the box that loses it then finds no
+    // value pending to commit.
+    if (data.DataState == 2) {
+        m_pendingEdit.dropChange(m_app);
+        m_frame.menuStatesChanged();
+        GrdData->setText(data.DataEditRow, data.DataEditCol, DataPageCellText(data, data.DataEditRow, data.DataEditCol));
+    }
+    {
+        const QSignalBlocker quiet(Text1);
+        Text1->clear();
+    }
+    Text1->hide();
+    focusGrid();
+    followCurrentCell();
 }
 
 TypedValue frmData::EndDataCellEdit(std::int16_t row, std::int16_t col)

@@ -41,6 +41,10 @@ public:
     // windows told. A value with a digit that is no number is refused with a message
     // naming the decimal separator expected; the cell keeps its value.
     void CommitDataCellEdit();
+    // Escape in the overlay editor or the value box: the typed text is thrown away, the
+    // cell and the box show the stored value again, and the grid takes the focus, so
+    // that the next key begins a new value. Nothing is stored and nothing warns.
+    void CancelDataCellEdit();
     TypedValue EndDataCellEdit(std::int16_t row, std::int16_t col);
 
     void cmdClose_Click();
@@ -107,8 +111,6 @@ private:
     // window its activation back only some time after a dialog sends the focus event,
     // which marks the selection too, only then.
     void focusGrid();
-    // The first change of a typed value notes the state it ends, for a refused value.
-    void noteEditBegins();
     void showRecord(std::int32_t n, int lastColumn);
     void layOut();
     void writeHeaderRow();
@@ -119,12 +121,7 @@ private:
     std::unique_ptr<GridAdapter> m_grid;
     std::unique_ptr<MainDataHost> m_host;
     bool m_committing = false;
-    // What typing a value changes before it is committed, as it was before the value.
-    struct BeforeEdit {
-        std::int16_t state = 0;
-        std::int16_t saved = 0;
-        decltype(WinState::WinGraphItem) graphItems{};
-    } m_beforeEdit;
+    PendingCellEdit m_pendingEdit;
     QString m_refusedText;
     bool m_unloaded = false;
 };

@@ -40,8 +40,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -86,6 +88,8 @@ frmMain::frmMain(Desktop& desktop, QWidget* parent)
     applyMenuStates();
     // The result windows of the ten chart kinds; they go with the frame.
     setResultWindows(std::make_unique<ResultWindowSet>(*this, *mdiArea, desktop));
+    // The dialogs and message boxes of the frame are kept inside it as they show.
+    qApp->installEventFilter(this);
 }
 
 frmMain::~frmMain()
@@ -93,6 +97,7 @@ frmMain::~frmMain()
     // The children go with the frame; none of their unloading may reach back into a
     // frame that is half destroyed.
     m_ending = true;
+    qApp->removeEventFilter(this);
     disconnect(mdiArea, nullptr, this, nullptr);
     disconnect(QApplication::clipboard(), nullptr, this, nullptr);
     for (auto& child : m_children)
@@ -1004,6 +1009,9 @@ QMdiSubWindow* frmMain::child(int code) const
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show)
+        if (auto* const dialog = qobject_cast<QDialog*>(watched); dialog != nullptr && dialog->isWindow())
+            keepDialogInside(*dialog);
     // Keep each child's last normal rectangle: a maximised or minimised window has
     // none of its own, and the saved layout wants the place it comes back to.
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
@@ -1014,6 +1022,59 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::keepDialogInside(QDialog& dialog) const
+{
+    bool ours = false;
+    for (const QWidget* up = dialog.parentWidget(); up != nullptr && !ours; up = up->parentWidget())
+        ours = up == this;
+    if (!ours)
+        return;
+    const QWidget* const viewport = mdiArea->viewport();
+    const QRect area(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+    // The title bar and borders, where the window system has told them.
+    const QRect outer = dialog.frameGeometry();
+    const QMargins frame(dialog.geometry().left() - outer.left(), dialog.geometry().top() - outer.top(),
+                         outer.right() - dialog.geometry().right(), outer.bottom() - dialog.geometry().bottom());
+    const QSize least = dialog.minimumSizeHint().expandedTo(dialog.minimumSize()).grownBy(frame);
+    const QRect kept = WindowPlaces::keepInside(QRectF(outer), QSizeF(least), QRectF(area)).toRect();
+    if (kept != outer)
+        dialog.setGeometry(kept.marginsRemoved(frame));
+}
+
+void frmMain::keyPressEvent(QKeyEvent* event)
+{
+    if (platform::menuCharacter(*event) && takeMenuKey(*event)) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool frmMain::takeMenuKey(const QKeyEvent& event)
+{
+    activateWindow();
+    const Qt::KeyboardModifiers held =
+        event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
+    const QKeySequence pressed(QKeyCombination(held, static_cast<Qt::Key>(event.key())));
+    QMenuBar* const bar = menuBar();
+    for (QAction* const title : bar->actions()) {
+        if (!title->isVisible() || !title->isEnabled() || QKeySequence::mnemonic(title->text()) != pressed)
+            continue;
+        if (title->menu() != nullptr)
+            bar->setActiveAction(title);
+        else
+            title->trigger();
+        return true;
+    }
+    for (QAction* const item : findChildren<QAction*>()) {
+        if (item->isEnabled() && !item->shortcut().isEmpty() && item->shortcut() == pressed) {
+            item->trigger();
+            return true;
+        }
+    }
+    return false;
 }
 
 bool frmMain::isOpen(int code) const { return child(code) != nullptr; }

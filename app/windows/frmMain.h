@@ -13,6 +13,9 @@
 #include "windows/window_layout.h"
 
 #include <QMainWindow>
+
+class QDialog;
+class QKeyEvent;
 #include <QPointer>
 #include <QRect>
 
@@ -121,8 +124,18 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A character with Ctrl or Alt that reached the frame: no shortcut took it, since
+    // the window system had not yet given the frame its activation back (after a
+    // message box or a dialog). The frame takes the activation and its menus the key.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Opens the menu of the menu bar whose mnemonic the key is, or runs the enabled
+    // item whose shortcut it is; false when it is neither.
+    bool takeMenuKey(const QKeyEvent& event);
+    // A dialog or message box of the frame (or of its dialogs), as it shows: inside the
+    // frame's client area, shrunk to its least size before it leaves it.
+    void keepDialogInside(QDialog& dialog) const;
     void buildMenus();
     // A value still being typed in the data window is stored first.
     void commitPendingCellEdit();

@@ -27,6 +27,8 @@ namespace {
 
 // The preview shows at most this many lines, and the ruler the first 80 columns.
 constexpr int PreviewRows = MaxPreviewLines;
+// The preview shows at least this many lines however low the dialog is made.
+constexpr int LeastPreviewLines = 4;
 const QString RulerTens =
     QStringLiteral("00000000011111111112222222222333333333344444444445555555555666666666677777777778");
 const QString RulerUnits =
@@ -168,6 +170,10 @@ frmType::frmType(AppState& app, Messages& messages, QWidget* parent)
     move(platform::twipsToPixelsX(1200), platform::twipsToPixelsY(1200));
     GrdLine->setRowCount(PreviewRows);
     InitGrd();
+    // Opened with a dozen lines of the preview; on a low screen the dialog may give up
+    // lines, down to a few, to stay inside the main window.
+    resize(sizeHint());
+    GrdLine->setMinimumHeight(LeastPreviewLines * (QFontMetrics(GrdLine->font()).height() + 4));
     m_app.Data.DataImportCancelled = 0;
 }
 

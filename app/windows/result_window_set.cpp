@@ -88,11 +88,9 @@ void ResultWindowSet::createWindow(GraphKind kind, const QString& caption, Chart
     const bool placedBefore = where == WindowPlace::WhereItClosed && m_closedPlaces[kind].isValid();
     if (placedBefore)
         place = m_closedPlaces[kind];
-    // A saved rectangle may lie off the frame or have no size, and the frame may have
-    // shrunk since a window closed: it is brought back.
-    if (m_app.Win.WinLayoutMode == 2 || placedBefore)
-        place = ClampToArea(place, m_area.viewport()->size(), sub->minimumSizeHint());
-    sub->setGeometry(place);
+    // Inside the frame's client area, whatever the layout or the frame's size since the
+    // window closed.
+    PlaceSubWindow(*sub, place);
     BuildResultChart(m_app, kind, first, form->chart->model());
     form->chart->update();
     sub->setWindowTitle(caption);
@@ -161,7 +159,7 @@ void ResultWindowSet::showWarning()
     m_warningWindow = sub;
     // Where the Centiles window would stand, in every layout mode.
     const QSize size = platform::twipsToPixels(WarningSize).expandedTo(sub->sizeHint());
-    sub->setGeometry(platform::twipsToPixels(m_frame.windowPlaces().centileWarning(platform::pixelsToTwips(size))));
+    PlaceSubWindow(*sub, m_frame.windowPlaces().centileWarning(platform::pixelsToTwips(size)));
     sub->show();
 }
 
@@ -347,7 +345,7 @@ void ResultWindowSet::OpenDevianceWindow()
     form->Form_Load();
     sub->adjustSize();
     // Beside the monitor that opened it, over no window's controls.
-    sub->setGeometry(platform::twipsToPixels(m_frame.windowPlaces().devianceChart(platform::pixelsToTwips(sub->size()))));
+    PlaceSubWindow(*sub, m_frame.windowPlaces().devianceChart(platform::pixelsToTwips(sub->size())));
     sub->show();
 }
 

@@ -165,37 +165,49 @@ void ChooseWindowLayout(WinState& win, LayoutHost& host, int index)
     }
 }
 
-QRect ClampToArea(const QRect& place, const QSize& area, const QSize& minimum)
+QRect KeepInArea(const QRect& place, const QSize& area, const QSize& minimum)
 {
-    QRect clamped = place;
-    clamped.setWidth(std::max(place.width(), minimum.width()));
-    clamped.setHeight(std::max(place.height(), minimum.height()));
-    const QRect visible(QPoint(0, 0), area);
-    if (area.isEmpty() || visible.intersects(clamped))
-        return clamped;
-    clamped.moveLeft(std::clamp(clamped.left(), 0, std::max(0, area.width() - clamped.width())));
-    clamped.moveTop(std::clamp(clamped.top(), 0, std::max(0, area.height() - clamped.height())));
-    return clamped;
+    if (area.isEmpty())
+        return {place.topLeft(), place.size().expandedTo(minimum)};
+    return WindowPlaces::keepInside(QRectF(place), QSizeF(minimum), QRectF(QPointF(0, 0), QSizeF(area))).toRect();
 }
+
+namespace {
+
+// What the window needs: its own least size, and its form's with the frame's title and
+// borders around it (the frame's own hint can fall a few pixels short of its form's).
+QSize leastSize(const QMdiSubWindow& window)
+{
+    const QWidget* const form = window.widget();
+    if (form == nullptr)
+        return window.minimumSizeHint();
+    return (form->minimumSizeHint() + (window.size() - form->size())).expandedTo(window.minimumSizeHint());
+}
+
+QSize clientArea(const QMdiSubWindow& window)
+{
+    const QMdiArea* const area = window.mdiArea();
+    return area != nullptr ? area->viewport()->size() : QSize();
+}
+
+}  // namespace
 
 void PlaceSubWindow(QMdiSubWindow& window, const QRectF& twips)
 {
+    PlaceSubWindow(window, platform::twipsToPixels(twips));
+}
+
+void PlaceSubWindow(QMdiSubWindow& window, const QRect& pixels)
+{
     if (QWidget* const form = window.widget(); form != nullptr && form->layout() != nullptr)
         form->layout()->activate();
-    const QMdiArea* const area = window.mdiArea();
-    const QSize visible = area != nullptr ? area->viewport()->size() : QSize();
-    window.setGeometry(ClampToArea(platform::twipsToPixels(twips), visible, window.minimumSizeHint()));
-    GrowToContents(window);
+    window.setGeometry(pixels);
+    window.setGeometry(KeepInArea(pixels, clientArea(window), leastSize(window)));
 }
 
 void GrowToContents(QMdiSubWindow& window)
 {
-    // The frame's own hint can fall a few pixels short of its window's: the window's
-    // minimum with the frame's title and borders around it decides.
-    const QWidget* const form = window.widget();
-    if (form == nullptr)
-        return;
-    const QSize needed = (form->minimumSizeHint() + (window.size() - form->size())).expandedTo(window.minimumSizeHint());
-    if (needed.width() > window.width() || needed.height() > window.height())
-        window.resize(window.size().expandedTo(needed));
+    const QRect kept = KeepInArea(window.geometry(), clientArea(window), leastSize(window));
+    if (kept != window.geometry())
+        window.setGeometry(kept);
 }

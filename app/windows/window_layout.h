@@ -52,15 +52,18 @@ void SaveCurrentLayout(WinState& win, const LayoutHost& host);
 // the option dialog in WinOptionChoice (asked by the caller before).
 void ChooseWindowLayout(WinState& win, LayoutHost& host, int index);
 
-// A saved window place made usable in a client area of size `area`: no smaller than
-// `minimum`, and moved inside when it lies wholly off the area. A layout saved on
-// another screen, or a hand-edited "winuse", may hold either.
-QRect ClampToArea(const QRect& place, const QSize& area, const QSize& minimum);
+// A window place made usable in a client area of size `area`: no smaller than `minimum`
+// and inside the area, narrower or lower before it is moved (WindowPlaces::keepInside).
+// A layout saved on another screen, a hand-edited "winuse", a frame made smaller since
+// a window closed, or a window whose controls need more than its place, may need either.
+QRect KeepInArea(const QRect& place, const QSize& area, const QSize& minimum);
 
 // Puts a child window of the frame at a layout's rectangle in twips: never smaller than
-// its controls need (its layout is brought up to date first), and brought back onto the
-// frame's area when the rectangle lies off it. The windows' loading and the layouts use it.
+// its controls need (its layout is brought up to date first), and inside the frame's
+// client area. The windows' loading and the layouts use it.
 void PlaceSubWindow(QMdiSubWindow& window, const QRectF& twips);
-// The window made as large as its controls need, where it stands; run again once it
-// is shown, when the style has sized its controls.
+// The same for a rectangle in pixels.
+void PlaceSubWindow(QMdiSubWindow& window, const QRect& pixels);
+// The window made as large as its controls need, where it stands, and kept inside the
+// client area; run again once it is shown, when the style has sized its controls.
 void GrowToContents(QMdiSubWindow& window);

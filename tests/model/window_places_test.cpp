@@ -160,3 +160,28 @@ TEST(WindowPlaces, TheDevianceChartAndTheCentileWarningStandClearOfTheMonitorAnd
 }
 
 }  // namespace
+
+// A window kept inside an area of 800 by 600: it keeps its place where it fits; where it
+// reaches past an edge it first gives up size down to its least, and only then moves.
+TEST(WindowPlaces, AWindowShrinksToItsLeastBeforeItMovesInside)
+{
+    const QRectF area(0, 0, 800, 600);
+    const struct {
+        const char* what;
+        QRectF place;
+        QSizeF least;
+        QRectF want;
+    } cases[] = {
+        {"inside", {100, 50, 300, 200}, {200, 100}, {100, 50, 300, 200}},
+        {"smaller than its least", {100, 50, 100, 50}, {200, 100}, {100, 50, 200, 100}},
+        {"past the right and bottom, room to shrink", {600, 400, 400, 440}, {150, 120}, {600, 400, 200, 200}},
+        {"past the right and bottom, down to its least and moved",
+         {700, 550, 400, 440}, {300, 200}, {500, 400, 300, 200}},
+        {"above and left of the area", {-50, -20, 300, 200}, {100, 100}, {0, 0, 300, 200}},
+        {"larger than the area", {100, 100, 2000, 1500}, {900, 100}, {0, 100, 900, 500}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(WindowPlaces::keepInside(c.place, c.least, area), c.want);
+    }
+}

@@ -3,6 +3,7 @@
 
 #include "desktop_fixture.h"
 
+#include "model/data_edit.h"
 #include "model/menu_states.h"
 #include "windows/frmGo.h"
 
@@ -494,6 +495,121 @@ TEST_F(DataWindow, TheValueBoxShowsAndStoresEveryDigit)
         QTest::keyClick(d.txtValue, Qt::Key_Return);
         EXPECT_EQ(app->Data.DataMeasure[2], 72.63537);
         EXPECT_EQ(d.GrdData->row(), 3);
+        app->Data.DataSaved = 1;  // the next data set opens without the overwrite question
+        main.reset();
+    }
+}
+
+// After a value committed from the value box, its refit warning answered, the desktop
+// gives the frame its activation back only some time later: a key with Alt or Ctrl in
+// that time reaches the grid with its letter, as no shortcut took it. Alt+F opens the
+// File menu and types nothing (it once began an edit of the next record's age, which
+// the next Return stored as missing); Alt with a key of no menu types nothing either.
+TEST_F(DataWindow, AltAndCtrlKeysGoToTheMenusNeverIntoACell)
+{
+    frmData& d = load(3);
+    app->Fit.FitDone = 1;  // the commit warns of the refit
+    QTableWidget* const table = d.GrdData->table();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(0, 0)).center());
+    QTest::mouseClick(d.txtValue, Qt::LeftButton);
+    d.txtValue->selectAll();
+    QTest::keyClicks(d.txtValue, QStringLiteral("1.5"));
+    // The box is answered, and the window system has not yet activated the frame again.
+    messages.whileShown = [] { QApplication::setActiveWindow(nullptr); };
+    QTest::keyClick(d.txtValue, Qt::Key_Return);
+    messages.whileShown = nullptr;
+    ASSERT_EQ(messages.texts(), std::vector<QString>{RefitWarning});
+    ASSERT_EQ(app->Data.DataAge[1], 1.5);
+    ASSERT_EQ(d.GrdData->row(), 2);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+
+    // The keys go to the widget the frame keeps the focus in, as the window system's do.
+    QWidget* const focus = main->focusWidget();
+    ASSERT_EQ(focus, table);
+    QTest::keyClick(focus, Qt::Key_F, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(main->mnuFile->isVisible());
+    EXPECT_FALSE(d.Text1->isVisible());
+    EXPECT_NE(app->Data.DataState, 2);
+    main->mnuFile->hide();
+    QApplication::setActiveWindow(main.get());
+    table->setFocus();
+
+    // Keys of no menu, on the grid and in the value box, type nothing; Return then moves on.
+    QTest::keyClick(table, Qt::Key_Z, Qt::AltModifier);
+    QTest::keyClick(table, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(d.Text1->isVisible());
+    QTest::keyClick(table, Qt::Key_Return);
+    QTest::mouseClick(d.txtValue, Qt::LeftButton);
+    QTest::keyClick(d.txtValue, Qt::Key_Z, Qt::AltModifier);
+    EXPECT_EQ(d.txtValue->text(), QStringLiteral("3"));
+    QTest::keyClick(d.txtValue, Qt::Key_Return);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(app->Data.DataAge[i], i == 1 ? 1.5 : double(i)) << i;
+        EXPECT_EQ(app->Data.DataMeasure[i], 100.0 + i) << i;
+    }
+    EXPECT_EQ(app->Data.DataRowCount, 3);
+    EXPECT_EQ(messages.texts(), std::vector<QString>{RefitWarning});
+}
+
+// Escape throws the typed text away, in the editor over the cell and in the value box:
+// the cell and the box show the stored value, nothing is stored, no refit warning, the
+// save mark and the Graph items are as before; the next key begins a new value (Escape
+// once left "7" in the editor, and "4.56" typed later stored 74.56).
+TEST_F(DataWindow, EscapeThrowsTheTypedValueAway)
+{
+    const struct {
+        const char* road;
+        bool valueBox;
+    } cases[] = {{"over the cell", false}, {"in the value box", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        frmData& d = load(3);
+        app->Fit.FitDone = 1;
+        app->Data.DataSaved = 1;
+        app->Win.WinGraphItem[KindZScores] = true;
+        const std::int16_t stateBefore = app->Data.DataState;
+        QTableWidget* const table = d.GrdData->table();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(1, 0)).center());
+        QWidget* box = d.txtValue;
+        if (c.valueBox) {
+            QTest::mouseClick(d.txtValue, Qt::LeftButton);
+            d.txtValue->selectAll();
+        } else {
+            QTest::keyClick(table, Qt::Key_9);
+            QApplication::processEvents();
+            ASSERT_TRUE(d.Text1->isVisible());
+            box = d.Text1;
+        }
+        QTest::keyClicks(box, c.valueBox ? QStringLiteral("99") : QStringLiteral("9"));
+        ASSERT_EQ(d.txtValue->text(), QStringLiteral("99"));
+        ASSERT_EQ(app->Data.DataState, 2);
+        QTest::keyClick(box, Qt::Key_Escape);
+        EXPECT_FALSE(d.Text1->isVisible());
+        EXPECT_EQ(cell(2, 1), QStringLiteral("2.00"));
+        EXPECT_EQ(d.txtValue->text(), QStringLiteral("2"));
+        EXPECT_EQ(QApplication::focusWidget(), table);
+        EXPECT_EQ(app->Data.DataState, stateBefore);
+        EXPECT_EQ(app->Data.DataSaved, 1);
+        EXPECT_TRUE(app->Win.WinGraphItem[KindZScores]);
+        // Another cell clicked: nothing was pending to store.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(2, 1)).center());
+        EXPECT_EQ(app->Data.DataAge[2], 2.0);
+        EXPECT_TRUE(messages.texts().empty());
+
+        // "7", Escape, then "4.56" and Return over the same cell: 4.56.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(1, 0)).center());
+        QTest::keyClick(table, Qt::Key_7);
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        for (const QChar key : QStringLiteral("4.56")) {
+            QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+            QApplication::processEvents();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(app->Data.DataAge[2], 4.56);
+        EXPECT_EQ(messages.texts(), std::vector<QString>{RefitWarning});
+        messages.clear();
         app->Data.DataSaved = 1;  // the next data set opens without the overwrite question
         main.reset();
     }

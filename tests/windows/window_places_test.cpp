@@ -5,6 +5,7 @@
 
 #include "model_fixture.h"
 
+#include "model/menu_states.h"
 #include "platform/twips.h"
 #include "support/screens_folder.h"
 #include "windows/frmResult.h"
@@ -22,8 +23,9 @@
 
 namespace {
 
-// Screens of 1600 by 1000 and 800 by 600 pixels: the main window fills them.
+// Screens of 1600 by 1000, 1024 by 768 and 800 by 600 pixels: the main window fills them.
 constexpr QSize LargeScreen(1600, 1000);
+constexpr QSize MiddleScreen(1024, 768);
 constexpr QSize SmallScreen(800, 600);
 
 // A control the user works with: a button, a box, a list or a spin bar of its own (not
@@ -106,6 +108,16 @@ protected:
 
     void fit() { press(main->modelDialog()->cmdFit); }
 
+    // An edf loop of four models after the single fit: L and S up to 4.
+    void runEdfLoop(frmModel& model)
+    {
+        model.cmdFit->setFocus();
+        model.chkLoop->click();
+        type(model.txtLoop[L], QStringLiteral("4"));
+        type(model.txtLoop[S], QStringLiteral("4"));
+        press(model.cmdFit);
+    }
+
     // Ends the program as it stands and starts it again from a clean state.
     void restart()
     {
@@ -127,6 +139,28 @@ protected:
         // closes; the offscreen one leaves it with the menu.
         main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    }
+
+    // The frame's client area, in the coordinates of its windows and of the screen.
+    QRect clientArea() const { return {QPoint(0, 0), main->mdiArea->viewport()->size()}; }
+    QRect clientAreaOnScreen() const
+    {
+        return clientArea().translated(main->mdiArea->viewport()->mapToGlobal(QPoint(0, 0)));
+    }
+
+    // Every open window that reaches past the client area, as "title at rectangle".
+    std::string windowsOutside() const
+    {
+        QStringList outside;
+        for (const QMdiSubWindow* const window : stacking())
+            if (window->isVisible() && !clientArea().contains(window->geometry()))
+                outside << describe(window->windowTitle(), window->geometry());
+        return outside.join(QStringLiteral("; ")).toStdString();
+    }
+
+    static QString describe(const QString& title, const QRect& r)
+    {
+        return QStringLiteral("%1 at %2,%3 %4x%5").arg(title).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     }
 
     void picture(const QString& name) const
@@ -212,6 +246,112 @@ TEST_F(WindowPlacesOnScreen, StackedCascadesEveryOpenChartBesideTheDialogs)
     }
 }
 
+// Every window the program opens or places lies inside the frame's client area on the
+// small screens, in both layouts: the data window and the model dialog, the Monitor
+// after a failed fit (its button) and after an edf loop, every chart opened from the
+// Graph menu one after another (each with its title in view, none exactly over another),
+// the deviance chart, and the windows the layout commands place. At 1024 by 768 the
+// Monitor once opened past the right and bottom edges.
+TEST_F(WindowPlacesOnScreen, EveryWindowOpensInsideTheClientArea)
+{
+    for (const QSize screen : {MiddleScreen, SmallScreen}) {
+        for (const std::int16_t mode : {0, 1}) {
+            SCOPED_TRACE(QStringLiteral("%1 mode %2").arg(screen.width()).arg(mode).toStdString());
+            openOn(screen, mode);
+            frmModel& model = *main->modelDialog();
+            EXPECT_EQ(windowsOutside(), "");
+
+            failNextFit(model);
+            press(model.cmdMoni);
+            ASSERT_NE(main->monitorWindow(), nullptr);
+            EXPECT_EQ(windowsOutside(), "") << "after a failed fit";
+            press(model.cmdMoni);
+
+            fit();
+            EXPECT_EQ(windowsOutside(), "") << "after the first fit";
+            for (int kind = KindDataPlot; kind <= KindMAcceleration; ++kind)
+                chooseFromGraphMenu(static_cast<GraphKind>(kind));
+            EXPECT_EQ(windowsOutside(), "") << "every chart open";
+            if (screen == MiddleScreen)
+                picture(QStringLiteral("places-all-charts-%1-mode%2.png").arg(screen.width()).arg(mode));
+            // No chart exactly over another: each stands a step apart from every other,
+            // so that its title shows when it is brought forward.
+            for (int a = KindDataPlot; a <= KindMAcceleration; ++a)
+                for (int b = a + 1; b <= KindMAcceleration; ++b)
+                    EXPECT_GE((chart(GraphKind(a))->pos() - chart(GraphKind(b))->pos()).manhattanLength(), 10)
+                        << a << " and " << b;
+
+            // An edf loop opens the Monitor again, and its Plot the deviance chart.
+            runEdfLoop(model);
+            ASSERT_NE(main->monitorWindow(), nullptr);
+            EXPECT_EQ(windowsOutside(), "") << "after an edf loop";
+            if (screen == MiddleScreen)
+                picture(QStringLiteral("places-monitor-after-loop-%1-mode%2.png").arg(screen.width()).arg(mode));
+            press(main->monitorWindow()->cmdPlot);
+            ASSERT_NE(set().devianceWindow(), nullptr);
+            EXPECT_EQ(windowsOutside(), "") << "with the deviance chart";
+            if (screen == MiddleScreen)
+                picture(QStringLiteral("places-deviance-chart-%1-mode%2.png").arg(screen.width()).arg(mode));
+
+            for (const int item : {0, 1}) {
+                main->mnuWindowItem[item]->trigger();
+                EXPECT_EQ(windowsOutside(), "") << "Window item " << item;
+            }
+            if (screen == MiddleScreen)
+                picture(QStringLiteral("places-after-layout-%1-mode%2.png").arg(screen.width()).arg(mode));
+            restart();
+        }
+    }
+}
+
+// The dialogs and message boxes of the frame open inside its client area on the small
+// screens: the graph-edit dialog once opened at the top of the screen, over the menus.
+TEST_F(WindowPlacesOnScreen, DialogsOpenInsideTheClientArea)
+{
+    for (const QSize screen : {MiddleScreen, SmallScreen}) {
+        SCOPED_TRACE(screen.width());
+        openOn(screen, 1);
+        fit();
+        QStringList outside;
+        const auto inside = [&](QDialog& dialog) {
+            QApplication::processEvents();
+            if (!clientAreaOnScreen().contains(dialog.frameGeometry()))
+                outside << describe(dialog.windowTitle(), dialog.frameGeometry());
+            dialog.reject();
+        };
+        frmData& data = *main->dataWindow();
+        for (QPushButton* const button : {data.cmdGo, data.cmdSelect, data.cmdRename, data.cmdSum}) {
+            modals.script(inside);
+            button->click();
+        }
+        main->mnuEdit_Click();
+        for (QAction* const item : main->mnuEditPItem) {
+            if (!item->isEnabled())
+                continue;
+            modals.script(inside);
+            item->trigger();
+        }
+        main->mdiArea->setActiveSubWindow(chart(KindCentiles));
+        main->mnuEdit_Click();
+        modals.script(inside);
+        main->mnuEditItem[5]->trigger();  // Graph: the chart's settings
+        modals.script(inside);
+        main->mnuFileItem[FileExportItem]->trigger();
+        modals.script(inside);
+        main->mnuWindowItem[3]->trigger();  // Customise
+        modals.script(inside);
+        main->HAbout->trigger();
+        // The data-type dialog of the next text file.
+        app->Data.DataSaved = 1;
+        fileDialogs.script(write(QStringLiteral("more.txt"), simulated(50, growth)));
+        modals.script(inside);
+        main->mnuFileItem[1]->trigger();
+        EXPECT_EQ(modals.unused(), 0u);
+        EXPECT_EQ(outside.join(QStringLiteral("; ")).toStdString(), "");
+        restart();
+    }
+}
+
 TEST_F(WindowPlacesOnScreen, AWindowTheUserAsksForComesToTheFront)
 {
     openOn(LargeScreen, 0);
@@ -233,11 +373,7 @@ TEST_F(WindowPlacesOnScreen, AWindowTheUserAsksForComesToTheFront)
     // column of the criterion, where the loop's deviances are read.
     press(model.cmdMoni);
     onTop(main->child(CodeMonitor));
-    model.cmdFit->setFocus();
-    model.chkLoop->click();
-    type(model.txtLoop[L], QStringLiteral("4"));
-    type(model.txtLoop[S], QStringLiteral("4"));
-    press(model.cmdFit);
+    runEdfLoop(model);
     ASSERT_EQ(app->Mon.MonCount, 5);  // the single fit and four of the loop
     QMdiSubWindow* const monitor = main->child(CodeMonitor);
     onTop(monitor);
