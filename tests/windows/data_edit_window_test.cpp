@@ -179,8 +179,9 @@ TEST_F(DataEditWindow, SelectAllThenClearOrCutRightAfterAFitActOnEveryRecord)
         EXPECT_EQ(messages.texts(), std::vector<QString>{RefitWarning});
         EXPECT_EQ(d().DataRowCount, 0);
         EXPECT_EQ(app->Work.WorkCount, 0);
-        if (command == EditCutItem)
+        if (command == EditCutItem) {
             EXPECT_EQ(clipboard().count(PlatformLineEnd), 30);
+        }
         messages.whileShown = nullptr;
         messages.clear();
         main.reset();

@@ -293,7 +293,7 @@ TEST_F(FileRoads, SaveAsThroughTheToolkitsFileDialog)
     Desktop realDialogs{*app, messages, desktopDialogs, folder, [] {}};
     frmMain other(realDialogs);
     const auto answer = [this](const QString& name, const QString& filter) {
-        modals.script([=](QDialog& dialog) {
+        modals.script([=, this](QDialog& dialog) {
             auto& files = dynamic_cast<QFileDialog&>(dialog);
             EXPECT_EQ(files.windowTitle(), QStringLiteral("Save As"));
             EXPECT_EQ(files.selectedNameFilter(), QStringLiteral("System Files (*.lms)"));

@@ -421,9 +421,11 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
         ASSERT_TRUE(byAge.count(shown[r].front()));
         const QStringList& row = byAge[shown[r].front()];
         ASSERT_EQ(shown[r].size(), static_cast<qsizetype>(columns.size()));
-        for (std::size_t c = 0; c < columns.size(); ++c)
-            if (columns[c] >= 0)
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (columns[c] >= 0) {
                 EXPECT_EQ(shown[r][c].toStdString(), row.value(columns[c]).toStdString());
+            }
+        }
     }
 
     // And the fitted curves are near the ones the file was simulated from at every
@@ -853,7 +855,7 @@ TEST_F(HelpWorkedExample, ViewerFollowsTheContentsAnchors)
         browser->verticalScrollBar()->setValue(0);
         QApplication::processEvents();
         EXPECT_TRUE(viewer->grab().save(QDir(screens).filePath(QStringLiteral("help-viewer.png"))));
-        for (const QString anchor : {QStringLiteral("ex-export"), QStringLiteral("w-model"),
+        for (const QString& anchor : {QStringLiteral("ex-export"), QStringLiteral("w-model"),
                                      QStringLiteral("m-diagnostics"), QStringLiteral("limits"),
                                      QStringLiteral("m-fit"), QStringLiteral("l-converge")}) {
             browser->scrollToAnchor(anchor);
