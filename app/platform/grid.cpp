@@ -21,10 +21,6 @@ namespace {
 // The fixed rows are lines of the header: one, or two for a title over a column header.
 constexpr int MaxFixedRows = 2;
 
-}  // namespace
-
-namespace {
-
 bool printable(const QKeyEvent& event) { return !event.text().isEmpty() && event.text()[0].isPrint(); }
 
 }  // namespace

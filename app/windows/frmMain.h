@@ -13,9 +13,6 @@
 #include "windows/window_layout.h"
 
 #include <QMainWindow>
-
-class QDialog;
-class QKeyEvent;
 #include <QPointer>
 #include <QRect>
 
@@ -24,6 +21,8 @@ class QKeyEvent;
 #include <optional>
 #include <memory>
 
+class QDialog;
+class QKeyEvent;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;

@@ -11,6 +11,7 @@
 #include "model/model_history.h"
 #include "model/model_inputs.h"
 #include "model/preference_settings.h"
+#include "support/graph_edit_input.h"
 #include "support/recording_messages.h"
 #include "support/recording_windows.h"
 #include "support/scoped_locale.h"
@@ -142,15 +143,7 @@ void DialogNumbers::checkGraphRanges()
     g.GraphYTicks[KindQTests] = 3;
     GraphEdit dialog(*state, windows, messages);
     const GraphEditView v = dialog.Form_Load();
-    GraphEditInput in;
-    in.x = v.x;
-    in.y = v.y;
-    in.title = v.title;
-    in.leftTitle = v.leftTitle;
-    in.bottomTitle = v.bottomTitle;
-    in.orientation = v.orientation;
-    in.on = v.onOff == OnOff::On;
-    ASSERT_TRUE(dialog.cmdOK_Click(in)) << v.x.min.toStdString() << " " << v.x.max.toStdString();
+    ASSERT_TRUE(dialog.cmdOK_Click(InputAsLoaded(v))) << v.x.min.toStdString() << " " << v.x.max.toStdString();
     EXPECT_EQ(g.GraphXMin[KindQTests], -2.5f);
     EXPECT_EQ(g.GraphXMax[KindQTests], 12.75f);
     EXPECT_EQ(g.GraphYMin[KindQTests], 1.5e-7f);

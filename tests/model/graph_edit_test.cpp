@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "data/graph_settings.h"
 #include "model/chart_fill.h"
+#include "support/graph_edit_input.h"
 #include "support/recording_messages.h"
 #include "support/recording_windows.h"
 
@@ -38,17 +39,7 @@ protected:
     {
         g().GraphEditKind = static_cast<std::int16_t>(kind);
         GraphEdit dialog(*state, windows, messages);
-        const GraphEditView v = dialog.Form_Load();
-        GraphEditInput in;
-        in.x = v.x;
-        in.y = v.y;
-        in.allXChecked = v.allXChecked;
-        in.allYChecked = v.allYChecked;
-        in.title = v.title;
-        in.leftTitle = v.leftTitle;
-        in.bottomTitle = v.bottomTitle;
-        in.orientation = v.orientation;
-        in.on = v.onOff == OnOff::On;
+        GraphEditInput in = InputAsLoaded(dialog.Form_Load());
         edit(in);
         const bool closed = dialog.cmdOK_Click(in);
         changes = dialog.changes();
