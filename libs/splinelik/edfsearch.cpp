@@ -32,10 +32,11 @@ double EdfSearch::edfAtLog(double u)
     return e;
 }
 
-// The start is smoothed at alpha itself, which exp(ln(alpha)) may miss by a rounding.
-double EdfSearch::edfAtStart(double alpha, double u)
+// The start is smoothed at alpha itself, which exp(ln(alpha)) may miss by a rounding,
+// unless its edf is known.
+double EdfSearch::edfAtStart(double alpha, double u, double known)
 {
-    const double e = m_edfAt(alpha);
+    const double e = std::isnan(known) ? m_edfAt(alpha) : known;
     m_samples.push_back({u, e});
     return e;
 }
@@ -111,13 +112,13 @@ double EdfSearch::edfSmoothedAt(double alpha) const
     return at != m_samples.end() && at->u == u ? at->edf : std::numeric_limits<double>::quiet_NaN();
 }
 
-double EdfSearch::find(double alpha, double aim, double close, double& slope)
+double EdfSearch::find(double alpha, double aim, double close, double& slope, double edfAtAlpha)
 {
     m_samples.clear();
     double u = std::log(alpha);
     if (!std::isfinite(u))
         return alpha;
-    const double e = edfAtStart(alpha, u);
+    const double e = edfAtStart(alpha, u, edfAtAlpha);
     if (!std::isfinite(e))
         return alpha;
     // Smooths just outside the band, the nearer edge first.

@@ -3,6 +3,8 @@
 // by which the iteration sets each spline's parameter to meet its target edf.
 
 #include <functional>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace splinelik {
@@ -29,7 +31,9 @@ public:
     // or no bracket is found. slope: the slope of ln(edf - 2) against ln(alpha) that the
     // first secant step takes (-1/4 suits a spline far from both the straight line and
     // interpolation); on return the slope found across the aim, for the next search.
-    double find(double alpha, double aim, double close, double& slope);
+    // edfAtAlpha: the edf already smoothed at alpha itself, or NaN to smooth it.
+    double find(double alpha, double aim, double close, double& slope,
+                double edfAtAlpha = std::numeric_limits<double>::quiet_NaN());
 
     // The smooths the last search made.
     std::size_t smooths() const { return m_samples.size(); }
@@ -44,7 +48,7 @@ private:
     };
 
     double edfAtLog(double u);
-    double edfAtStart(double alpha, double u);
+    double edfAtStart(double alpha, double u, double known);
     std::pair<double, double> bounds(double u) const;
     void seek(double level, double window, double slope);
     void keepSlope(double aim, double& slope) const;

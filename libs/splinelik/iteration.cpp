@@ -692,7 +692,8 @@ struct Iteration {
                     }
                 }
                 EdfSearch search([&](double a) { return edfAt(k, a); });
-                AW[k] = search.find(AW[k], aim, (closely ? EdfAimShare : 0.5 * EdfDriftShare) * ctl.edfTol, edfSlope[k]);
+                AW[k] = search.find(AW[k], aim, (closely ? EdfAimShare : 0.5 * EdfDriftShare) * ctl.edfTol,
+                                    edfSlope[k], e);
                 e = search.edfSmoothedAt(AW[k]);
                 if (!std::isfinite(e))
                     e = edfAt(k, AW[k]);

@@ -141,6 +141,16 @@ constexpr double MaxBendIntensity = 1e100;
 // (j1, j2), with the slope per unit of the whole age range. Zero is no information.
 struct Information {
     double a = 0.0, b = 0.0, c = 0.0, j1 = 0.0, j2 = 0.0;
+    // ac - b^2, carried along as a sum of positive terms rather than taken from a, b
+    // and c, where it cancels when the information is nearly singular.
+    double det = 0.0;
+
+    // The information of one more value at the knot, of weight w: det grows by w c.
+    void addWeight(double w)
+    {
+        a = a + w;
+        det = det + w * c;
+    }
 };
 
 // Carries information at one knot to the next one, d (as a fraction of the age range)
@@ -173,8 +183,14 @@ inline Carried carryMatrix(Information& s, double d, double q)
     t.v12 = q * d * d / 2.0;
     t.v22 = q * d;
     const double detV = q * q * d * d * d * d / 12.0;
-    const double detM = t.a * t.c - t.b * t.b;
-    t.perDivisor = 1.0 / ((1.0 + (t.v11 * t.a + 2.0 * t.v12 * t.b + t.v22 * t.c)) + detV * detM);
+    // Moving along the line changes neither det(M) nor tr(V M), which is
+    // v11 a - 2 v12 b + v22 c of the information before the move: both are taken from
+    // s itself, so that the division waits on no more than s. Since v12^2 = 3/4 v11 v22,
+    // the middle term is at most 0.87 of the outer two. The determinant moves to
+    // det(M) / divisor.
+    const double detM = s.det;
+    t.perDivisor = 1.0 / ((1.0 + detV * detM) + ((t.v11 * s.a - 2.0 * t.v12 * s.b) + t.v22 * s.c));
+    s.det = detM * t.perDivisor;
     s.a = (t.a + detM * t.v22) * t.perDivisor;
     s.b = (t.b - detM * t.v12) * t.perDivisor;
     s.c = (t.c + detM * t.v11) * t.perDivisor;
@@ -331,14 +347,14 @@ void smoothBySweeps(std::span<const double> xk, std::span<const double> yk,
             else if (plan)
                 keepCarrier(plan->gaps[j - 1].down, t);
         }
-        up.a = up.a + cm(i, 4);
+        up.addWeight(cm(i, 4));
         w(i, 1) = up.a;
         w(i, 2) = up.b;
         w(i, 3) = up.c;
         w(j, 6) = down.a;
         w(j, 7) = down.b;
         cm(j, 1) = down.c;
-        down.a = down.a + cm(j, 4);
+        down.addWeight(cm(j, 4));
         if constexpr (values) {
             up.j1 = up.j1 + cm(i, 4) * y(i);
             w(i, 4) = up.j1;

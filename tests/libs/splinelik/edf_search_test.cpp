@@ -122,6 +122,16 @@ TEST(EdfSearch, LandsOnThePlainSearchsParameterInFewerSmooths)
             EXPECT_LT(slope, 0.0);
             plainSmooths += expected.smooths;
             searchSmooths += static_cast<int>(search.smooths());
+
+            // Told the edf at the start, it smooths there no more and lands alike.
+            int smooths = 0;
+            EdfSearch told([&](double a) {
+                ++smooths;
+                return edf(a);
+            });
+            double toldSlope = -0.25;
+            EXPECT_EQ(told.find(start, c.aim, close, toldSlope, edf(start)), expected.alpha);
+            EXPECT_EQ(smooths, static_cast<int>(told.smooths()) - 1);
         }
         EXPECT_LT(std::abs(edf(plain.alpha) - c.aim), close);
     }
