@@ -92,9 +92,12 @@ inline constexpr double CreepingGainRatio = 0.25;
 // The farthest such a step is taken: this many times its own length.
 inline constexpr double MostStepExtension = 64.0;
 // The least curvature of a scoring step in any direction, as a share of the expected
-// information's: steps go at most this many times further than the expected
-// information's would.
-inline constexpr double LeastStepCurvature = 0.2;
+// information's: steps go at most 1 / this times further than the expected
+// information's would. Where the observed information is nearly flat (L and S
+// trading off, a ridge of the likelihood) a larger share keeps the steps short, and
+// the fit creeps along the ridge a fraction of the way a cycle; the trust limit and
+// the halvings guard the longer steps.
+inline constexpr double LeastStepCurvature = 0.01;
 
 // A growth of the backfitting change of S from dsOld to ds (both weighted sums over
 // the ages) that a log-link fit takes for divergence: more than 1.5-fold, while the
