@@ -59,7 +59,8 @@ TEST(FitConvergence, AConvergedFitContinuedFromItsOwnResultDoesNotMove)
     // likelihood): a fit at its maximum moves its penalised deviance by less than 0.1.
     // creeps_4000 once stopped 15.7 short of its maximum, outliers_4000 36,000 short,
     // both "converged"; frozen_log_201 and frozen_line_125 ended at the outer limit
-    // with curves that never moved (deviances 871,176 and 50,213).
+    // with curves that never moved (deviances 871,176 and 50,213); ridge_385 crept
+    // along a flat ridge past the default 20 cycles.
     ScopedTempDir dir;
     const LmsData growth = simulate(2000, 0.1, 5, referenceCurves());
     const LmsCurves wide{[](double) { return 0.5; }, [](double t) { return 0.5 + 0.3 * t; },
@@ -78,6 +79,7 @@ TEST(FitConvergence, AConvergedFitContinuedFromItsOwnResultDoesNotMove)
         {"frozen_line_125 2/4/2 log", readCaseFile("frozen_line_125.txt"), {0, 2, 4, 2}, 1},
         {"nonpositive_160 2/4/2 identity", readCaseFile("nonpositive_160.txt"), {0, 2, 4, 2}, 0},
         {"slow_33 2/4/2 identity", readCaseFile("slow_33.txt"), {0, 2, 4, 2}, 0},
+        {"ridge_385 2/4/2 log", readCaseFile("ridge_385.txt"), {0, 2, 4, 2}, 1},
     };
     for (const ModelCase& c : cases) {
         SCOPED_TRACE(c.name);
