@@ -378,21 +378,27 @@ TEST(FitConvergence, AFitCreepingAlongAFlatRidgeConvergesWithinTheDefaultLimit)
     // likelihood from cycle 20 but crept on by a few thousandths a cycle, "not
     // converged" until cycle 84. Its whole steps, which gain a steady share of the step
     // before, are now taken on along their direction: it converges within the default
-    // 20 cycles, at the top a fit given 300 cycles reaches (within 0.01, the deviance
-    // the edf tolerance leaves open here), and does not move when continued.
+    // 20 cycles: at the top of its smoothing parameters (a fit from new starting curves
+    // given those parameters and 300 cycles reaches it within 0.001), and within 0.01
+    // of where a fit given 300 cycles ends (the deviance the edf tolerance leaves open
+    // here, its smoothing parameters landing elsewhere within it).
     ScopedTempDir dir;
     const LmsData d = readCaseFile("slow_33.txt");
-    const auto fitWithLimit = [&](std::int32_t limit) {
+    const auto fitWithLimit = [&](std::int32_t limit, const std::array<double, 4>* alpha) {
         FitRun r;
         r.prepare(d);
         r.edf = {0, 2, 4, 2};
         r.itlim[2] = limit;
+        if (alpha) {
+            r.alpha = *alpha;
+            r.ialpha = 1;
+        }
         r.fit(d);
         EXPECT_EQ(r.ifault, 0) << limit;
-        return penalisedDeviance(r, d);
+        return std::pair{penalisedDeviance(r, d), r.alpha};
     };
-    const double atDefault = fitWithLimit(20);
+    const auto [atDefault, alpha] = fitWithLimit(20, nullptr);
     EXPECT_LE(parseMonitor(readFile("monitor")).cycles, 20);
-    const double atLength = fitWithLimit(300);
-    EXPECT_NEAR(atDefault, atLength, 0.01);
+    EXPECT_NEAR(fitWithLimit(300, &alpha).first, atDefault, 0.001);
+    EXPECT_NEAR(fitWithLimit(300, nullptr).first, atDefault, 0.01);
 }
