@@ -9,6 +9,7 @@
 //     build/bin/fit_sweep --only 4,30,126 --out some.csv     # chosen sets (ids as in the CSV)
 //     build/bin/fit_sweep --compare before.csv after.csv    # what a change did
 //     build/bin/fit_sweep --outer 200 --out long.csv         # every fit with 200 outer cycles
+//     build/bin/fit_sweep --large --sets 60 --out large.csv  # sets of 20,000 to 100,000 records
 //     build/bin/fit_sweep --at-alphas before.csv --out at.csv   # before's converged fits
 //                                                               # refitted at their alphas
 //
@@ -93,6 +94,8 @@ constexpr const char* CsvHeader =
 std::map<std::string, std::array<double, 4>> atAlphas;
 // --outer: the outer-cycle limit of every fit (0: the program's default).
 std::int32_t outerLimit = 0;
+// --large: the large sets instead of the varied ones.
+sweep::Family family = sweep::Family::Varied;
 
 // The working data set of a sweep set, prepared as the program prepares one it has read.
 std::unique_ptr<AppState> preparedState(const sweep::SweepSet& set)
@@ -111,7 +114,7 @@ std::string number(double v, int digits)
 // fit depends on the one before), and writes one line each.
 void fitSet(int id, std::uint64_t seed, std::ostream& out)
 {
-    const sweep::SweepSet set = sweep::Simulate(sweep::DesignOf(id, seed), seed);
+    const sweep::SweepSet set = sweep::Simulate(sweep::DesignOf(id, seed, family), seed);
     const std::unique_ptr<const AppState> prepared = preparedState(set);
     const QString folder = QString::fromStdString(std::filesystem::current_path().string());
     QuietMessages messages;
@@ -203,7 +206,7 @@ std::vector<int> setOrder(int first, int count, std::uint64_t seed)
     std::iota(ids.begin(), ids.end(), first);
     std::vector<std::int64_t> size(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i) {
-        const sweep::SetDesign d = sweep::DesignOf(ids[i], seed);
+        const sweep::SetDesign d = sweep::DesignOf(ids[i], seed, family);
         size[i] = static_cast<std::int64_t>(d.n) + 20 * d.distinctAges;
     }
     std::vector<std::size_t> by(ids.size());
@@ -447,6 +450,7 @@ int compare(const std::string& beforeFile, const std::string& afterFile, double 
 void usage()
 {
     std::cerr << "usage: fit_sweep [--sets N] [--first ID] [--only ID,ID,...] [--seed S] [--jobs J] [--out FILE] [--outer N]\n"
+                 "                 [--large]  # sets of 20,000 to 100,000 records instead\n"
                  "       fit_sweep --at-alphas RUN.csv [--out FILE]  # each converged fit of RUN at its alphas\n"
                  "       fit_sweep --compare BEFORE.csv AFTER.csv [--dev-tol 0.1] [--edf-tol 0.05]\n";
 }
@@ -488,6 +492,8 @@ int main(int argc, char** argv)
             devTol = std::stod(value());
         else if (a == "--outer")
             outerLimit = std::stoi(value());
+        else if (a == "--large")
+            family = sweep::Family::Large;
         else if (a == "--edf-tol")
             edfTol = std::stod(value());
         else if (a == "--at-alphas") {

@@ -9,6 +9,7 @@
 //     build/bin/fit_trace --file creeps_4000.txt --edf 2/5/2 --outer 100
 //     build/bin/fit_trace --file heights.txt --edf 3/5/3 --weights-times 1e9
 //     build/bin/fit_trace --batch --set 29      # one line a fit at 2/4/2, 3/5/3 and 4/7/4
+//     build/bin/fit_trace --seed 7 --large --set 12 --edf 3/5/3   # a set of another sweep
 //
 // --batch fits the set at the sweep's triples (or those LMS_TRIPLES lists, e.g.
 // "2/2/2 3/2/3"), each continued from its own result, one line a fit; --alpha L/M/S
@@ -165,8 +166,8 @@ Outcome fit(AppState& state)
 void print(const char* title, const Outcome& o, const FitState& fit)
 {
     const auto& r = o.report;
-    std::printf("%s: status %d, P.Dev %.4f, edfs %.4f %.4f %.4f, alpha %.10g %.10g %.10g, %.3f s\n", title, o.status,
-                o.pdev, fit.FitEdf[1], fit.FitEdf[2], fit.FitEdf[3], fit.FitAlpha[1], fit.FitAlpha[2],
+    std::printf("%s: status %d, cycles %zu, P.Dev %.4f, edfs %.4f %.4f %.4f, alpha %.10g %.10g %.10g, %.3f s\n", title, o.status,
+                r.pll.size(), o.pdev, fit.FitEdf[1], fit.FitEdf[2], fit.FitEdf[3], fit.FitAlpha[1], fit.FitAlpha[2],
                 fit.FitAlpha[3], o.seconds);
     std::printf("  attempts %d, halvings %d, searches %d, from the log-normal start %d, from near line %d, "
                 "diverged %d, frozen %d\n",
@@ -193,8 +194,12 @@ int main(int argc, char** argv)
     std::array<double, 4> edf{0, 3, 5, 3};
     int link = 0, outer = 20, inner = 10;
     double innerTol = 0.001;
+    double edfTol = 0.0;
     double weightsTimes = 1.0;
     bool batch = false;
+    // --seed and --large, given before --set, choose the sweep whose set it is.
+    std::uint64_t seed = 20261217;
+    sweep::Family family = sweep::Family::Varied;
     std::array<double, 4> fixedAlpha{};
     std::string batchId = "file";
     for (int i = 1; i < argc; ++i) {
@@ -209,9 +214,12 @@ int main(int argc, char** argv)
         } else if (a == "--batch") {
             batch = true;
             --i;
+        } else if (a == "--large") {
+            family = sweep::Family::Large;
+            --i;
         } else if (a == "--set") {
             batchId = v;
-            const sweep::SweepSet set = sweep::Simulate(sweep::DesignOf(std::stoi(v), 20261217), 20261217);
+            const sweep::SweepSet set = sweep::Simulate(sweep::DesignOf(std::stoi(v), seed, family), seed);
             if (!batch)
                 std::cout << sweep::Describe(set.design) << '\n';
             records = {set.age, set.measure, set.weight, set.design.weighted};
@@ -223,10 +231,14 @@ int main(int argc, char** argv)
             link = v == "log" ? 1 : 0;
         } else if (a == "--outer") {
             outer = std::stoi(v);
+        } else if (a == "--seed") {
+            seed = std::stoull(v);
         } else if (a == "--inner") {
             inner = std::stoi(v);
         } else if (a == "--inner-tol") {
             innerTol = std::stod(v);
+        } else if (a == "--edf-tol") {
+            edfTol = std::stod(v);
         } else if (a == "--weights-times") {
             weightsTimes = std::stod(v);
         } else {
@@ -347,6 +359,8 @@ int main(int argc, char** argv)
         state->Fit.FitAlphaGiven = 1;
     }
     state->Fit.FitTolerances[2] = innerTol;
+    if (edfTol > 0.0)
+        state->Fit.FitTolerances[4] = edfTol;
     Outcome first;
     if (const char* old = std::getenv("LMS_OLD_LIBRARY")) {
         void* handle = ::dlopen(old, RTLD_NOW | RTLD_LOCAL);

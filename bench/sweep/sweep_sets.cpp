@@ -106,12 +106,13 @@ double TrueM(const SetDesign& d, double age)
     return d.medianScale * shape;
 }
 
-SetDesign DesignOf(int id, std::uint64_t seed)
+SetDesign DesignOf(int id, std::uint64_t seed, Family family)
 {
     Stream s(mix(seed, static_cast<std::uint64_t>(id), 1));
     SetDesign d;
     d.id = id;
-    d.n = static_cast<std::int32_t>(std::lround(s.logUniform(30.0, 100000.0)));
+    const bool large = family == Family::Large;
+    d.n = static_cast<std::int32_t>(std::lround(s.logUniform(large ? 20000.0 : 30.0, 100000.0)));
     const AgeRange& range = AgeRanges[s.index(std::size(AgeRanges))];
     d.ageUnit = range.unit;
     d.ageFrom = range.from;
@@ -121,6 +122,8 @@ SetDesign DesignOf(int id, std::uint64_t seed)
     const std::int32_t most = std::min({d.n, work::maxDistinctAges(d.n), onGrid, 8000});
     d.distinctAges = std::clamp(static_cast<std::int32_t>(std::lround(s.logUniform(5.0, 8000.0))), 5, most);
     d.shape = static_cast<MedianShape>(s.index(6));
+    if (large && s.chance(0.5))
+        d.shape = MedianShape::SteepEarly;
     d.medianScale = std::pow(10.0, s.uniform(-3.0, 3.0));
     d.sFrom = s.logUniform(0.02, 0.4);
     d.sTo = std::clamp(d.sFrom * s.logUniform(0.4, 2.5), 0.02, 0.4);

@@ -49,8 +49,13 @@ double TrueL(const SetDesign& d, double age);
 double TrueM(const SetDesign& d, double age);
 double TrueS(const SetDesign& d, double age);
 
+// What kind of sets a sweep draws: the varied ones above, or large ones (N log-uniform
+// from 20,000 to 100,000, half of them with a steep early rise of the median), where
+// a few units of the log-likelihood per record add up and the fit meets its slowest roads.
+enum class Family { Varied, Large };
+
 // The design of set number id under the given seed.
-SetDesign DesignOf(int id, std::uint64_t seed);
+SetDesign DesignOf(int id, std::uint64_t seed, Family family = Family::Varied);
 // The records of a design (drawn from a stream of its own).
 SweepSet Simulate(const SetDesign& design, std::uint64_t seed);
 // A short description without commas: unit, range, shape, scale, S, L and extras.
