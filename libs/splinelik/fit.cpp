@@ -156,22 +156,20 @@ public:
         a_.ifault = a_.itlim[2];
         applyHeld();
         asked_ = {a_.edf[0], a_.edf[1], a_.edf[2]};
-        const bool anyLine = blocks_.xg.size() >= 3 && std::ranges::any_of(asked_, IsLine);
-        std::optional<AttemptOutcome> entry;
-        if (anyLine && a_.continueFromNearLine)
-            entry = keep();
+        // The call's entry, from which the continuation of a model with straight lines
+        // and the careful steps start; without room to keep it, neither is tried.
+        const std::optional<AttemptOutcome> entry = keep();
 
-        const bool ageScaleBuilt = road();
+        const bool ageScaleBuilt = roads(entry);
 
-        // A model with straight-line curves still climbing at the outer limit is
-        // continued from the fit of its neighbour, the same model with each straight
-        // line a spline of edf NearLineEdf: through curved data it creeps toward its
-        // solution from curves far from it, where the neighbour finishes, and from the
-        // neighbour's curves (with the same smoothing parameters for the other curves) it
-        // starts beside it. A model that failed on its road is not: it fails within the
-        // time of its attempt and the retry.
-        if (entry && ageScaleBuilt && a_.ifault == 4 && continueFromNeighbour(*entry, asked_))
-            report_.continuedFromNearLine = true;
+        // A fit the long steps did not converge is made again from the same entry with
+        // the careful steps (every road above with them), which converge where the long
+        // steps overshoot a maximum or chase the smoothing parameters round a ridge. The
+        // careful result stands when it is a better outcome, or, both ending at the outer
+        // limit, the higher penalised log-likelihood: a fit left unconverged is never
+        // further from its maximum than the careful steps would have left it.
+        if (entry && ageScaleBuilt && a_.ifault != 0 && ctl_.stepRules == StepRules::Long)
+            report_.carefulRoad = carefully(*entry);
 
         report_.attempts = attempts_;
         if (a_.report != nullptr)
@@ -253,6 +251,45 @@ private:
         ITER(obs_, blocks_, a_.edf, a_.alpha, a_.result, a_.ifault, ctl_, p_, record_, report_);
         ++attempts_;
         return true;
+    }
+
+    // The road of the model from the entry and, for a model with straight-line curves
+    // still climbing at the outer limit, its continuation from the fit of its neighbour,
+    // the same model with each straight line a spline of edf NearLineEdf: through curved
+    // data it creeps toward its solution from curves far from it, where the neighbour
+    // finishes, and from the neighbour's curves (with the same smoothing parameters for
+    // the other curves) it starts beside it. A model that failed on its road is not
+    // continued: it fails within the time of its attempt and the retry. False when the
+    // age scale cannot be built.
+    bool roads(const std::optional<AttemptOutcome>& entry)
+    {
+        if (!road())
+            return false;
+        const bool anyLine = blocks_.xg.size() >= 3 && std::ranges::any_of(asked_, IsLine);
+        if (entry && anyLine && a_.continueFromNearLine && a_.ifault == 4 &&
+            continueFromNeighbour(*entry, asked_))
+            report_.continuedFromNearLine = true;
+        return true;
+    }
+
+    // The fit made again from the entry with the careful steps; its result stands when
+    // it is a better outcome than the one standing or, both at the outer limit, climbed
+    // higher. True when it stands.
+    bool carefully(const AttemptOutcome& entry)
+    {
+        std::optional<AttemptOutcome> standing = keep();
+        if (!standing)
+            return false;
+        putBack(entry);
+        ctl_.stepRules = StepRules::Careful;
+        const bool built = roads(entry);
+        ctl_.stepRules = StepRules::Long;
+        const bool better = outcomeRank(a_.ifault) < outcomeRank(standing->ifault) ||
+                            (a_.ifault == 4 && standing->ifault == 4 && a_.result[4] > standing->result[4]);
+        if (built && better)
+            return true;
+        putBack(*standing);
+        return false;
     }
 
     // The attempt ended 999 because it ran away.

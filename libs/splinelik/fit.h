@@ -81,7 +81,10 @@ inline constexpr double TwoPi = 6.283185005187988;
 // the same rule. Status 999 when the fit runs away or cannot climb, when the age scale
 // cannot be built, when "monitor" cannot be written, or when the backfitting or outer
 // limit is below 1 or a weight is negative or no number (refused before anything is
-// fitted).
+// fitted). A fit the long step rules leave
+// unconverged is made again from the call's entry with the careful ones (see
+// StepRules); the careful result stands when it is a better outcome or, both at the
+// outer limit, climbed higher.
 void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments& args);
 
 }  // namespace splinelik

@@ -75,6 +75,10 @@ struct Iteration {
     std::array<double, 3> edfOfStep{};
     // Slope of ln(edf - 2) against ln(alpha) that each spline's last search found.
     std::array<double, 3> edfSlope{-0.25, -0.25, -0.25};
+    // Where each spline's last search started: ln(alpha) and ln(edf - 2) at the curves
+    // as they then stood (see shortenOvershoot).
+    std::array<double, 3> searchFromLogAlpha{}, searchFromLogEdf{};
+    std::array<bool, 3> searched{};
     double PLL = 0.0;
     double ll = 0.0;           // log-likelihood of the current curves
     double DS = 0.0, DSOLD = 0.0;
@@ -277,7 +281,9 @@ struct Iteration {
                     h.ls = S * h.ls;
                     h.ms = S * h.ms;
                 }
-                step = stepInformation(expected, h, LeastStepCurvature);
+                step = stepInformation(expected, h,
+                                       ctl.stepRules == StepRules::Careful ? CarefulStepCurvature
+                                                                           : LeastStepCurvature);
             }
             il[i] = step.ll;
             im[i] = step.mm;
@@ -595,6 +601,35 @@ struct Iteration {
         return fall > RunawayFall * std::abs(startLl) && fall >= pllTol;
     }
 
+    // Curve k's search has moved its alpha from `from`, where its edf at the curves as
+    // they stand is edfFrom, toward `aim`. Since the last search of the curve, its alpha
+    // moved and the curves followed; the slope of ln(edf - 2) against ln(alpha) over that
+    // round is the one that counts when the curves follow the new alpha too. Where it is
+    // steeper than the smoother's own slope at these curves, the curves following the last
+    // alpha carried the edf further the same way: left alone, the alpha and the curves
+    // overshoot each other in turn and, with long steps along a ridge of the likelihood,
+    // chase each other round it for ever. The alpha is then moved along the round's slope
+    // instead, a shorter move the same way, and the two settle together.
+    void shortenOvershoot(std::size_t k, double from, double edfFrom, double aim, IterationReport& report)
+    {
+        if (!(edfFrom > 2.0))
+            return;
+        const double logFrom = std::log(from), logEdf = std::log(edfFrom - 2.0);
+        if (searched[k] && logFrom != searchFromLogAlpha[k]) {
+            const double round = (logEdf - searchFromLogEdf[k]) / (logFrom - searchFromLogAlpha[k]);
+            const double wanted = std::log(aim - 2.0) - logEdf;
+            const double moved = std::log(AW[k]) - logFrom;
+            if (moved != 0.0 && round < 0.0 && std::isfinite(round) && std::abs(round) > std::abs(wanted / moved)) {
+                AW[k] = std::exp(logFrom + wanted / round);
+                edfOfStep[k] = edfAt(k, AW[k]);
+                ++report.shortened;
+            }
+        }
+        searchFromLogAlpha[k] = logFrom;
+        searchFromLogEdf[k] = logEdf;
+        searched[k] = true;
+    }
+
     // Do the edfs of the step just made meet their targets within tol?
     bool targetsMet(double tol) const
     {
@@ -680,24 +715,31 @@ struct Iteration {
                 // aimed at just inside it.
                 const double inside = EdgeShare * ctl.edfTol;
                 const double aim = std::clamp(EDFT[k], 2.0 + inside, static_cast<double>(ng) - inside);
+                const double from = AW[k], edfFrom = e;
                 // An edf that has drifted a little is usually brought back by one step
                 // along the slope of ln(edf - 2) against ln(alpha) the last search found.
+                bool found = false;
                 if (closely && e > 2.0 && std::abs(e - aim) < ctl.edfTol) {
                     const double trial = AW[k] * std::exp((std::log(aim - 2.0) - std::log(e - 2.0)) / edfSlope[k]);
                     const double te = edfAt(k, trial);
                     if (std::abs(te - aim) < EdfDriftShare * ctl.edfTol) {
                         AW[k] = trial;
-                        edfOfStep[k] = te;
-                        continue;
+                        e = te;
+                        found = true;
                     }
                 }
-                EdfSearch search([&](double a) { return edfAt(k, a); });
-                AW[k] = search.find(AW[k], aim, (closely ? EdfAimShare : 0.5 * EdfDriftShare) * ctl.edfTol,
-                                    edfSlope[k], e);
-                e = search.edfSmoothedAt(AW[k]);
-                if (!std::isfinite(e))
-                    e = edfAt(k, AW[k]);
-                ++report.searches;
+                if (!found) {
+                    EdfSearch search([&](double a) { return edfAt(k, a); });
+                    AW[k] = search.find(AW[k], aim, (closely ? EdfAimShare : 0.5 * EdfDriftShare) * ctl.edfTol,
+                                        edfSlope[k], e);
+                    e = search.edfSmoothedAt(AW[k]);
+                    if (!std::isfinite(e))
+                        e = edfAt(k, AW[k]);
+                    ++report.searches;
+                }
+                edfOfStep[k] = e;
+                shortenOvershoot(k, from, edfFrom, aim, report);
+                continue;
             }
             edfOfStep[k] = e;
         }
@@ -873,7 +915,7 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
         // A whole step that gained a steady share of the one before it creeps along a
         // flat direction: it is taken on past its end.
         double gain = comparable && whole ? it.PLL - from : 0.0;
-        if (gain > 0.0 && lastGain > 0.0 && it.STRDONE) {
+        if (ctl.stepRules == StepRules::Long && gain > 0.0 && lastGain > 0.0 && it.STRDONE) {
             const double ratio = gain / lastGain;
             if (ratio >= CreepingGainRatio && ratio < 1.0) {
                 const double share = std::min(1.0 / (1.0 - std::sqrt(ratio)), MostStepExtension);

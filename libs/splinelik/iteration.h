@@ -58,6 +58,13 @@ struct PrivateArrays {
     std::array<SmoothingPlan, 3> plans;
 };
 
+// The rules the scoring steps follow. The long steps size a step by the observed
+// information down to LeastStepCurvature of the expected one and take a creeping step on
+// past its end: most fits converge in fewer cycles. The careful steps stop at
+// CarefulStepCurvature and never go past a step's end: slower, but a fit whose long
+// steps overshoot a maximum, or chase the smoothing parameters round a ridge, reaches it.
+enum class StepRules { Long, Careful };
+
 // What the iteration takes from FIT's arguments, with the log-likelihood constant.
 struct IterationControls {
     std::int32_t innerLimit = 10;  // backfitting cycles per outer cycle
@@ -73,6 +80,7 @@ struct IterationControls {
     // Size the scoring steps by the observed information where it curves more than
     // the expected one. Only the tests turn it off, to show what it buys.
     bool observedInformation = true;
+    StepRules stepRules = StepRules::Long;
 };
 
 // The most halvings of one outer step, of a step that diverged (its backfitting's
@@ -98,6 +106,9 @@ inline constexpr double MostStepExtension = 64.0;
 // the fit creeps along the ridge a fraction of the way a cycle; the trust limit and
 // the halvings guard the longer steps.
 inline constexpr double LeastStepCurvature = 0.01;
+// The least curvature of a careful step: its steps go at most five times further than
+// the expected information's.
+inline constexpr double CarefulStepCurvature = 0.2;
 
 // A growth of the backfitting change of S from dsOld to ds (both weighted sums over
 // the ages) that a log-link fit takes for divergence: more than 1.5-fold, while the
@@ -112,13 +123,15 @@ struct IterationReport {
     int halvings = 0;       // halvings of outer steps
     int searches = 0;       // searches for a smoothing parameter
     int extensions = 0;     // whole steps taken on past their end (see ITER)
+    int shortened = 0;      // moves of a smoothing parameter shortened to its round's slope
     std::vector<double> pll;  // penalised log-likelihood at the start of each outer cycle
     // Filled by the driver: attempts made, whether the result standing is that of the
-    // retry from the log-normal start, or of the continuation of a model with straight
-    // lines from the fit of its neighbour at NearLineEdf.
+    // retry from the log-normal start, of the continuation of a model with straight
+    // lines from the fit of its neighbour at NearLineEdf, or of the careful steps.
     int attempts = 0;
     bool fromLogNormalStart = false;
     bool continuedFromNearLine = false;
+    bool carefulRoad = false;
 };
 
 // ITER: one fit attempt from the curves in LG, MG, SG. Writes Z, the curves, the
@@ -133,8 +146,11 @@ struct IterationReport {
 // search when its edf has left the edf tolerance of the target, and, once a whole step
 // moved the fitted distribution by less than ten times the backfitting tolerance (near
 // the maximum), when it has left a tenth of the tolerance; with ialpha 1 alpha is used
-// as given. A curve with target edf exactly 2 is fitted as the weighted straight line
-// of its working values.
+// as given. A search that finds the edf carried past its target by the curves following
+// the last search's alpha moves the alpha by the slope that round showed, a shorter
+// move, so that alpha and curves settle rather than overshoot each other in turn. A
+// curve with target edf exactly 2 is fitted as the weighted straight line of its
+// working values.
 //
 // A step is judged at the start of the next cycle by the penalised log-likelihood
 // under the smoothing parameters it was made with, against its start under the same
@@ -151,10 +167,11 @@ struct IterationReport {
 //
 // Along a flat direction of the likelihood (a ridge where L and S trade against each
 // other, or lines fitted through curved data) whole steps each go only a small part of
-// the way, and the gains of successive steps shrink by a steady ratio r. When two
-// whole steps in a row gained with r at least CreepingGainRatio, the last one is taken
-// on past its end: to where such steps would end, 1/(1 - sqrt(r)) times its length (at
-// most MostStepExtension), and to the top of the parabola of the penalised
+// the way, and the gains of successive steps shrink by a steady ratio r. With the long
+// steps, when two whole steps in a row gained with r at least CreepingGainRatio, the
+// last one is taken on past its end: to where such steps would end, 1/(1 - sqrt(r))
+// times its length (at most MostStepExtension), and to the top of the parabola of the
+// penalised
 // log-likelihood through its start, its end and that point, where that lies elsewhere
 // past the end. The better of the two stands when it is better than the end; else the
 // curves stay at the end. The test of convergence below is made on plain steps only.

@@ -125,7 +125,8 @@ TEST(FitConvergence, AFitThatCannotClimbHasFailed)
 {
     // 42 records rounded to three digits at 4/7/4: the likelihood climbs without a
     // maximum as L falls, until no halving of a step raises it any more. The fit has
-    // failed (999, no record, and the retry from the log-normal start fails alike),
+    // failed (999, no record; the retry from the log-normal start and both again with
+    // the careful steps fail alike),
     // where it used to run to the outer limit and offer curves that did not move.
     ScopedTempDir dir;
     const LmsData d = readCaseFile("unbounded_42.txt");
@@ -137,7 +138,7 @@ TEST(FitConvergence, AFitThatCannotClimbHasFailed)
     r.fitDirect(d, report);
     EXPECT_EQ(r.ifault, 999);
     EXPECT_TRUE(report.frozen);
-    EXPECT_EQ(report.attempts, 2);
+    EXPECT_EQ(report.attempts, 4);
     EXPECT_EQ(readFile("monitor"), "");
     EXPECT_FALSE(std::filesystem::exists("hat.txt"));
 }
@@ -401,4 +402,56 @@ TEST(FitConvergence, AFitCreepingAlongAFlatRidgeConvergesWithinTheDefaultLimit)
     EXPECT_LE(parseMonitor(readFile("monitor")).cycles, 20);
     EXPECT_NEAR(fitWithLimit(300, &alpha).first, atDefault, 0.001);
     EXPECT_NEAR(fitWithLimit(300, nullptr).first, atDefault, 0.01);
+}
+
+TEST(FitConvergence, SmoothingParametersAndLongStepsSettleTogetherOnALargeSet)
+{
+    // wanders_49155 (49,155 records, 180 ages, a tenfold rise over the first ages, then
+    // a plateau) at 3/5/3: each search set a smoothing parameter to its target at the
+    // curves as they stood, the long steps then carried the curves far along a ridge of
+    // the likelihood and the edfs past their targets the other way, and the next search
+    // undid the last: the fit wandered for 10,000 cycles without converging. Its
+    // searches now move by the slope the last round showed, and it converges within 40
+    // cycles, on its targets and at the maximum of its penalised likelihood (continued
+    // with its smoothing parameters held, it does not move).
+    ScopedTempDir dir;
+    const LmsData d = readCaseFile("wanders_49155.txt");
+    FitRun r;
+    r.prepare(d);
+    r.itlim[2] = 40;
+    r.fit(d);
+    ASSERT_EQ(r.ifault, 0);
+    EXPECT_LE(parseMonitor(readFile("monitor")).cycles, 40);
+    expectTargetsMet(r, {0, 3, 5, 3});
+    const double converged = penalisedDeviance(r, d);
+    r.edf = {0, 3, 5, 3};
+    r.istart = 0;
+    r.ialpha = 1;
+    r.fit(d);
+    ASSERT_EQ(r.ifault, 0);
+    EXPECT_NEAR(penalisedDeviance(r, d), converged, 0.1);
+}
+
+TEST(FitConvergence, AMaximumTheCarefulStepsReachIsNotReportedAsFailed)
+{
+    // outlier_32 (32 records, 16 ages, one outlier) at 4/7/4: the long steps pass near
+    // its maximum, go on past it and fail (999). Made again with the careful steps from
+    // the same start, the fit converges at that maximum, penalised deviance 277.15 (where
+    // the library before the long steps converged, and where a fit started from those
+    // curves stays), and does not move when continued.
+    ScopedTempDir dir;
+    const LmsData d = readCaseFile("outlier_32.txt");
+    FitRun r;
+    r.prepare(d);
+    r.edf = {0, 4, 7, 4};
+    r.fit(d);
+    ASSERT_EQ(r.ifault, 0);
+    const double converged = penalisedDeviance(r, d);
+    EXPECT_NEAR(converged, 277.15, 0.05);
+    r.edf = {0, 4, 7, 4};
+    r.istart = 0;
+    r.ialpha = 1;
+    r.fit(d);
+    ASSERT_EQ(r.ifault, 0);
+    EXPECT_NEAR(penalisedDeviance(r, d), converged, 0.1);
 }

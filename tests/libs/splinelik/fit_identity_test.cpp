@@ -103,10 +103,10 @@ TEST(FitIdentity, TwoCyclingAndCollapsingFitsConvergeOnTheirTargetsNearTheTruth)
 TEST(FitIdentity, ARetryThatDoesNoBetterLeavesTheFirstResultAsItWas)
 {
     // M held below zero fails in the first cycle from the given start and from the
-    // log-normal start alike: the retry, no better, leaves the first attempt standing as
-    // it was, its starting curves (L at the starting power 1), its starting power, its
-    // record and the work array, which a fit from the log-normal start alone leaves
-    // otherwise.
+    // log-normal start alike, with the long steps and with the careful ones: the retries,
+    // no better, leave the first attempt standing as it was, its starting curves (L at
+    // the starting power 1), its starting power, its record and the work array, which a
+    // fit from the log-normal start alone leaves otherwise.
     ScopedTempDir dir;
     const LmsData d = steepSet(500, 1.0, 1);
     const auto run = [&](double startPower, IterationReport& report) {
@@ -122,8 +122,8 @@ TEST(FitIdentity, ARetryThatDoesNoBetterLeavesTheFirstResultAsItWas)
     auto [logNormal, fitAlone] = run(0.0, alone);
     ASSERT_EQ(kept.ifault, 16);
     ASSERT_EQ(logNormal.ifault, 16);
-    EXPECT_EQ(retried.attempts, 2);
-    EXPECT_EQ(alone.attempts, 1);
+    EXPECT_EQ(retried.attempts, 4);
+    EXPECT_EQ(alone.attempts, 2);
     EXPECT_FALSE(retried.fromLogNormalStart);
     EXPECT_EQ(kept.istart, 1);
     EXPECT_EQ(kept.start[1], 1.0);
