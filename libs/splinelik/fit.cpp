@@ -107,12 +107,26 @@ void writeHat(const WorkBlocks& b, const std::array<double, 3>& targets)
 
 // Limits and weights the fit can promise a verdict for: at least one backfitting cycle
 // and one outer cycle (with none, the curves would be returned unmoved, or the edfs
-// unmatched, as if converged), and weights that are numbers not below 0.
+// unmatched, as if converged), and weights that are numbers not below 0, with some
+// weight at every distinct age (an age whose records all weigh 0 carries no
+// information, by which its working values are divided).
 bool argumentsFit(const Observations& obs, const FitArguments& a)
 {
     if (a.itlim[0] < 1 || a.itlim[1] < 1)
         return false;
-    return std::ranges::all_of(obs.w, [](double w) { return std::isfinite(w) && w >= 0.0; });
+    if (!std::ranges::all_of(obs.w, [](double w) { return std::isfinite(w) && w >= 0.0; }))
+        return false;
+    std::size_t pos = 0;
+    for (const std::int32_t count : obs.ncnt) {
+        const std::size_t end = pos + static_cast<std::size_t>(count);
+        bool weighed = false;
+        for (std::size_t k = pos; k < end && !weighed; ++k)
+            weighed = obs.w[static_cast<std::size_t>(obs.idx[k] - 1)] > 0.0;
+        if (!weighed)
+            return false;
+        pos = end;
+    }
+    return true;
 }
 
 // One whole fit: its steps are the attempt, the retry from the log-normal start, the

@@ -80,8 +80,8 @@ inline constexpr double TwoPi = 6.283185005187988;
 // better of these whose lines are straight stands when it is a better outcome, under
 // the same rule. Status 999 when the fit runs away or cannot climb, when the age scale
 // cannot be built, when "monitor" cannot be written, or when the backfitting or outer
-// limit is below 1 or a weight is negative or no number (refused before anything is
-// fitted). A fit the long step rules leave
+// limit is below 1, a weight is negative or no number, or the records of a distinct age
+// all weigh 0 (refused before anything is fitted). A fit the long step rules leave
 // unconverged is made again from the call's entry with the careful ones (see
 // StepRules); the careful result stands when it is a better outcome or, both at the
 // outer limit, climbed higher.

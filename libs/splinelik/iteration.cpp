@@ -47,9 +47,14 @@ constexpr double EdfAimShare = 0.01;
 // A target at the edge of a spline's edfs (2, or the number of its knots) is aimed at
 // this share of the edf tolerance inside it.
 constexpr double EdgeShare = 0.05;
-// The share of its start's log-likelihood by which a step from starting curves whose
-// backfitting diverged must have lowered it to be halved back (see ranAwayFromStart).
-constexpr double RunawayFall = 0.5;
+// The fall of the log-likelihood per unit of weight by which a step from starting
+// curves whose backfitting diverged has run away and is halved back (see
+// ranAwayFromStart): the step made the records, on their geometric mean, e times less
+// likely than its start did. Falls are measured per unit of weight because the
+// log-likelihood itself leaves out its constants, so its zero, and any share of it, is
+// arbitrary: a share of one half meant any fall where S is near 0.6 and 1.5 a record
+// where S is near 0.05.
+constexpr double RunawayFallPerWeight = 1.0;
 // A whole step that moved the fitted distribution by less than this many times the
 // backfitting tolerance is near the maximum: from there the smoothing parameters are
 // held only within EdfDriftShare of the edf tolerance.
@@ -592,14 +597,10 @@ struct Iteration {
     }
 
     // Has a step from curves that cannot be compared with (starting curves) run away:
-    // its log-likelihood fallen by more than RunawayFall of the start's size? A first
-    // step from starting curves lowers the log-likelihood as it smooths them, but by
-    // less than that unless its backfitting diverged.
-    bool ranAwayFromStart() const
-    {
-        const double fall = startLl - ll;
-        return fall > RunawayFall * std::abs(startLl) && fall >= pllTol;
-    }
+    // its log-likelihood fallen by more than RunawayFallPerWeight per unit of weight? A
+    // first step from starting curves lowers the log-likelihood as it smooths them, but
+    // by less than that unless its backfitting diverged.
+    bool ranAwayFromStart() const { return startLl - ll > RunawayFallPerWeight * totalWeight; }
 
     // Curve k's search has moved its alpha from `from`, where its edf at the curves as
     // they stand is edfFrom, toward `aim`. Since the last search of the curve, its alpha
@@ -956,7 +957,7 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
             it.PLL = it.penalisedLikelihood();
             // It is halved back toward its start while its likelihood is no number, or
             // is worse than the start's when the start can be compared with (otherwise
-            // while its log-likelihood fell by more than half its start's size); a step
+            // while it has run away from its start, see ranAwayFromStart); a step
             // halved all the way back that is still worse leaves the fit where it was, to
             // make the same step again: it cannot move.
             const bool comparableNow = it.startInModel;

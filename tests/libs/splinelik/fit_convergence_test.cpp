@@ -343,12 +343,20 @@ TEST(FitConvergence, AFitConvergingInThePassAfterTheLimitRecordsNoMoreCyclesThan
 TEST(FitStatus, LimitsAndWeightsWithoutAVerdictAreRefused)
 {
     // With no backfitting cycle the curves came back unmoved as "converged"; with no
-    // outer cycle the edfs were nowhere near their targets; a negative weight was fitted.
-    // Each is refused as the other bad arguments are: 999, no record, the work unchanged.
+    // outer cycle the edfs were nowhere near their targets; a negative weight was fitted;
+    // an age whose records all weigh 0, or weights all 0, failed deep inside the fit (its
+    // information is 0). Each is refused as the other bad arguments are: 999, no record,
+    // the work unchanged.
     ScopedTempDir dir;
     const LmsData growth = simulate(500, 0.1, 17, referenceCurves());
     LmsData negative = growth;
     negative.w[7] = -1.0;
+    LmsData weightlessAge = growth;
+    for (std::int32_t i = 1; i <= weightlessAge.n; ++i)
+        if (weightlessAge.x[static_cast<std::size_t>(i)] == growth.x[7])
+            weightlessAge.w[static_cast<std::size_t>(i)] = 0.0;
+    LmsData weightless = growth;
+    std::fill(weightless.w.begin() + 1, weightless.w.end(), 0.0);
     const struct {
         const char* name;
         const LmsData& data;
@@ -357,6 +365,8 @@ TEST(FitStatus, LimitsAndWeightsWithoutAVerdictAreRefused)
         {"no backfitting cycle", growth, 0, 20},
         {"no outer cycle", growth, 10, 0},
         {"a negative weight", negative, 10, 20},
+        {"an age whose records all weigh 0", weightlessAge, 10, 20},
+        {"all weights 0", weightless, 10, 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
