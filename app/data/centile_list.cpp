@@ -1,5 +1,6 @@
 #include "data/centile_list.h"
 
+#include "data/locale_numbers.h"
 #include "platform/numeric_libraries.h"
 
 #include <algorithm>
@@ -17,6 +18,29 @@ double CentileOfSdScore(double z)
     double p = 0.0;
     numlib::NORMPROB(z, p);
     return 100.0 * p;
+}
+
+namespace {
+
+// How far the outer of count centiles step apart lie from the median.
+double outerSdScore(double step, std::int32_t count) { return step * (count - 1) / 2.0; }
+
+}  // namespace
+
+bool EqualCentilesDrawable(double step, std::int32_t count)
+{
+    return step > 0.0 && outerSdScore(step, count) <= MaxCentileSdScore;
+}
+
+QString CentileSpacingRefused(double step, std::int32_t count)
+{
+    constexpr int ShownDigits = 7;
+    return QStringLiteral("A spacing of %1 puts the outer of %2 centiles %3 SD from the median, where no "
+                          "centile can be drawn. The spacing between %2 centiles can be at most %4.")
+        .arg(ShownGeneral(step, ShownDigits))
+        .arg(count)
+        .arg(ShownGeneral(outerSdScore(step, count), ShownDigits))
+        .arg(ShownGeneral(2.0 * MaxCentileSdScore / (count - 1), ShownDigits));
 }
 
 void SortSingles(std::vector<float>& a, std::int32_t n)

@@ -6,6 +6,8 @@
 
 #include "data/cent_state.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +18,20 @@ double SdScoreOfCentile(double pct);
 // The centile in percent of an SD score: 100 times the normal probability. The list
 // stores it in single precision.
 double CentileOfSdScore(double z);
+
+// The farthest from the median, in SD, that an equally spaced centile may lie. Beyond 8 SD
+// the normal tail holds less than 6.2E-16: such a centile is the 0th or the 100th to 15
+// digits, no data set has one, and a spacing that puts the outer centiles there is a slip
+// (66 typed for 0.66, 1E300) after which no centile curve but the median can be drawn.
+inline constexpr double MaxCentileSdScore = 8.0;
+
+// Whether count centiles a positive step apart, centred on the median, all lie within
+// MaxCentileSdScore of it: the spacings the centile dialog takes and "prefsds" keeps.
+bool EqualCentilesDrawable(double step, std::int32_t count);
+
+// The centile dialog's refusal of such a spacing: it names the spacing, how far out it
+// puts the outer centiles and the widest spacing the count allows.
+QString CentileSpacingRefused(double step, std::int32_t count);
 
 // Sorts a(1..n) ascending by exchanges; equal values keep their order.
 void SortSingles(std::vector<float>& a, std::int32_t n);

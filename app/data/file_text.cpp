@@ -54,6 +54,8 @@ public:
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return m_fd; }
     bool valid() const { return m_fd >= 0; }
+    // Handed on to whoever closes it now.
+    void release() { m_fd = -1; }
     // Closed now, so that a failure to close counts.
     bool close()
     {
@@ -285,6 +287,20 @@ QString TabLine(std::initializer_list<QString> fields)
     return line + FileLineEnd;
 }
 
+std::optional<QString> LinkEnd(const QString& path)
+{
+    QString at = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; QFileInfo(at).isSymLink(); ++hops) {
+        if (hops == MaxLinkHops)
+            return std::nullopt;
+        // The target as an absolute path, a relative one taken from the link's folder.
+        at = QFileInfo(at).symLinkTarget();
+        if (at.isEmpty())
+            return std::nullopt;
+    }
+    return at;
+}
+
 bool WriteFileReplacing(const QString& path, const QString& text)
 {
     return WriteBytesReplacing(path, EncodeFileText(text));
@@ -298,8 +314,12 @@ bool WriteBytesReplacing(const QString& path, const QByteArray& bytes)
     if (existing.exists() && (!existing.isFile() || !existing.isWritable()))
         return false;
 #ifdef Q_OS_UNIX
-    // A link is followed: the file it names is replaced and the link stays.
-    const QFileInfo target(existing.isSymLink() ? existing.symLinkTarget() : existing.absoluteFilePath());
+    // A link is followed to its end, through a chain of links: the file at the end is
+    // replaced and every link stays. A link to no file yet names the file to make.
+    const std::optional<QString> end = LinkEnd(path);
+    if (!end)
+        return false;
+    const QFileInfo target(*end);
     const QDir folder = target.absoluteDir();
     removeStaleTemporaries(folder, target.fileName());
     const Replacement replacement{QFile::encodeName(folder.absolutePath()),
@@ -326,16 +346,55 @@ bool WriteBytesReplacing(const QString& path, const QByteArray& bytes)
 #endif
 }
 
+OpenedFile OpenPlainFile(QFile& file, const QString& path)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    // Asked first, so that no device is opened at all (opening some does something);
+    // asked again of what was opened, which may have changed in between.
+    struct stat named {};
+    if (::stat(name.constData(), &named) != 0)
+        return OpenedFile::Failed;
+    if (!S_ISREG(named.st_mode))
+        return OpenedFile::NotRegular;
+    Descriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!fd.valid())
+        return OpenedFile::Failed;
+    struct stat opened {};
+    if (::fstat(fd.get(), &opened) != 0)
+        return OpenedFile::Failed;
+    if (!S_ISREG(opened.st_mode))
+        return OpenedFile::NotRegular;
+    // A plain file never waits; the flag goes so that every read is an ordinary one.
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return OpenedFile::Failed;
+    if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return OpenedFile::Failed;
+    fd.release();
+    return OpenedFile::Opened;
+#else
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return OpenedFile::NotRegular;
+    file.setFileName(path);
+    return file.open(QIODevice::ReadOnly) ? OpenedFile::Opened : OpenedFile::Failed;
+#endif
+}
+
 bool FileLines::open(const QString& path, qint64 byteLimit)
 {
-    m_file.setFileName(path);
+    if (m_file.isOpen())
+        m_file.close();
     m_buffer.clear();
     m_pos = 0;
     m_atEnd = false;
     m_failed = false;
     m_bytesLeft = byteLimit;
     m_limitReached = false;
-    return m_file.open(QIODevice::ReadOnly);
+    const OpenedFile opened = OpenPlainFile(m_file, path);
+    m_notRegular = opened == OpenedFile::NotRegular;
+    return opened == OpenedFile::Opened;
 }
 
 bool FileLines::fill()

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 
 // Line end of every line the program writes, and the bare CR that separates the lines
 // of a description block.
@@ -49,7 +50,9 @@ QString TabLine(std::initializer_list<QString> fields);
 // as it was (a full disk included: nothing replaces the old file before every byte of
 // the new one was written out). An existing file that this user may not write is not
 // replaced, nor anything that is no plain file (a folder, a device, a pipe), also
-// through a link. Returns false on any failure.
+// through a link. A path that is a link, or a chain of links, is followed to its end
+// (LinkEnd): the file there gets the new bytes and the links stay. Returns false on any
+// failure.
 //
 // The new file has no name while it is written. Only for the moment between its
 // completion and its rename over the old file does it carry a temporary name: the
@@ -61,6 +64,11 @@ QString TabLine(std::initializer_list<QString> fields);
 bool WriteFileReplacing(const QString& path, const QString& text);
 inline const QString TemporaryFileMark = QStringLiteral(".lms-new-");
 
+// The file a chain of links at path ends in (path itself when it is no link), also when
+// that file does not exist yet; nothing for a chain longer than MaxLinkHops (a loop).
+inline constexpr int MaxLinkHops = 40;  // the most links the system itself follows in one name
+std::optional<QString> LinkEnd(const QString& path);
+
 // The same for bytes written as they are (the recent-file list keeps each path's bytes).
 bool WriteBytesReplacing(const QString& path, const QByteArray& bytes);
 
@@ -69,6 +77,19 @@ bool WriteBytesReplacing(const QString& path, const QByteArray& bytes);
 // (a FUSE folder), where the new file has its temporary name all through the write; the
 // tests of that road run on any file system so.
 void SetUnnamedFilesUsed(bool used);
+
+// Opens path for reading only when it is a plain file, through any links: a pipe, a
+// device or a folder is refused before a byte is read. Nothing waits: a pipe without a
+// writer would otherwise hold the program in the open for ever, and a device's open may
+// wait on it. NotRegular tells such a name from one that cannot be opened at all.
+enum class OpenedFile { Opened, Failed, NotRegular };
+OpenedFile OpenPlainFile(QFile& file, const QString& path);
+
+// What a reader of a file the user chose says of a name that is no plain file.
+inline QString NotRegularFileMessage(const QString& path)
+{
+    return path + QStringLiteral(" is not a regular file.");
+}
 
 // Reads a file line by line. A line ends at CR LF, a bare CR or a bare LF (files moved
 // from other systems end their lines with LF); the last line needs no line end. A line
@@ -82,10 +103,14 @@ public:
 
     enum class Result { Line, End, Failed };
 
-    // False when the file cannot be opened for reading. With a byte limit the file reads
-    // as if it ended after that many bytes, so that a file of any size, or one that never
-    // ends (a device, a pipe), costs no more than the limit.
+    // False when the file cannot be opened for reading or is no plain file
+    // (OpenPlainFile; notRegular() tells which). With a byte limit the file reads as if
+    // it ended after that many bytes, so that a file of any size costs no more than the
+    // limit.
     bool open(const QString& path, qint64 byteLimit = NoByteLimit);
+
+    // Whether the last open refused the name as no plain file.
+    bool notRegular() const { return m_notRegular; }
 
     // Whether the reading stopped at the byte limit: the file may go on, and a last line
     // without its line end may be cut short.
@@ -121,6 +146,7 @@ private:
     bool m_lineEnded = false;
     qint64 m_bytesLeft = NoByteLimit;
     bool m_limitReached = false;
+    bool m_notRegular = false;
 };
 
 // The TAB-separated fields of one line, in order (NextFieldTab): blanks inside a field

@@ -9,6 +9,7 @@
 #include "data/start_defaults.h"
 #include "platform/library_loader.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -19,11 +20,9 @@ namespace {
 // Centiles a "prefsds" record may hold: the rows of the centile dialog's list.
 constexpr std::int32_t MaxCentiles = CentListRows;
 
-// A centile in percent and a spacing as the centile dialog takes them: its list's
-// editor refuses a centile outside 0..100, its spacing box one of 0 or less (a spacing
-// of 0 would put every centile at the median).
+// A centile in percent as the centile dialog takes it: its list's editor refuses one
+// outside 0..100.
 constexpr bool centilePercentAccepted(float pct) { return pct >= 0.0f && pct <= 100.0f; }
-constexpr bool centileSpacingAccepted(double step) { return step > 0.0; }
 
 // "prefsds" and "winuse" hold one number a line or numbers between TABs, so a comma in
 // them can only be a decimal comma: both "." and "," are read as the decimal point,
@@ -203,7 +202,7 @@ std::optional<CentileRecord> readCentileRecord(FileLines& lines, bool& atEnd)
         }
     } else {
         const auto step = nextNumber();
-        if (!step || !centileSpacingAccepted(*step))
+        if (!step || !EqualCentilesDrawable(*step, r.count))
             return std::nullopt;
         auto z = equallySpaced(*step, r.count);
         if (!z)
@@ -291,7 +290,7 @@ bool WriteLimitsFile(const QString& folder, const AppState& state)
     for (int k = 1; k <= 2; ++k)
         text += FormatMask(fit.FitLimits[k], QStringLiteral("#####0"), point) + FileLineEnd;
     for (int k = 2; k <= 4; ++k)
-        text += FormatMask(fit.FitTolerances[k], QStringLiteral("###0.00####"), point) + FileLineEnd;
+        text += FormatTolerance(fit.FitTolerances[k], point) + FileLineEnd;
     for (const std::int16_t v : {exp.ExpSetDefault, exp.ExpKind, exp.ExpHeader})
         text += QString::number(v) + FileLineEnd;
     return WriteFileReplacing(pathInFolder(folder, LimitsFileName), text);
@@ -337,7 +336,9 @@ bool WritePrefsdsFile(const QString& folder, const AppState& state)
             text += FormatGeneral(cent.CentUsedZ[i], PrefsdsListDigits, point) + FileLineEnd;
     } else if (cent.CentSelectMode == 1) {
         text += QStringLiteral("1") + FileLineEnd + QString::number(n) + FileLineEnd;
-        text += FormatGeneral(cent.CentEqualStep, 15, point) + FileLineEnd;
+        // Every digit: a step of 16 or 17 digits read from a hand-edited file is written
+        // back as itself.
+        text += FormatShortest(cent.CentEqualStep, point) + FileLineEnd;
     }
     return WriteFileReplacing(pathInFolder(folder, PrefsdsFileName), text);
 }
@@ -373,11 +374,17 @@ void ReadWinuseFile(const QString& folder, AppState& state)
         const auto shown = winuseNumber(fields.next());
         if (const float flag = shown ? std::nearbyint(*shown) : -1.0f; flag == 0.0f || flag == 1.0f)
             win.WinUseShown[k] = static_cast<std::int16_t>(flag);
+        std::array<std::optional<float>, 4> values;
+        for (auto& value : values)
+            value = winuseNumber(fields.next());
+        // 0, 0, 0, 0 is no place at all: what a window without a line gets, and so what
+        // the writer writes for it; taken as such, so that the file reads back the same.
+        const bool noPlace = std::all_of(values.begin(), values.end(), [](const auto& v) { return v && *v == 0.0f; });
         for (std::size_t e = 0; e < edges.size(); ++e) {
-            const auto value = winuseNumber(fields.next());
             const bool isSize = e >= 2;
+            const auto& value = values[e];
             const bool accepted = value && (isSize ? WindowSizeAccepted(*value) : WindowEdgeAccepted(*value));
-            edges[e][k] = accepted ? *value : standing[e];
+            edges[e][k] = noPlace ? 0.0f : accepted ? *value : standing[e];
         }
     }
     // Every window's place. When the file cannot be read to its end, the windows after

@@ -5,6 +5,8 @@
 // message: a file that is missing or cannot be read or written leaves the settings
 // (or the file) as they were, as far as the rules of each reader say.
 
+#include "data/number_format.h"
+
 #include <QString>
 
 #include <cmath>
@@ -30,6 +32,18 @@ inline bool FitToleranceStorable(double tolerance)
     return static_cast<float>(tolerance) > 0.0f;
 }
 
+// A tolerance as the limits dialog shows it and "limits" and a System File write it:
+// every digit it needs to read back as the same double, in plain decimals (never an
+// exponent, which earlier readers do not take) and with at least two decimals, so that
+// 0.001, 0.01 and 0.05 are written as they always were. So every tolerance the dialog
+// takes (FitToleranceStorable) shows in the dialog, is written and reads back as itself,
+// and a System File the program wrote opens again whatever tolerance it holds.
+inline QString FormatTolerance(double tolerance, QChar point)
+{
+    constexpr int ToleranceMinDecimals = 2;  // "0.00" of the files' first layout
+    return FormatExact(tolerance, ToleranceMinDecimals, point);
+}
+
 // Names of the files in the program's folder.
 inline const QString LimitsFileName = QStringLiteral("limits");
 inline const QString PrefsdsFileName = QStringLiteral("prefsds");
@@ -47,15 +61,21 @@ bool WriteLimitsFile(const QString& folder, const AppState& state);
 
 // The centile set, all or nothing: a list of 1 to 30 centiles in percent (0 to 100)
 // with their SD scores, or 1 to 30 centiles equally spaced by a positive step in SD, as
-// the centile dialog takes them. A list is taken only as the dialog stores one: each SD
+// the centile dialog takes them (EqualCentilesDrawable). A list is taken only as the dialog stores one: each SD
 // score that of its centile by the dialog's rule (to the 7 digits the file keeps), or
 // the start-up list; its SD scores come into use in ascending order. The last complete
 // record of the file is applied only when every line of the file was valid and ended.
+// The step is written with every digit it has; the list's values with the 7 significant
+// digits the list keeps, so that a hand-edited value of more digits reads as itself once
+// and as its 7-digit form after the next write. Every file the program wrote reads back
+// the same.
 void ReadPrefsdsFile(const QString& folder, AppState& state);
 bool WritePrefsdsFile(const QString& folder, const AppState& state);
 
 // Whether the saved window places are in use (0 or 1), and per window its shown flag
-// (0 or 1) and saved rectangle (WindowPlaceAccepted), as Customise stores them; a value
-// outside them keeps its default. A window without a line has no saved place (0, 0, 0, 0).
+// (0 or 1) and saved rectangle (WindowEdgeAccepted, WindowSizeAccepted), as Customise
+// stores them; a value outside them keeps its default. A window without a line has no
+// saved place (0, 0, 0, 0), and a line of such a place reads as one, so that a file the
+// program wrote after reading one of only its first line reads back the same.
 void ReadWinuseFile(const QString& folder, AppState& state);
 bool WriteWinuseFile(const QString& folder, const AppState& state);

@@ -40,8 +40,9 @@ inline const QString SysLiteralLabelMark = QStringLiteral("*");
 // once the new one is complete; on any failure "Error occurred in closing file." is
 // shown, the old file stays and the result is false, so the caller does not count
 // the data as saved. Nothing of the program's data or model changes (but see
-// BuildDescription). Ages, measurements and weights are written with every digit
-// they need to read back exactly.
+// BuildDescription). Ages, measurements, weights and the tolerances are written with
+// every digit they need to read back exactly, and an edf with the two decimals of its
+// line unless they would make it another kind of curve (then in full).
 bool WriteSystemFile(const QString& path, AppState& state, Messages& messages);
 
 // Reads a System File of any layout the program has written. The whole file is read

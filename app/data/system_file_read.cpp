@@ -644,7 +644,7 @@ bool ReadSystemFile(const QString& path, AppState& state, Messages& messages,
 
     FileLines lines;
     if (!lines.open(path))
-        return refuse(OpenErrorMessage);
+        return refuse(lines.notRegular() ? NotRegularFileMessage(path) : OpenErrorMessage);
     SysFileReader reader;
     readFile(lines, reader);
     switch (reader.fault) {

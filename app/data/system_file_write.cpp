@@ -6,6 +6,7 @@
 #include "data/number_format.h"
 #include "data/file_text.h"
 #include "data/messages.h"
+#include "data/settings_files.h"
 
 namespace {
 
@@ -31,6 +32,30 @@ QString columnsLine(const QString& name, std::int32_t first, std::int32_t last,
 QString recordValue(double value, QChar point)
 {
     return isMissing(value) ? QStringLiteral("*") : FormatExact(value, 2, point);
+}
+
+// The kind of curve an edf makes: held fixed below 1, a constant from 1, a straight line
+// at exactly 2, a smoothing spline above 2.
+int curveKindOf(double edf)
+{
+    if (edf < 1.0)
+        return 0;
+    if (edf < 2.0)
+        return 1;
+    return edf == 2.0 ? 2 : 3;
+}
+
+// An edf of the edf line: "##0.0#" as it always was, unless those decimals would read
+// back as another kind of curve (a spline of edf 2.001 as the straight line 2.00, a
+// curve held fixed at 0.996 as the constant 1.00), which would change the model the
+// file reopens with; then every digit it needs.
+QString storedEdf(double edf, QChar point)
+{
+    const QString masked = FormatMask(edf, QStringLiteral("##0.0#"), point);
+    const std::optional<double> back = FileNumber(masked, point == u',');
+    if (back && curveKindOf(*back) == curveKindOf(edf))
+        return masked;
+    return FormatExact(edf, 2, point);
 }
 
 // Whether a label, as the last field of its line, would read back as another one.
@@ -140,9 +165,9 @@ bool WriteSystemFile(const QString& path, AppState& state, Messages& messages)
     text.reserve(text.size() + 64 * (data.DataRowCount + work.WorkAgeCount + data.DataGroupCount + 3));
 
     text += TabLine({mask(fit.FitLimits[1], "#####0"), mask(fit.FitLimits[2], "#####0"),
-                  mask(fit.FitTolerances[2], "###0.00####"), mask(fit.FitTolerances[3], "###0.00####"),
-                  mask(fit.FitTolerances[4], "###0.00####")});
-    text += TabLine({mask(fit.FitEdf[L], "##0.0#"), mask(fit.FitEdf[M], "##0.0#"), mask(fit.FitEdf[S], "##0.0#")});
+                     FormatTolerance(fit.FitTolerances[2], point), FormatTolerance(fit.FitTolerances[3], point),
+                     FormatTolerance(fit.FitTolerances[4], point)});
+    text += TabLine({storedEdf(fit.FitEdf[L], point), storedEdf(fit.FitEdf[M], point), storedEdf(fit.FitEdf[S], point)});
 
     // The weights are part of the data set whenever it has a weight column; weighting
     // without one cannot be read back, and all its weights are 1 anyway.

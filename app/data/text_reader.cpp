@@ -97,8 +97,8 @@ WideText detectUnits(const QByteArray& head, qsizetype unit, WideText little, Wi
 
 WideText detectWideText(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (OpenPlainFile(file, path) != OpenedFile::Opened)
         return WideText::No;
     const QByteArray head = file.read(WideTextSampleBytes);
     // The UTF-32 marks first: the little-endian one begins with UTF-16's.
@@ -132,6 +132,16 @@ bool refuseWideText(DataStore& data, const QString& path, Messages& messages)
 void reportOpenError(DataStore& data, Messages& messages, const QString& title)
 {
     messages.show(OpenError, title);
+    data.DataLoadError = 1;
+}
+
+// A file that did not open: a name that is no plain file is told so, by its name.
+void reportNotOpened(DataStore& data, const FileLines& file, const QString& path, Messages& messages,
+                     const QString& title)
+{
+    if (!file.notRegular())
+        return reportOpenError(data, messages, title);
+    messages.show(NotRegularFileMessage(path), title);
     data.DataLoadError = 1;
 }
 
@@ -246,7 +256,7 @@ void ReadTextPreview(DataStore& data, const QString& path, Messages& messages)
     data.DataPreviewCount = 0;
     FileLines file;
     if (!file.open(path))
-        return reportOpenError(data, messages, TextEditorTitle);
+        return reportNotOpened(data, file, path, messages, TextEditorTitle);
     // Refused before the data-type dialog, whose preview would show the text as 8-bit
     // characters with gaps.
     if (refuseWideText(data, path, messages))
@@ -321,7 +331,7 @@ void ReadTextDataFile(DataStore& data, const QString& path, Messages& messages)
     for (const Encoding encoding : {Encoding::Utf8, Encoding::Latin1}) {
         FileLines file;
         if (!file.open(path))
-            return reportOpenError(data, messages, ProgramTitle);
+            return reportNotOpened(data, file, path, messages, ProgramTitle);
         clearRecords(data, count);
         count = 0;
         data.DataUnreadNumberCount = 0;

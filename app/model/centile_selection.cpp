@@ -49,7 +49,8 @@ CentileView CentileSelection::equalView() const
     CentileView v;
     v.equal = true;
     v.countText = QString::number(cent.CentEqualCount);
-    v.spaceText = generalNumber(cent.CentEqualStep);
+    // Every digit, so that OK stores again the spacing the box shows.
+    v.spaceText = FormatShortest(cent.CentEqualStep, LocaleDecimalPoint());
     v.scrollValue = CountScrollSum - cent.CentEqualCount;
     return v;
 }
@@ -197,6 +198,12 @@ bool CentileSelection::cmdOK_Click(const QString& countText, const QString& spac
         // order of CentZ round.
         if (*step <= 0.0) {
             m_messages.show(SpacingMessage, ProgramTitle);
+            return false;
+        }
+        // A slip that puts the outer centiles where none can be drawn is refused here,
+        // before it is stored for every later fit and start.
+        if (!EqualCentilesDrawable(*step, cent.CentEqualCount)) {
+            m_messages.show(CentileSpacingRefused(*step, cent.CentEqualCount), ProgramTitle);
             return false;
         }
         cent.CentEqualStep = *step;

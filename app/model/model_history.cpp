@@ -1,5 +1,6 @@
 #include "model/model_history.h"
 
+#include "data/file_text.h"
 #include "data/text_scan.h"
 #include "data/locale_numbers.h"
 #include "data/number_format.h"
@@ -161,8 +162,8 @@ QString MonitorFilePath(const QString& folder)
 
 std::optional<QString> ReadMonitorRecord(const QString& folder)
 {
-    QFile file(MonitorFilePath(folder));
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (OpenPlainFile(file, MonitorFilePath(folder)) != OpenedFile::Opened)
         return std::nullopt;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

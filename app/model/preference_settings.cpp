@@ -48,10 +48,10 @@ bool inRange(int box, double value)
 LimitTexts LimitsDialog::Form_Load() const
 {
     const FitState& fit = m_state.Fit;
+    const QChar point = LocaleDecimalPoint();
     return {QString::number(fit.FitLimits[1]), QString::number(fit.FitLimits[2]),
-            ShownMask(fit.FitTolerances[2], u"#0.####"),
-            ShownMask(fit.FitTolerances[3], u"#0.####"),
-            ShownMask(fit.FitTolerances[4], u"#0.####")};
+            FormatTolerance(fit.FitTolerances[2], point), FormatTolerance(fit.FitTolerances[3], point),
+            FormatTolerance(fit.FitTolerances[4], point)};
 }
 
 void LimitsDialog::LostFocus(LimitBox box, const QString& text)

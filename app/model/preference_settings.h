@@ -28,7 +28,8 @@ public:
     LimitsDialog(AppState& state, Messages& messages) : m_state(state), m_messages(messages) {}
 
     // The boxes from FitLimits(1..2) (plain whole numbers) and FitTolerances(2..4)
-    // ("#0.####", so a tolerance below 0.00005 shows as 0).
+    // (FormatTolerance: every digit, so that Apply takes back what the box shows; a
+    // four-decimal mask showed a tolerance below 0.00005 as 0, which Apply refused).
     LimitTexts Form_Load() const;
 
     // Leaving a box: an invalid one shows its message; nothing is stored.

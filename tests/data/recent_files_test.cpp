@@ -162,38 +162,34 @@ TEST_F(RecentFiles, AnOpenedFileMovesUpWithTheBytesItWasReadAs)
     EXPECT_EQ(readList(), "/d/third.txt\r\n/data/M\xFCller/boys.txt\r\n/d/renamed.txt\r\n");
 }
 
-TEST_F(RecentFiles, NothingAfterTheNinthPathIsRead)
+TEST_F(RecentFiles, APipeIsNoListEvenWithItsWriterReady)
 {
-    // The list comes through a pipe whose writer stays open after nine paths and one
-    // read's worth of bytes: a reader that went on to the end of the file would wait
-    // for the writer to give up.
+    // The list comes through a pipe whose writer stands ready with nine paths: a pipe is
+    // no plain file, so nothing of it is read and nothing waits for the writer (before,
+    // the reader took the paths, and with no writer it waited for ever).
     const QString pipe = listPath();
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     QByteArray content;
     for (int i = 1; i <= 9; ++i)
         content += "/data/set" + QByteArray::number(i) + ".txt\r\n";
-    content += QByteArray(64 * 1024 - content.size(), 'x');  // exactly one read of the reader
     std::promise<void> readerDone;
-    bool writerGaveUp = false;
+    std::shared_future<void> done = readerDone.get_future().share();
+    bool written = false;
     std::thread writer([&] {
-        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY);
-        if (fd < 0)
-            return;
-        for (qsizetype written = 0; written < content.size();) {
-            const auto n = ::write(fd, content.constData() + written, content.size() - written);
-            if (n <= 0)
-                break;
-            written += n;
+        // A writer's open without waiting succeeds only once a reader has the pipe open.
+        while (done.wait_for(std::chrono::milliseconds(2)) == std::future_status::timeout) {
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd < 0)
+                continue;
+            written = ::write(fd, content.constData(), content.size()) == content.size();
+            ::close(fd);
         }
-        writerGaveUp = readerDone.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::timeout;
-        ::close(fd);
     });
     ReadFileList(set, folder.path());
     readerDone.set_value();
     writer.join();
-    EXPECT_FALSE(writerGaveUp);
-    EXPECT_EQ(set.SetRecentCount, 9);
-    EXPECT_EQ(set.SetRecentFiles[9], QStringLiteral("/data/set9.txt"));
+    EXPECT_FALSE(written);
+    EXPECT_EQ(set.SetRecentCount, 0);
 }
 
 TEST_F(RecentFiles, NothingPastWhatNinePathsFillIsRead)

@@ -345,6 +345,37 @@ TEST_F(SettingsFileTest, WinuseShortLongAndBroken)
     EXPECT_EQ(m_state->Win.WinLeft[SlotDataWindow], 10.5f);
 }
 
+TEST_F(SettingsFileTest, AOneLineWinuseWrittenAndReadTwiceKeepsItsPlaces)
+{
+    // A "winuse" of only its first line leaves every window without a place (0, 0, 0,
+    // 0). Before, the file written at exit held those zeros, the next start refused
+    // their size and put the start-up places back, and the start after that zeros again.
+    put(WinuseFileName, "1\r\n");
+    ReadWinuseFile(folder(), *m_state);
+    const WinState first = m_state->Win;
+    EXPECT_EQ(first.WinWidth, (std::array<float, WinCount>{}));
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(WriteWinuseFile(folder(), *m_state));
+        setStartValues(*m_state);
+        ReadWinuseFile(folder(), *m_state);
+        EXPECT_EQ(m_state->Win.WinUseSaved, first.WinUseSaved);
+        EXPECT_EQ(m_state->Win.WinUseShown, first.WinUseShown);
+        EXPECT_EQ(m_state->Win.WinLeft, first.WinLeft);
+        EXPECT_EQ(m_state->Win.WinTop, first.WinTop);
+        EXPECT_EQ(m_state->Win.WinWidth, first.WinWidth);
+        EXPECT_EQ(m_state->Win.WinHeight, first.WinHeight);
+    }
+    // A size of 0 beside a real place is still refused.
+    setStartValues(*m_state);
+    const float width = m_state->Win.WinWidth[SlotDataWindow];
+    ASSERT_NE(width, 0.0f);
+    put(WinuseFileName, "1\r\n1\t0\t0\t0\t4000\r\n");
+    ReadWinuseFile(folder(), *m_state);
+    EXPECT_EQ(m_state->Win.WinWidth[SlotDataWindow], width);
+    EXPECT_EQ(m_state->Win.WinHeight[SlotDataWindow], 4000.0f);
+}
+
 TEST_F(SettingsFileTest, ExitWritersLeaveTheOldFilesWhole)
 {
     // What File > Exit writes, in a folder without write access and on a full disk

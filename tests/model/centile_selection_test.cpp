@@ -137,6 +137,52 @@ TEST_F(CentileSelectionTest, SpacingMustBePositive)
     EXPECT_EQ(z(), before);
 }
 
+TEST_F(CentileSelectionTest, OkRefusesASpacingThatPutsTheCentilesWhereNoneCanBeDrawn)
+{
+    // 66 typed for 0.66, or 1E300: before, taken without a word, kept for every later
+    // start, and every fit after said "Centiles are not available for the model.".
+    // Refused when the outer centiles lie beyond 8 SD from the median (a normal tail of
+    // 6.2E-16), with the spacing named.
+    fitConstantCurves();
+    const struct {
+        const char* count;
+        const char* spacing;
+        const char* message;  // empty: taken
+    } cases[] = {
+        {"7", "66",
+         "A spacing of 66 puts the outer of 7 centiles 198 SD from the median, where no centile can be drawn. "
+         "The spacing between 7 centiles can be at most 2.666667."},
+        {"4", "1e300",
+         "A spacing of 1E+300 puts the outer of 4 centiles 1.5E+300 SD from the median, where no centile can "
+         "be drawn. The spacing between 4 centiles can be at most 5.333333."},
+        {"30", "0.6",
+         "A spacing of 0.6 puts the outer of 30 centiles 8.7 SD from the median, where no centile can be drawn. "
+         "The spacing between 30 centiles can be at most 0.5517241."},
+        {"30", "0.5", ""},  // 7.25 SD out
+        {"3", "8", ""},     // 8 SD out
+        {"1", "66", ""},    // one centile is the median
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.count) + " centiles " + c.spacing + " apart");
+        SetStartupDefaults(*state);
+        fitConstantCurves();
+        messages = RecordingMessages();
+        const std::vector<float> before = z();
+        auto d = dialog();
+        const bool taken = d.cmdOK_Click(QString::fromLatin1(c.count), QString::fromLatin1(c.spacing), {});
+        if (*c.message == '\0') {
+            EXPECT_TRUE(taken);
+            EXPECT_THAT(messages.texts(), IsEmpty());
+            EXPECT_EQ(state->Cent.CentUnavailable, FlagFalse);
+            continue;
+        }
+        EXPECT_FALSE(taken);
+        EXPECT_THAT(messages.texts(), ElementsAre(QString::fromLatin1(c.message)));
+        EXPECT_EQ(z(), before);
+        EXPECT_EQ(state->Cent.CentEqualStep, 0.6667);
+    }
+}
+
 TEST_F(CentileSelectionTest, OkRefusesWhatIsNoNumber)
 {
     auto d = dialog();

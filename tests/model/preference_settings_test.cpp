@@ -80,13 +80,16 @@ TEST_F(Limits, ApplyChecksNumbersFirstThenRangesAndStoresAllOrNothing)
     }
 }
 
-TEST_F(Limits, ToleranceKeptInDoublePrecisionAndShownInFourDecimals)
+TEST_F(Limits, ToleranceKeptInDoublePrecisionAndShownWithEveryDigit)
 {
+    // Before, four decimals showed 0.00001 as "0.", which Apply then refused.
     LimitsDialog dialog(*state, messages);
     EXPECT_EQ(dialog.Form_Load(), texts("10", "20", "0.001", "0.01", "0.05"));
     ASSERT_TRUE(dialog.cmdOK_Click(texts("12", "30", "0.00001", "0.02", "0.1")));
     EXPECT_EQ(state->Fit.FitTolerances[2], 0.00001);
-    EXPECT_EQ(dialog.Form_Load(), texts("12", "30", "0.", "0.02", "0.1"));
+    EXPECT_EQ(dialog.Form_Load(), texts("12", "30", "0.00001", "0.02", "0.10"));
+    EXPECT_TRUE(dialog.cmdOK_Click(dialog.Form_Load()));
+    EXPECT_EQ(state->Fit.FitTolerances[2], 0.00001);
 }
 
 TEST_F(Limits, LeavingABoxReportsItsOwnFault)

@@ -66,7 +66,8 @@ const Row Rows[] = {
     {"a fifth table kind", SettingsFile::Limits, ExportKind, "5", false},
     {"no table kind", SettingsFile::Limits, ExportKind, "0", false},
     {"a header flag of 2", SettingsFile::Limits, ExportHeader, "2", false},
-    // The centile dialog: 1 to 30 centiles, a spacing above 0, centiles from 0 to 100.
+    // The centile dialog: 1 to 30 centiles, a spacing above 0 that keeps them drawable,
+    // centiles from 0 to 100.
     {"one centile", SettingsFile::Prefsds, EqualCount, "1", true},
     {"thirty centiles", SettingsFile::Prefsds, EqualCount, "30", true},
     {"31 centiles", SettingsFile::Prefsds, EqualCount, "31", false},
@@ -74,6 +75,10 @@ const Row Rows[] = {
     {"a spacing of 0.5", SettingsFile::Prefsds, EqualSpacing, "0.5", true},
     {"a spacing of 0", SettingsFile::Prefsds, EqualSpacing, "0", false},
     {"a negative spacing", SettingsFile::Prefsds, EqualSpacing, "-0.5", false},
+    // Five centiles: the outer ones at twice the spacing, at most 8 SD from the median.
+    {"the widest spacing of five", SettingsFile::Prefsds, EqualSpacing, "4", true},
+    {"a spacing of 66 for 0.66", SettingsFile::Prefsds, EqualSpacing, "66", false},
+    {"a spacing of 1e300", SettingsFile::Prefsds, EqualSpacing, "1e300", false},
     {"a list of 30", SettingsFile::Prefsds, ListCount, "30", true},
     {"a list of 31", SettingsFile::Prefsds, ListCount, "31", false},
     {"the 0th centile", SettingsFile::Prefsds, ListPercent, "0", true},
@@ -133,7 +138,7 @@ protected:
         case SettingsFile::Prefsds: {
             QByteArray bytes;
             switch (row.field) {
-            case EqualCount: bytes = "1\r\n" + text + "\r\n0.75\r\n"; break;
+            case EqualCount: bytes = "1\r\n" + text + "\r\n0.5\r\n"; break;
             case EqualSpacing: bytes = "1\r\n5\r\n" + text + "\r\n"; break;
             case ListCount: {
                 // n times the median with its SD score 0.
@@ -229,7 +234,9 @@ protected:
             CentileSelection dialog(dialogState, windows, messages);
             switch (row.field) {
             case EqualCount: return !dialog.txtEqual_Change(text).replaceText.has_value();
-            case EqualSpacing: return !dialog.txtSpace_LostFocus(text).has_value();
+            case EqualSpacing:
+                return !dialog.txtSpace_LostFocus(text).has_value()
+                       && dialog.cmdOK_Click(QStringLiteral("5"), text, {});
             case ListPercent: dialog.optUnequal_Click(); return dialog.editorAccepts(text);
             default: return std::nullopt;  // the list's rows: at most 30
             }

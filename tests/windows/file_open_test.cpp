@@ -9,9 +9,13 @@
 #include <QLabel>
 #include <QMenu>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -358,6 +362,40 @@ TEST_F(FileOpen, ACutSystemFileIsRefusedAndTheDataShownStay)
     main->mnuFileItem[1]->trigger();
     ASSERT_EQ(messages.texts().size(), 2u);
     EXPECT_EQ(messages.texts()[1], QStringLiteral("Error encountered in opening file."));
+    expectFirstKept();
+    EXPECT_EQ(app->Set.SetRecentCount, 1);
+}
+
+// A pipe named like a System File, chosen in File > Open: the reader once waited in its
+// open for a writer that never came, and the program never answered again. Refused at
+// once by its name; the data shown stay. (A writer that opens the pipe after a second
+// lets a waiting reader go on, so that the test ends either way.)
+TEST_F(FileOpen, APipeChosenAsASystemFileIsRefusedAtOnceAndTheDataShownStay)
+{
+    openFirst();
+    const QString pipe = QDir(folder).filePath(QStringLiteral("pipe.lms"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::thread rescue([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (!done && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (!done) {
+            if (const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    messages.script({Answer::Ok});  // the records shown were not saved
+    fileDialogs.script(pipe);
+    const auto start = std::chrono::steady_clock::now();
+    main->mnuFileItem[1]->trigger();
+    const auto took = std::chrono::steady_clock::now() - start;
+    done = true;
+    rescue.join();
+    EXPECT_LT(took, std::chrono::seconds(1));
+    ASSERT_EQ(messages.texts().size(), 2u);
+    EXPECT_EQ(messages.texts()[1], pipe + QStringLiteral(" is not a regular file."));
     expectFirstKept();
     EXPECT_EQ(app->Set.SetRecentCount, 1);
 }
