@@ -10,6 +10,8 @@
 //     build/bin/fit_sweep --compare before.csv after.csv    # what a change did
 //     build/bin/fit_sweep --outer 200 --out long.csv         # every fit with 200 outer cycles
 //     build/bin/fit_sweep --large --sets 60 --out large.csv  # sets of 20,000 to 100,000 records
+//     build/bin/fit_sweep --long 200 --out run.csv           # not-converged fits made again
+//                                                             # with 200 cycles, side by side
 //     build/bin/fit_sweep --at-alphas before.csv --out at.csv   # before's converged fits
 //                                                               # refitted at their alphas
 //
@@ -84,9 +86,12 @@ const char* endName(FitEnd end)
     return "?";
 }
 
+// With --long, a fit that ended "Not converged" has six more: the status, cycles and
+// penalised deviance of the same fit given that many cycles, and its centiles' gap
+// from them (centileGap).
 constexpr const char* CsvHeader =
     "set,description,n,ng,triple,link,status,end,cycles,edf_l,edf_m,edf_s,pdev,gdev,seconds,cont_status,cont_pdev,"
-    "alpha_l,alpha_m,alpha_s";
+    "alpha_l,alpha_m,alpha_s,long_status,long_cycles,long_pdev,centile_median,centile_worst,centile_missing";
 
 // With --at-alphas: the smoothing parameters another run ended with, by set, triple and
 // link, at which each fit is made instead (held, from new starting curves), so that two
@@ -96,6 +101,54 @@ std::map<std::string, std::array<double, 4>> atAlphas;
 std::int32_t outerLimit = 0;
 // --large: the large sets instead of the varied ones.
 sweep::Family family = sweep::Family::Varied;
+// --long: the outer-cycle limit at which each fit that ended "Not converged" is made
+// again, to see where it was going (0: not made again).
+std::int32_t longLimit = 0;
+
+// The 3rd, 50th and 97th centiles of a fit at each distinct age; NaN where one does not
+// exist (1 + L S z not above 0).
+std::vector<std::array<double, 3>> centilesAtAges(const FitState& fit, std::int32_t ng)
+{
+    constexpr double Z97 = 1.8807936081512509;  // the 97th centile's z
+    std::vector<std::array<double, 3>> c(static_cast<std::size_t>(ng));
+    for (std::int32_t i = 1; i <= ng; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const double l = fit.FitL[k], m = fit.FitM[k], sv = fit.FitS[k];
+        for (std::size_t j = 0; j < 3; ++j) {
+            const double z = (static_cast<double>(j) - 1.0) * Z97;
+            const double base = 1.0 + l * sv * z;
+            c[k - 1][j] = l == 0.0 ? m * std::exp(sv * z) : base > 0.0 ? m * std::pow(base, 1.0 / l) : NAN;
+        }
+    }
+    return c;
+}
+
+// How far a not-converged fit's centiles lie from those of the same fit given longLimit
+// cycles: the median over the ages and the three centiles of the relative difference,
+// its largest at any age, and whether a centile exists at some age in one fit only.
+struct CentileGap {
+    double median = NAN, worst = NAN;
+    bool missing = false;
+};
+CentileGap centileGap(const FitState& shortFit, const FitState& longFit, std::int32_t ng)
+{
+    const auto a = centilesAtAges(shortFit, ng), b = centilesAtAges(longFit, ng);
+    CentileGap gap;
+    std::vector<double> diff;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (std::size_t j = 0; j < 3; ++j) {
+            if (std::isnan(a[i][j]) != std::isnan(b[i][j]))
+                gap.missing = true;
+            else if (!std::isnan(a[i][j]))
+                diff.push_back(std::abs(a[i][j] / b[i][j] - 1.0));
+        }
+    if (diff.empty())
+        return gap;
+    gap.worst = *std::max_element(diff.begin(), diff.end());
+    std::nth_element(diff.begin(), diff.begin() + static_cast<std::ptrdiff_t>(diff.size() / 2), diff.end());
+    gap.median = diff[diff.size() / 2];
+    return gap;
+}
 
 // The working data set of a sweep set, prepared as the program prepares one it has read.
 std::unique_ptr<AppState> preparedState(const sweep::SweepSet& set)
@@ -191,6 +244,24 @@ void fitSet(int id, std::uint64_t seed, std::ostream& out)
             for (const Curve k : {L, M, S}) {
                 std::snprintf(alphaText, sizeof alphaText, "%.17g", fit.FitAlpha[k]);
                 out << ',' << alphaText;
+            }
+            if (longLimit > 0 && status == 4 && deviances) {
+                // The same fit given longLimit cycles, from the same prepared state.
+                auto longer = std::make_unique<AppState>(*prepared);
+                longer->Fit.FitEdf = triple.edf;
+                longer->Fit.FitLink[M] = link;
+                longer->Fit.FitLink[S] = link;
+                longer->Fit.FitLimits[2] = longLimit;
+                std::int32_t longStatus = longer->Fit.FitLimits[3];
+                const FitOutcome longOutcome = RunSingleFit(*longer, folder, longStatus, messages);
+                out << ',' << longStatus << ',' << (longOutcome.end == FitEnd::Failed ? -1 : MonitorCycles());
+                if (longOutcome.end != FitEnd::Failed && longOutcome.pDev != NoCriterionValue) {
+                    const CentileGap gap = centileGap(fit, longer->Fit, ng);
+                    out << ',' << number(-2.0 * (longer->Fit.FitResult[5] + constant), 4) << ','
+                        << number(gap.median, 6) << ',' << number(gap.worst, 6) << ',' << (gap.missing ? 1 : 0);
+                } else {
+                    out << ",,,,";
+                }
             }
             out << '\n';
         }
@@ -451,6 +522,7 @@ void usage()
 {
     std::cerr << "usage: fit_sweep [--sets N] [--first ID] [--only ID,ID,...] [--seed S] [--jobs J] [--out FILE] [--outer N]\n"
                  "                 [--large]  # sets of 20,000 to 100,000 records instead\n"
+                 "                 [--long N]  # each not-converged fit made again with N cycles\n"
                  "       fit_sweep --at-alphas RUN.csv [--out FILE]  # each converged fit of RUN at its alphas\n"
                  "       fit_sweep --compare BEFORE.csv AFTER.csv [--dev-tol 0.1] [--edf-tol 0.05]\n";
 }
@@ -494,6 +566,8 @@ int main(int argc, char** argv)
             outerLimit = std::stoi(value());
         else if (a == "--large")
             family = sweep::Family::Large;
+        else if (a == "--long")
+            longLimit = std::stoi(value());
         else if (a == "--edf-tol")
             edfTol = std::stod(value());
         else if (a == "--at-alphas") {
