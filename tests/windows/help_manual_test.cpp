@@ -454,6 +454,101 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
     }
 }
 
+// ---- Tables ---------------------------------------------------------------------------
+
+// What breaks the rows of the help's tables, one line each with the line of the help it
+// stands on: text, markup or a closing tag outside any cell, a cell outside a row, a row
+// or a cell left open, a row with more or fewer columns than the table's first row. The
+// viewer shows such a row without complaint, its words outside the table or its right
+// cells empty.
+QStringList tableDefects(const QString& html)
+{
+    static const QRegularExpression table(QStringLiteral("<table\\b[^>]*>(.*?)</table>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression token(QStringLiteral("<(/?)([A-Za-z][A-Za-z0-9]*)([^>]*)>|[^<]+"));
+    static const QRegularExpression span(QStringLiteral("\\bcolspan=\"(\\d+)\""));
+    QStringList defects;
+    for (auto t = table.globalMatch(html); t.hasNext();) {
+        const QRegularExpressionMatch found = t.next();
+        const qsizetype start = found.capturedStart(1);
+        const auto lineAt = [&](qsizetype offset) { return html.left(start + offset).count(u'\n') + 1; };
+        const auto defect = [&](qsizetype offset, const QString& what) {
+            defects << QStringLiteral("line %1: %2").arg(lineAt(offset)).arg(what);
+        };
+        bool inRow = false, inCell = false;
+        int cells = 0, columns = -1;
+        qsizetype rowStart = 0;
+        const QString body = found.captured(1);
+        for (auto k = token.globalMatch(body); k.hasNext();) {
+            const QRegularExpressionMatch m = k.next();
+            const qsizetype at = m.capturedStart(0);
+            if (m.captured(2).isEmpty()) {  // text
+                const QString text = m.captured(0);
+                const qsizetype words = text.indexOf(QRegularExpression(QStringLiteral("\\S")));
+                if (!inCell && words >= 0)
+                    defect(at + words, QStringLiteral("text outside any cell: \"%1\"").arg(text.simplified()));
+                continue;
+            }
+            const bool closing = !m.captured(1).isEmpty();
+            const QString tag = m.captured(2).toLower();
+            if (tag == QStringLiteral("tr")) {
+                if (closing && !inRow) {
+                    defect(at, QStringLiteral("</tr> outside a row"));
+                } else if (closing) {
+                    if (inCell)
+                        defect(at, QStringLiteral("a cell left open at the row's end"));
+                    if (columns < 0)
+                        columns = cells;
+                    else if (cells != columns)
+                        defect(rowStart, QStringLiteral("a row of %1 cells in a table of %2 columns").arg(cells).arg(columns));
+                    inRow = inCell = false;
+                } else {
+                    if (inRow)
+                        defect(at, QStringLiteral("a row inside an open row"));
+                    inRow = true;
+                    inCell = false;
+                    cells = 0;
+                    rowStart = at;
+                }
+            } else if (tag == QStringLiteral("td") || tag == QStringLiteral("th")) {
+                if (closing) {
+                    if (!inCell)
+                        defect(at, QStringLiteral("</%1> outside a cell").arg(tag));
+                    inCell = false;
+                } else {
+                    if (!inRow)
+                        defect(at, QStringLiteral("a cell outside a row"));
+                    if (inCell)
+                        defect(at, QStringLiteral("a cell inside an open cell"));
+                    inCell = true;
+                    const QRegularExpressionMatch width = span.match(m.captured(3));
+                    cells += width.hasMatch() ? width.captured(1).toInt() : 1;
+                }
+            } else if (!inCell) {
+                defect(at, QStringLiteral("<%1%2> outside any cell").arg(closing ? QStringLiteral("/") : QString(), tag));
+            }
+        }
+        if (inRow)
+            defect(rowStart, QStringLiteral("a row left open at the table's end"));
+    }
+    return defects;
+}
+
+TEST(HelpFile, EveryTableRowHasWholeCells)
+{
+    // The checker itself, on the rows a hand edit once left: the cell's words after its
+    // row, and a row of one cell in a table of two columns.
+    const QStringList broken = tableDefects(QStringLiteral(
+        "<table>\n<tr><th>edf</th><th>the curve is</th></tr>\n<tr><td>0</td></tr>\ndefault)</td></tr>\n</table>"));
+    EXPECT_EQ(broken.join(u'\n').toStdString(),
+              "line 3: a row of 1 cells in a table of 2 columns\n"
+              "line 4: text outside any cell: \"default)\"\n"
+              "line 4: </td> outside a cell\n"
+              "line 4: </tr> outside a row");
+    const QStringList defects = tableDefects(readText(HelpPath));
+    EXPECT_TRUE(defects.isEmpty()) << "LMS.html, " << defects.join(QStringLiteral("\nLMS.html, ")).toStdString();
+}
+
 // ---- Links, pictures and quoted messages ---------------------------------------------
 
 std::set<QString> anchorsOf(const QString& html)
