@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -455,6 +456,7 @@ void frmData::Text1_Change()
 {
     Updating = true;
     m_pendingEdit.noteChange(m_app);
+    m_valueTyped = true;
     m_app.Data.DataState = 2;
     DisableGraphItems(m_app.Win);
     m_frame.menuStatesChanged();
@@ -472,6 +474,7 @@ void frmData::txtValue_Change()
     data.DataEditRow = LastRow;
     data.DataEditCol = LastCol;
     m_pendingEdit.noteChange(m_app);
+    m_valueTyped = true;
     Text1->setText(txtValue->text());
     GrdData->setText(LastRow, LastCol, txtValue->text());
     data.DataState = 2;
@@ -500,7 +503,7 @@ bool frmData::eventFilter(QObject* watched, QEvent* event)
                 QCoreApplication::sendEvent(this, event);
                 return true;
             }
-        } else if (event->type() == QEvent::FocusOut && m_app.Data.DataState == 2) {
+        } else if (event->type() == QEvent::FocusOut && m_app.Data.DataState == 2 && m_valueTyped) {
             // A menu that opens takes the focus for a while only; the Edit, Graph and
             // Model menus commit the value themselves, the others leave it pending.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -519,7 +522,12 @@ void frmData::CommitDataCellEdit()
         return;
     m_committing = true;
     DataStore& data = m_app.Data;
-    if (EndDataCellEdit(data.DataEditRow, data.DataEditCol) == TypedValue::Refused) {
+    // With nothing typed (File > New) there is no value to store: the working set is
+    // only rebuilt.
+    const bool typed = std::exchange(m_valueTyped, false);
+    if (!typed)
+        Text1->hide();
+    if (typed && EndDataCellEdit(data.DataEditRow, data.DataEditCol) == TypedValue::Refused) {
         // Nothing changed: no refit warning, no new working set, and the Graph items
         // and the saved mark the typing turned off are as before; the edit is over.
         m_pendingEdit.dropChange(m_app);
@@ -530,13 +538,14 @@ void frmData::CommitDataCellEdit()
     }
     WarnRefitAfterEdit(m_app.Fit, m_desktop.messages);
     DisableSaveItems(m_app.Win);
-    PrepareFitData(m_app, data.DataEditCol == 4 ? 1 : 0);
+    PrepareFitData(m_app, typed && data.DataEditCol == 4 ? 1 : 0);
     m_frame.dataChanged();
     m_committing = false;
 }
 
 void frmData::CancelDataCellEdit()
 {
+    m_valueTyped = false;
     DataStore& data = m_app.Data;
     // The state goes back before the focus moves: the box that loses it then finds no
     // value pending to commit.
