@@ -7,6 +7,7 @@
 #include "model/fit_data.h"
 #include "model/menu_states.h"
 #include "platform/grid.h"
+#include "platform/menu_keys.h"
 #include "platform/modal.h"
 #include "platform/twips.h"
 #include "platform/wait_cursor.h"
@@ -497,9 +498,10 @@ bool frmData::eventFilter(QObject* watched, QEvent* event)
                 CancelDataCellEdit();
                 return true;
             }
-            // A character with Ctrl or Alt is the menus' even when no shortcut took it:
-            // the box would type it. The window passes it on to the frame.
-            if (platform::menuCharacter(*press)) {
+            // A menu key is the menus' even when no shortcut took it: the box would type
+            // it, or take Ctrl+V and Ctrl+X as its own paste and cut. The window passes it
+            // on to the frame.
+            if (platform::isMenuKey(*press)) {
                 QCoreApplication::sendEvent(this, event);
                 return true;
             }

@@ -22,6 +22,7 @@
 #include "model/qq_band.h"
 #include "platform/grid.h"
 #include "platform/help_viewer.h"
+#include "platform/menu_keys.h"
 #include "platform/modal.h"
 #include "platform/twips.h"
 #include "platform/wait_cursor.h"
@@ -1045,7 +1046,7 @@ void frmMain::keepDialogInside(QDialog& dialog) const
 
 void frmMain::keyPressEvent(QKeyEvent* event)
 {
-    if (platform::menuCharacter(*event) && takeMenuKey(*event)) {
+    if (platform::isMenuKey(*event) && takeMenuKey(*event)) {
         event->accept();
         return;
     }
@@ -1068,8 +1069,11 @@ bool frmMain::takeMenuKey(const QKeyEvent& event)
             title->trigger();
         return true;
     }
+    // Only the shortcuts that act where the key was typed: not, say, the Close of
+    // another child window's own menu.
+    const QWidget* const typedIn = focusWidget() != nullptr ? focusWidget() : this;
     for (QAction* const item : findChildren<QAction*>()) {
-        if (item->isEnabled() && !item->shortcut().isEmpty() && item->shortcut() == pressed) {
+        if (item->isEnabled() && item->shortcuts().contains(pressed) && platform::shortcutReaches(*item, *typedIn)) {
             item->trigger();
             return true;
         }
