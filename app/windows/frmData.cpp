@@ -47,8 +47,6 @@ constexpr int GridCols = DataGridCols;  // number, age, measure, weight, selecto
 // The Page Down key pages on while the page's first record is at most this one,
 // that is up to page 1100, whatever the record count.
 constexpr std::int32_t PageDownKeyLimit = 21980;
-// The data window is this much wider than the rectangle of its layout, in twips.
-constexpr double ExtraWidthTwips = 10.0;
 constexpr double DataFontPoints = 8.0;
 // The grid shows at least this many records however small its window is made.
 constexpr int MinimumRowsShown = 5;
@@ -154,14 +152,17 @@ frmData::~frmData() = default;
 void frmData::Form_Load()
 {
     const WinState& win = m_app.Win;
-    QRectF place = layoutRect(win, CodeDataWindow, m_frame.windowPlaces());
-    place.setWidth(place.width() + ExtraWidthTwips);
     GrdData->setColCount(GridCols);
     GrdData->setRowCount(GridRows);
     InitGrdData();
     if (auto* const window = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        // The layout's place, but never smaller than the controls need.
-        PlaceSubWindow(*window, place);
+        // The layout's place, a little wider as it loads, but never smaller than the
+        // controls need.
+        PlaceRequest request;
+        request.code = CodeDataWindow;
+        request.mode = win.WinLayoutMode;
+        request.loading = true;
+        PlaceSubWindow(*window, m_frame.windowPlaces(), request, win);
         // Select All holds only while this window stays the active one.
         if (QMdiArea* const area = window->mdiArea())
             connect(area, &QMdiArea::subWindowActivated, this, [this, window](QMdiSubWindow* active) {

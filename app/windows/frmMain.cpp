@@ -1083,14 +1083,17 @@ bool frmMain::takeMenuKey(const QKeyEvent& event)
 
 bool frmMain::isOpen(int code) const { return child(code) != nullptr; }
 
-void frmMain::place(int code, const QRectF& twips)
+void frmMain::place(int code, std::int16_t mode)
 {
     if (QMdiSubWindow* const window = child(code)) {
         if (window->isMaximized() || window->isMinimized())
             window->showNormal();
         // A saved place off the frame or without size (another screen, a hand-edited
         // "winuse") is brought back with a usable size.
-        PlaceSubWindow(*window, twips);
+        PlaceRequest request;
+        request.code = code;
+        request.mode = mode;
+        PlaceSubWindow(*window, windowPlaces(), request, m_app.Win);
     }
 }
 
@@ -1166,8 +1169,10 @@ WindowPlaces frmMain::windowPlaces()
         needs.dataWindow = platform::pixelsToTwips(data->minimumSizeHint());
     needs.modelDialog = platform::pixelsToTwips(modelDialogNeed());
     // The area inside the frame's border, with room for scroll bars or without: the
-    // places then fit whether or not a window reaching past the edge shows them.
-    return WindowPlaces(platform::pixelsToTwips(mdiArea->contentsRect().size()), needs);
+    // places then fit whether or not a window reaching past the edge shows them. A
+    // window is kept inside the area as its windows see it now.
+    const PlaceScreen screen{platform::pixelsToTwips(mdiArea->viewport()->size()), platform::pixelsToTwips(QSize(1, 1))};
+    return WindowPlaces(platform::pixelsToTwips(mdiArea->contentsRect().size()), needs, screen);
 }
 
 QSize frmMain::modelDialogNeed()

@@ -179,13 +179,12 @@ private:
 
     // The layout host.
     bool isOpen(int code) const override;
-    void place(int code, const QRectF& twips) override;
+    void place(int code, std::int16_t mode) override;
     void bringForward(int code) override;
     void openWindow(int code) override;
     bool graphItemEnabled(int kind) const override;
     void prepareDetrendedQQ() override;
     QRectF currentRect(int code) const override;
-    WindowPlaces places() override { return windowPlaces(); }
     // The least size of the model dialog's frame, from the open dialog or, before one
     // was ever open, from one built only to be measured.
     QSize modelDialogNeed();
