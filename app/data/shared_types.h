@@ -46,6 +46,16 @@ inline constexpr int WinCount = 13;  // codes and slots both run 0..12
 
 constexpr WinCode winCodeOf(GraphKind kind) { return static_cast<WinCode>(static_cast<int>(kind)); }
 constexpr WinSlot winSlotOf(GraphKind kind) { return static_cast<WinSlot>(static_cast<int>(kind) + 2); }
+// The saved rectangle of the window of any WinCode.
+constexpr WinSlot slotOfWinCode(int code)
+{
+    switch (code) {
+    case CodeDataWindow: return SlotDataWindow;
+    case CodeMonitor: return SlotMonitor;
+    case CodeModelDialog: return SlotModelDialog;
+    default: return winSlotOf(static_cast<GraphKind>(code));
+    }
+}
 
 // A missing number in memory ("*" in the program's own files), and the value of a
 // centile that cannot be computed.

@@ -1,6 +1,7 @@
 #include "model/window_places.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <utility>
 
@@ -37,7 +38,13 @@ bool isChart(int code) { return code >= KindDataPlot && code <= KindMAcceleratio
 
 }  // namespace
 
-WindowPlaces::WindowPlaces(const QSizeF& area, const PlaceNeeds& needs) : m_area(area)
+WindowPlaces::WindowPlaces(const QSizeF& area, const PlaceNeeds& needs)
+    : WindowPlaces(area, needs, PlaceScreen{area, QSizeF()})
+{
+}
+
+WindowPlaces::WindowPlaces(const QSizeF& area, const PlaceNeeds& needs, const PlaceScreen& screen)
+    : m_area(area), m_screen(screen)
 {
     const double w = area.width();
     const double h = area.height();
@@ -120,6 +127,41 @@ WindowPlaces::WindowPlaces(const QSizeF& area, const PlaceNeeds& needs) : m_area
     const double monitorLeft = monitorBeside ? left : std::max(0.0, w - monitorWidth);
     const double monitorTop = monitorBeside ? 0.0 : std::min(m_dataWindow.bottom(), h / 2);
     m_monitor = QRectF(monitorLeft, monitorTop, monitorWidth, std::min(MonitorBase.height() * scale, h - monitorTop));
+}
+
+QRectF WindowPlaces::place(const PlaceRequest& request, const WinState& win) const
+{
+    QRectF wanted = request.own.value_or(layoutRect(win, request.mode, request.code, *this));
+    if (request.loading && request.code == CodeDataWindow)
+        wanted.setWidth(wanted.width() + DataWindowLoadingWidth);
+    // Each of the four on whole pixels, as the window takes them: kept inside on that
+    // grid, the place stays inside when the window converts it.
+    const auto onPixels = [](double twips, double pixel) { return pixel > 0.0 ? std::round(twips / pixel) * pixel : twips; };
+    const QSizeF& pixel = m_screen.pixel;
+    wanted = QRectF(onPixels(wanted.left(), pixel.width()), onPixels(wanted.top(), pixel.height()),
+                    onPixels(wanted.width(), pixel.width()), onPixels(wanted.height(), pixel.height()));
+    // With no client area yet (a frame not laid out) the place stands as it is, only
+    // large enough.
+    if (m_screen.clientArea.isEmpty())
+        return {wanted.topLeft(), wanted.size().expandedTo(request.least)};
+    return keepInside(wanted, request.least, QRectF(QPointF(0.0, 0.0), m_screen.clientArea));
+}
+
+QRectF layoutRect(const WinState& win, std::int16_t mode, int code, const WindowPlaces& places)
+{
+    switch (mode) {
+    case LayoutBuiltIn: return places.builtIn(code);
+    case LayoutSaved: {
+        const int slot = slotOfWinCode(code);
+        return {win.WinLeft[slot], win.WinTop[slot], win.WinWidth[slot], win.WinHeight[slot]};
+    }
+    default: return places.stacked(code);
+    }
+}
+
+QRectF layoutRect(const WinState& win, int code, const WindowPlaces& places)
+{
+    return layoutRect(win, win.WinLayoutMode, code, places);
 }
 
 QRectF WindowPlaces::cascadeSlot(int position) const

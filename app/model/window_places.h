@@ -7,17 +7,44 @@
 // window as it opens.
 
 #include "data/shared_types.h"
+#include "data/win_state.h"
 
 #include <QRectF>
 #include <QSizeF>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 // What the windows of the left column need, in twips with their frames: the least size
 // their controls take.
 struct PlaceNeeds {
     QSizeF dataWindow;
     QSizeF modelDialog;
+};
+
+// The screen the windows stand on: the client area as the windows see it now (without
+// the room of scroll bars that show), which they are kept inside, and the size of one of
+// its pixels; in twips.
+struct PlaceScreen {
+    QSizeF clientArea;
+    QSizeF pixel;
+};
+
+// The layout modes as WinLayoutMode numbers them: whose places the windows take.
+enum LayoutMode : std::int16_t { LayoutStacked = 0, LayoutBuiltIn = 1, LayoutSaved = 2 };
+
+// What a window asks of its place (WindowPlaces::place).
+struct PlaceRequest {
+    int code = 0;                       // the window's WinCode
+    std::int16_t mode = LayoutStacked;  // whose place it takes (LayoutMode)
+    QSizeF least;           // what its controls need, its frame included
+    // The data window makes itself DataWindowLoadingWidth wider than its place as it
+    // loads; the layout commands put it at the place itself.
+    bool loading = false;
+    // A place of its own instead of its layout's: a chart opened again where it stood
+    // when it closed, the deviance chart beside the monitor, the centile warning.
+    std::optional<QRectF> own;
 };
 
 // The arrangement for one client area:
@@ -43,6 +70,14 @@ struct PlaceNeeds {
 class WindowPlaces {
 public:
     WindowPlaces(const QSizeF& area, const PlaceNeeds& needs);
+    // The same places on a screen of pixels, where the windows are put (place).
+    WindowPlaces(const QSizeF& area, const PlaceNeeds& needs, const PlaceScreen& screen);
+
+    // Where a window is put, in one call: its place in the layout asked for (the saved
+    // one from win), or its own place, on whole pixels of the screen, made as large as
+    // its controls need and kept inside the client area (keepInside). The window only
+    // applies it.
+    QRectF place(const PlaceRequest& request, const WinState& win) const;
 
     // The place of the window of WinCode code in the Stacked layout and in the built-in
     // places. The monitor's is its own place, the same in both.
@@ -71,6 +106,8 @@ public:
     // The part of the area beside the left column.
     QRectF chartArea() const { return m_chartArea; }
 
+    // How much wider than its place the data window makes itself as it loads.
+    static constexpr double DataWindowLoadingWidth = 10.0;
     // The base chart's side, the size the charts always had, and a cascade step for a
     // chart of that side.
     static constexpr double BaseChartSide = 4000.0;
@@ -89,6 +126,7 @@ private:
     QRectF cascadeSlot(int position) const;
 
     QSizeF m_area;
+    PlaceScreen m_screen;
     QRectF m_dataWindow;
     QRectF m_modelDialog;
     QRectF m_chartArea;
@@ -100,3 +138,10 @@ private:
     // Built-in places of the charts by GraphKind; [0] unused.
     std::array<QRectF, GraphKindCount + 1> m_builtInCharts{};
 };
+
+// The rectangle of the window of WinCode code in layout mode `mode` (WinLayoutMode):
+// the stacked or built-in place, or the one saved in win; the data window's is the
+// rectangle itself, without the width it adds as it loads.
+QRectF layoutRect(const WinState& win, std::int16_t mode, int code, const WindowPlaces& places);
+// The same for the current WinLayoutMode.
+QRectF layoutRect(const WinState& win, int code, const WindowPlaces& places);

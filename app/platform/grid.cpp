@@ -1,6 +1,7 @@
 #include "platform/grid.h"
 
 #include "platform/cell_text.h"
+#include "platform/menu_keys.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -21,17 +22,7 @@ namespace {
 // The fixed rows are lines of the header: one, or two for a title over a column header.
 constexpr int MaxFixedRows = 2;
 
-bool printable(const QKeyEvent& event) { return !event.text().isEmpty() && event.text()[0].isPrint(); }
-
 }  // namespace
-
-bool typesText(const QKeyEvent& event)
-{
-    const Qt::KeyboardModifiers held = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-    return printable(event) && (held == Qt::NoModifier || held == (Qt::ControlModifier | Qt::AltModifier));
-}
-
-bool menuCharacter(const QKeyEvent& event) { return printable(event) && !typesText(event); }
 
 // The table under the grid: it hands keys, presses and focus changes to the grid's
 // notifications before (keys) or after (mouse) its own handling.
@@ -59,9 +50,9 @@ protected:
             event->accept();
             return;
         }
-        // A character with Ctrl or Alt that no shortcut took is the menus' (the table
-        // would search its cells for it).
-        if (!event->text().isEmpty() && event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        // A menu key that no shortcut took is the menus' (the table would search its
+        // cells for it).
+        if (isMenuKey(*event)) {
             event->ignore();
             return;
         }

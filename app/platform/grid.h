@@ -10,7 +10,6 @@
 #include <QString>
 #include <QWidget>
 
-class QKeyEvent;
 class QLabel;
 class QTableWidget;
 
@@ -25,14 +24,6 @@ struct GridKey {
     Qt::KeyboardModifiers modifiers;
     bool handled = false;
 };
-
-// Whether a key press types its text: a printable character without Ctrl or Alt. Ctrl
-// and Alt together type the characters of AltGr on the systems that report it so; Ctrl
-// or Alt alone belongs to the menus and shortcuts, also when the key came with a letter
-// because no shortcut took it (a window that the window system has not yet activated).
-bool typesText(const QKeyEvent& event);
-// A printable character with Ctrl or Alt that does not type (typesText): the menus'.
-bool menuCharacter(const QKeyEvent& event);
 
 class Grid : public QWidget {
     Q_OBJECT
@@ -102,8 +93,8 @@ public:
 
 signals:
     void keyDown(platform::GridKey& key);
-    // A key that types (typesText); a key with Ctrl or Alt that no handler took goes on
-    // to the windows around the grid.
+    // A key that types (typesText, platform/menu_keys.h); a menu key that no handler
+    // took goes on to the windows around the grid.
     void keyPress(QChar character);
     // A mouse press, after the current cell and the selection followed it; the flags
     // tell a press on the header row or the header column.

@@ -18,7 +18,8 @@ using ModalHandler = std::function<void(QDialog&)>;
 ModalHandler setModalHandler(ModalHandler handler);
 
 // Shows the dialog modal and returns its result code (QDialog::Accepted, Rejected or
-// the value passed to done()).
+// the value passed to done()). Then the window it came from is active again, whether
+// the dialog ran its own loop or a handler drove it.
 int showModal(QDialog& dialog);
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "model/fit_data.h"
 #include "model/menu_states.h"
 #include "platform/grid.h"
+#include "platform/menu_keys.h"
 #include "platform/modal.h"
 #include "platform/twips.h"
 #include "platform/wait_cursor.h"
@@ -37,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -45,8 +47,6 @@ constexpr int GridCols = DataGridCols;  // number, age, measure, weight, selecto
 // The Page Down key pages on while the page's first record is at most this one,
 // that is up to page 1100, whatever the record count.
 constexpr std::int32_t PageDownKeyLimit = 21980;
-// The data window is this much wider than the rectangle of its layout, in twips.
-constexpr double ExtraWidthTwips = 10.0;
 constexpr double DataFontPoints = 8.0;
 // The grid shows at least this many records however small its window is made.
 constexpr int MinimumRowsShown = 5;
@@ -152,14 +152,17 @@ frmData::~frmData() = default;
 void frmData::Form_Load()
 {
     const WinState& win = m_app.Win;
-    QRectF place = layoutRect(win, CodeDataWindow, m_frame.windowPlaces());
-    place.setWidth(place.width() + ExtraWidthTwips);
     GrdData->setColCount(GridCols);
     GrdData->setRowCount(GridRows);
     InitGrdData();
     if (auto* const window = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        // The layout's place, but never smaller than the controls need.
-        PlaceSubWindow(*window, place);
+        // The layout's place, a little wider as it loads, but never smaller than the
+        // controls need.
+        PlaceRequest request;
+        request.code = CodeDataWindow;
+        request.mode = win.WinLayoutMode;
+        request.loading = true;
+        PlaceSubWindow(*window, m_frame.windowPlaces(), request, win);
         // Select All holds only while this window stays the active one.
         if (QMdiArea* const area = window->mdiArea())
             connect(area, &QMdiArea::subWindowActivated, this, [this, window](QMdiSubWindow* active) {
@@ -455,6 +458,7 @@ void frmData::Text1_Change()
 {
     Updating = true;
     m_pendingEdit.noteChange(m_app);
+    m_valueTyped = true;
     m_app.Data.DataState = 2;
     DisableGraphItems(m_app.Win);
     m_frame.menuStatesChanged();
@@ -472,6 +476,7 @@ void frmData::txtValue_Change()
     data.DataEditRow = LastRow;
     data.DataEditCol = LastCol;
     m_pendingEdit.noteChange(m_app);
+    m_valueTyped = true;
     Text1->setText(txtValue->text());
     GrdData->setText(LastRow, LastCol, txtValue->text());
     data.DataState = 2;
@@ -494,13 +499,14 @@ bool frmData::eventFilter(QObject* watched, QEvent* event)
                 CancelDataCellEdit();
                 return true;
             }
-            // A character with Ctrl or Alt is the menus' even when no shortcut took it:
-            // the box would type it. The window passes it on to the frame.
-            if (platform::menuCharacter(*press)) {
+            // A menu key is the menus' even when no shortcut took it: the box would type
+            // it, or take Ctrl+V and Ctrl+X as its own paste and cut. The window passes it
+            // on to the frame.
+            if (platform::isMenuKey(*press)) {
                 QCoreApplication::sendEvent(this, event);
                 return true;
             }
-        } else if (event->type() == QEvent::FocusOut && m_app.Data.DataState == 2) {
+        } else if (event->type() == QEvent::FocusOut && m_app.Data.DataState == 2 && m_valueTyped) {
             // A menu that opens takes the focus for a while only; the Edit, Graph and
             // Model menus commit the value themselves, the others leave it pending.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -519,7 +525,12 @@ void frmData::CommitDataCellEdit()
         return;
     m_committing = true;
     DataStore& data = m_app.Data;
-    if (EndDataCellEdit(data.DataEditRow, data.DataEditCol) == TypedValue::Refused) {
+    // With nothing typed (File > New) there is no value to store: the working set is
+    // only rebuilt.
+    const bool typed = std::exchange(m_valueTyped, false);
+    if (!typed)
+        Text1->hide();
+    if (typed && EndDataCellEdit(data.DataEditRow, data.DataEditCol) == TypedValue::Refused) {
         // Nothing changed: no refit warning, no new working set, and the Graph items
         // and the saved mark the typing turned off are as before; the edit is over.
         m_pendingEdit.dropChange(m_app);
@@ -530,13 +541,14 @@ void frmData::CommitDataCellEdit()
     }
     WarnRefitAfterEdit(m_app.Fit, m_desktop.messages);
     DisableSaveItems(m_app.Win);
-    PrepareFitData(m_app, data.DataEditCol == 4 ? 1 : 0);
+    PrepareFitData(m_app, typed && data.DataEditCol == 4 ? 1 : 0);
     m_frame.dataChanged();
     m_committing = false;
 }
 
 void frmData::CancelDataCellEdit()
 {
+    m_valueTyped = false;
     DataStore& data = m_app.Data;
     // The state goes back before the focus moves: the box that loses it then finds no
     // value pending to commit.

@@ -122,6 +122,11 @@ private:
     std::unique_ptr<MainDataHost> m_host;
     bool m_committing = false;
     PendingCellEdit m_pendingEdit;
+    // A value typed in this window waits to be stored. DataState 2 alone does not say
+    // so: File > New sets it with nothing typed, and a commit then would store the empty
+    // editor at the cell last edited in the data set before (a selector cell so made the
+    // new, empty data set reach that record).
+    bool m_valueTyped = false;
     QString m_refusedText;
     bool m_unloaded = false;
 };

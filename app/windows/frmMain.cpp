@@ -22,6 +22,7 @@
 #include "model/qq_band.h"
 #include "platform/grid.h"
 #include "platform/help_viewer.h"
+#include "platform/menu_keys.h"
 #include "platform/modal.h"
 #include "platform/twips.h"
 #include "platform/wait_cursor.h"
@@ -1045,7 +1046,7 @@ void frmMain::keepDialogInside(QDialog& dialog) const
 
 void frmMain::keyPressEvent(QKeyEvent* event)
 {
-    if (platform::menuCharacter(*event) && takeMenuKey(*event)) {
+    if (platform::isMenuKey(*event) && takeMenuKey(*event)) {
         event->accept();
         return;
     }
@@ -1068,8 +1069,11 @@ bool frmMain::takeMenuKey(const QKeyEvent& event)
             title->trigger();
         return true;
     }
+    // Only the shortcuts that act where the key was typed: not, say, the Close of
+    // another child window's own menu.
+    const QWidget* const typedIn = focusWidget() != nullptr ? focusWidget() : this;
     for (QAction* const item : findChildren<QAction*>()) {
-        if (item->isEnabled() && !item->shortcut().isEmpty() && item->shortcut() == pressed) {
+        if (item->isEnabled() && item->shortcuts().contains(pressed) && platform::shortcutReaches(*item, *typedIn)) {
             item->trigger();
             return true;
         }
@@ -1079,14 +1083,17 @@ bool frmMain::takeMenuKey(const QKeyEvent& event)
 
 bool frmMain::isOpen(int code) const { return child(code) != nullptr; }
 
-void frmMain::place(int code, const QRectF& twips)
+void frmMain::place(int code, std::int16_t mode)
 {
     if (QMdiSubWindow* const window = child(code)) {
         if (window->isMaximized() || window->isMinimized())
             window->showNormal();
         // A saved place off the frame or without size (another screen, a hand-edited
         // "winuse") is brought back with a usable size.
-        PlaceSubWindow(*window, twips);
+        PlaceRequest request;
+        request.code = code;
+        request.mode = mode;
+        PlaceSubWindow(*window, windowPlaces(), request, m_app.Win);
     }
 }
 
@@ -1162,8 +1169,10 @@ WindowPlaces frmMain::windowPlaces()
         needs.dataWindow = platform::pixelsToTwips(data->minimumSizeHint());
     needs.modelDialog = platform::pixelsToTwips(modelDialogNeed());
     // The area inside the frame's border, with room for scroll bars or without: the
-    // places then fit whether or not a window reaching past the edge shows them.
-    return WindowPlaces(platform::pixelsToTwips(mdiArea->contentsRect().size()), needs);
+    // places then fit whether or not a window reaching past the edge shows them. A
+    // window is kept inside the area as its windows see it now.
+    const PlaceScreen screen{platform::pixelsToTwips(mdiArea->viewport()->size()), platform::pixelsToTwips(QSize(1, 1))};
+    return WindowPlaces(platform::pixelsToTwips(mdiArea->contentsRect().size()), needs, screen);
 }
 
 QSize frmMain::modelDialogNeed()

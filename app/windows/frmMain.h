@@ -123,14 +123,15 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // A character with Ctrl or Alt that reached the frame: no shortcut took it, since
-    // the window system had not yet given the frame its activation back (after a
+    // A menu key (platform/menu_keys.h) that reached the frame: no shortcut took it,
+    // since the window system had not yet given the frame its activation back (after a
     // message box or a dialog). The frame takes the activation and its menus the key.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Opens the menu of the menu bar whose mnemonic the key is, or runs the enabled
-    // item whose shortcut it is; false when it is neither.
+    // item whose shortcut it is and acts where the key was typed (the frame's focus
+    // widget); false when it is neither.
     bool takeMenuKey(const QKeyEvent& event);
     // A dialog or message box of the frame (or of its dialogs), as it shows: inside the
     // frame's client area, shrunk to its least size before it leaves it.
@@ -178,13 +179,12 @@ private:
 
     // The layout host.
     bool isOpen(int code) const override;
-    void place(int code, const QRectF& twips) override;
+    void place(int code, std::int16_t mode) override;
     void bringForward(int code) override;
     void openWindow(int code) override;
     bool graphItemEnabled(int kind) const override;
     void prepareDetrendedQQ() override;
     QRectF currentRect(int code) const override;
-    WindowPlaces places() override { return windowPlaces(); }
     // The least size of the model dialog's frame, from the open dialog or, before one
     // was ever open, from one built only to be measured.
     QSize modelDialogNeed();

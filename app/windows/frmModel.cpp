@@ -279,7 +279,10 @@ void frmModel::Form_Load()
     ControlsUpdating = true;
     if (auto* const window = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         // The dialog never opens smaller than its controls need, nor off the frame.
-        PlaceSubWindow(*window, layoutRect(m_app.Win, CodeModelDialog, m_frame.windowPlaces()));
+        PlaceRequest request;
+        request.code = CodeModelDialog;
+        request.mode = m_app.Win.WinLayoutMode;
+        PlaceSubWindow(*window, m_frame.windowPlaces(), request, m_app.Win);
     }
     SetFirstFitFlags(m_app.Fit);
     InitModel();

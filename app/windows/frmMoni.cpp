@@ -97,8 +97,12 @@ void frmMoni::Form_Load()
 {
     m_app.Win.WinMonitorOpen = 1;
     // Its saved place, or its own place beside the model dialog in the other modes.
-    if (auto* const window = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        PlaceSubWindow(*window, layoutRect(m_app.Win, CodeMonitor, m_frame.windowPlaces()));
+    if (auto* const window = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        PlaceRequest request;
+        request.code = CodeMonitor;
+        request.mode = m_app.Win.WinLayoutMode;
+        PlaceSubWindow(*window, m_frame.windowPlaces(), request, m_app.Win);
+    }
     m_stripHeight = fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) / 3
                     + fontMetrics().height();
     InitGrd();

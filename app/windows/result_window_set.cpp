@@ -84,13 +84,14 @@ void ResultWindowSet::createWindow(GraphKind kind, const QString& caption, Chart
     auto* const form = new frmResult(kind, *this);
     QMdiSubWindow* const sub = m_frame.addChild(winCodeOf(kind), form);
     m_windows[kind] = sub;
-    QRect place = platform::twipsToPixels(layoutRect(m_app.Win, winCodeOf(kind), m_frame.windowPlaces()));
-    const bool placedBefore = where == WindowPlace::WhereItClosed && m_closedPlaces[kind].isValid();
-    if (placedBefore)
-        place = m_closedPlaces[kind];
+    PlaceRequest request;
+    request.code = winCodeOf(kind);
+    request.mode = m_app.Win.WinLayoutMode;
+    if (where == WindowPlace::WhereItClosed && m_closedPlaces[kind].isValid())
+        request.own = platform::pixelsToTwips(m_closedPlaces[kind]);
     // Inside the frame's client area, whatever the layout or the frame's size since the
     // window closed.
-    PlaceSubWindow(*sub, place);
+    PlaceSubWindow(*sub, m_frame.windowPlaces(), request, m_app.Win);
     BuildResultChart(m_app, kind, first, form->chart->model());
     form->chart->update();
     sub->setWindowTitle(caption);
@@ -159,7 +160,10 @@ void ResultWindowSet::showWarning()
     m_warningWindow = sub;
     // Where the Centiles window would stand, in every layout mode.
     const QSize size = platform::twipsToPixels(WarningSize).expandedTo(sub->sizeHint());
-    PlaceSubWindow(*sub, m_frame.windowPlaces().centileWarning(platform::pixelsToTwips(size)));
+    const WindowPlaces places = m_frame.windowPlaces();
+    PlaceRequest request;
+    request.own = places.centileWarning(platform::pixelsToTwips(size));
+    PlaceSubWindow(*sub, places, request, m_app.Win);
     sub->show();
 }
 
@@ -345,7 +349,10 @@ void ResultWindowSet::OpenDevianceWindow()
     form->Form_Load();
     sub->adjustSize();
     // Beside the monitor that opened it, over no window's controls.
-    PlaceSubWindow(*sub, m_frame.windowPlaces().devianceChart(platform::pixelsToTwips(sub->size())));
+    const WindowPlaces places = m_frame.windowPlaces();
+    PlaceRequest request;
+    request.own = places.devianceChart(platform::pixelsToTwips(sub->size()));
+    PlaceSubWindow(*sub, places, request, m_app.Win);
     sub->show();
 }
 

@@ -11,72 +11,45 @@
 
 namespace {
 
-int slotOf(int code)
-{
-    switch (code) {
-    case CodeDataWindow: return SlotDataWindow;
-    case CodeMonitor: return SlotMonitor;
-    case CodeModelDialog: return SlotModelDialog;
-    default: return code + 2;
-    }
-}
-
 // The layout commands go through the chart windows in the cascade's order, so that
 // Centiles ends on top.
 constexpr auto ChartOrder = WindowPlaces::CascadeOrder;
 
 // Places the data window and the model dialog at their places in the left column and
 // closes the monitor, as the stacked and the built-in layouts both begin.
-void placeFixedWindows(LayoutHost& host, const WindowPlaces& places)
+void placeFixedWindows(LayoutHost& host, std::int16_t mode)
 {
     if (host.isOpen(CodeDataWindow))
-        host.place(CodeDataWindow, places.builtIn(CodeDataWindow));
+        host.place(CodeDataWindow, mode);
     if (host.isOpen(CodeModelDialog))
-        host.place(CodeModelDialog, places.builtIn(CodeModelDialog));
+        host.place(CodeModelDialog, mode);
     if (host.isOpen(CodeMonitor))
         host.closeWindow(CodeMonitor);
 }
 
-QRectF savedRect(const WinState& win, int code)
-{
-    const int slot = slotOf(code);
-    return {win.WinLeft[slot], win.WinTop[slot], win.WinWidth[slot], win.WinHeight[slot]};
-}
-
 }  // namespace
-
-QRectF layoutRect(const WinState& win, int code, const WindowPlaces& places)
-{
-    switch (win.WinLayoutMode) {
-    case 1: return places.builtIn(code);
-    case 2: return savedRect(win, code);
-    default: return places.stacked(code);
-    }
-}
 
 void ApplyStackedLayout(LayoutHost& host)
 {
-    const WindowPlaces places = host.places();
-    placeFixedWindows(host, places);
+    placeFixedWindows(host, LayoutStacked);
     // Every open chart, the velocity and acceleration charts too, in cascade order.
     for (const int kind : ChartOrder) {
         if (!host.isOpen(kind))
             continue;
-        host.place(kind, places.stacked(kind));
+        host.place(kind, LayoutStacked);
         host.bringForward(kind);
     }
 }
 
 void ApplyDefaultLayout(LayoutHost& host)
 {
-    const WindowPlaces places = host.places();
-    placeFixedWindows(host, places);
+    placeFixedWindows(host, LayoutBuiltIn);
     for (const int kind : {KindMAcceleration, KindMVelocity, KindDataPlot, KindZScores, KindDetrendedQQ})
         if (host.isOpen(kind))
             host.closeWindow(kind);
     for (const int kind : {KindQTests, KindLCurve, KindMCurve, KindSCurve, KindCentiles}) {
         if (host.isOpen(kind)) {
-            host.place(kind, places.builtIn(kind));
+            host.place(kind, LayoutBuiltIn);
             host.bringForward(kind);
         } else if (host.graphItemEnabled(kind)) {
             host.openWindow(kind);
@@ -93,13 +66,13 @@ void ApplySavedLayout(const WinState& win, LayoutHost& host)
         if (!host.isOpen(code))
             host.openWindow(code);
         if (host.isOpen(code))
-            host.place(code, savedRect(win, code));
+            host.place(code, LayoutSaved);
     }
     for (const int kind : ChartOrder) {
         const bool flagged = win.WinUseShown[kind] == 1;
         if (host.isOpen(kind)) {
             if (flagged) {
-                host.place(kind, savedRect(win, kind));
+                host.place(kind, LayoutSaved);
                 host.bringForward(kind);
             } else {
                 host.closeWindow(kind);
@@ -122,7 +95,7 @@ void SaveCurrentLayout(WinState& win, const LayoutHost& host)
         }
         win.WinUseShown[code] = 1;
         const QRectF r = host.currentRect(code);
-        const int slot = slotOf(code);
+        const int slot = slotOfWinCode(code);
         win.WinLeft[slot] = static_cast<float>(r.left());
         win.WinTop[slot] = static_cast<float>(r.top());
         win.WinWidth[slot] = static_cast<float>(r.width());
@@ -134,15 +107,15 @@ void ChooseWindowLayout(WinState& win, LayoutHost& host, int index)
 {
     switch (index) {
     case 0:
-        win.WinLayoutMode = 0;
+        win.WinLayoutMode = LayoutStacked;
         ApplyStackedLayout(host);
         break;
     case 1:
         if (win.WinUseSaved == 1) {
-            win.WinLayoutMode = 2;
+            win.WinLayoutMode = LayoutSaved;
             ApplySavedLayout(win, host);
         } else {
-            win.WinLayoutMode = 1;
+            win.WinLayoutMode = LayoutBuiltIn;
             ApplyDefaultLayout(host);
         }
         break;
@@ -150,12 +123,12 @@ void ChooseWindowLayout(WinState& win, LayoutHost& host, int index)
         switch (win.WinOptionChoice) {
         case 0:
             win.WinUseSaved = 0;
-            win.WinLayoutMode = 1;
+            win.WinLayoutMode = LayoutBuiltIn;
             ApplyDefaultLayout(host);
             break;
         case 2:
             win.WinUseSaved = 1;
-            win.WinLayoutMode = 2;
+            win.WinLayoutMode = LayoutSaved;
             SaveCurrentLayout(win, host);
             break;
         default: break;
@@ -176,12 +149,15 @@ namespace {
 
 // What the window needs: its own least size, and its form's with the frame's title and
 // borders around it (the frame's own hint can fall a few pixels short of its form's).
+// The frame is the window's margins: its form has its size only once it is shown.
 QSize leastSize(const QMdiSubWindow& window)
 {
     const QWidget* const form = window.widget();
     if (form == nullptr)
         return window.minimumSizeHint();
-    return (form->minimumSizeHint() + (window.size() - form->size())).expandedTo(window.minimumSizeHint());
+    const QMargins frame = window.contentsMargins();
+    const QSize around(frame.left() + frame.right(), frame.top() + frame.bottom());
+    return (form->minimumSizeHint() + around).expandedTo(window.minimumSizeHint());
 }
 
 QSize clientArea(const QMdiSubWindow& window)
@@ -192,17 +168,12 @@ QSize clientArea(const QMdiSubWindow& window)
 
 }  // namespace
 
-void PlaceSubWindow(QMdiSubWindow& window, const QRectF& twips)
-{
-    PlaceSubWindow(window, platform::twipsToPixels(twips));
-}
-
-void PlaceSubWindow(QMdiSubWindow& window, const QRect& pixels)
+void PlaceSubWindow(QMdiSubWindow& window, const WindowPlaces& places, PlaceRequest request, const WinState& win)
 {
     if (QWidget* const form = window.widget(); form != nullptr && form->layout() != nullptr)
         form->layout()->activate();
-    window.setGeometry(pixels);
-    window.setGeometry(KeepInArea(pixels, clientArea(window), leastSize(window)));
+    request.least = platform::pixelsToTwips(leastSize(window));
+    window.setGeometry(platform::twipsToPixels(places.place(request, win)));
 }
 
 void GrowToContents(QMdiSubWindow& window)

@@ -1,8 +1,9 @@
 #pragma once
 // The three window layouts of the main window's children: the stacked cascade, the
 // built-in places and the places the user saved, and the commands that re-arrange the
-// open windows by one of them. Positions are twips inside the main window's client area;
-// the stacked and built-in ones follow its size (model/window_places.h).
+// open windows by one of them; and the one move that puts a child window where the
+// places say. Positions are twips inside the main window's client area; the stacked and
+// built-in ones follow its size (model/window_places.h).
 // Run by the Window menu and, after the first fit of a data set, by the fit.
 
 #include "data/app_state.h"
@@ -10,9 +11,11 @@
 
 #include <QRect>
 #include <QRectF>
+#include <QSize>
+
+#include <cstdint>
 
 class QMdiSubWindow;
-#include <QSize>
 
 // What the layout commands need of the main window: which windows are open, and
 // placing, raising, opening and closing one, each window named by its WinCode.
@@ -20,8 +23,8 @@ class LayoutHost {
 public:
     virtual ~LayoutHost() = default;
     virtual bool isOpen(int code) const = 0;
-    // Left, top, width and height in twips in one move.
-    virtual void place(int code, const QRectF& twips) = 0;
+    // At its place in layout mode `mode` (0 stacked, 1 built-in, 2 saved), in one move.
+    virtual void place(int code, std::int16_t mode) = 0;
     // Gives the window the focus, which makes it the active child on top of the others.
     virtual void bringForward(int code) = 0;
     // Opens a closed window; it places itself by the current layout mode.
@@ -34,14 +37,7 @@ public:
     // The window's current rectangle in twips (its last normal one while it is
     // minimised or maximised).
     virtual QRectF currentRect(int code) const = 0;
-    // The stacked and built-in places for the client area as it is now.
-    virtual WindowPlaces places() = 0;
 };
-
-// The rectangle of WinCode code for the current WinLayoutMode: the stacked or built-in
-// place, or the saved one; the data window's is the rectangle itself, without the extra
-// width it gives itself at loading.
-QRectF layoutRect(const WinState& win, int code, const WindowPlaces& places);
 
 void ApplyStackedLayout(LayoutHost& host);
 void ApplyDefaultLayout(LayoutHost& host);
@@ -58,12 +54,11 @@ void ChooseWindowLayout(WinState& win, LayoutHost& host, int index);
 // a window closed, or a window whose controls need more than its place, may need either.
 QRect KeepInArea(const QRect& place, const QSize& area, const QSize& minimum);
 
-// Puts a child window of the frame at a layout's rectangle in twips: never smaller than
-// its controls need (its layout is brought up to date first), and inside the frame's
-// client area. The windows' loading and the layouts use it.
-void PlaceSubWindow(QMdiSubWindow& window, const QRectF& twips);
-// The same for a rectangle in pixels.
-void PlaceSubWindow(QMdiSubWindow& window, const QRect& pixels);
+// Puts a child window of the frame where the places say (WindowPlaces::place), in one
+// move: the request's place, never smaller than the window's controls need (its layout
+// is brought up to date first), and inside the frame's client area. The windows'
+// loading and the layouts use it.
+void PlaceSubWindow(QMdiSubWindow& window, const WindowPlaces& places, PlaceRequest request, const WinState& win);
 // The window made as large as its controls need, where it stands, and kept inside the
 // client area; run again once it is shown, when the style has sized its controls.
 void GrowToContents(QMdiSubWindow& window);

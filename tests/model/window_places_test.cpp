@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -183,5 +185,54 @@ TEST(WindowPlaces, AWindowShrinksToItsLeastBeforeItMovesInside)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(WindowPlaces::keepInside(c.place, c.least, area), c.want);
+    }
+}
+
+// One call gives the rectangle a window is put at: its layout's place or its own, on
+// whole pixels of the screen, at least as large as its controls need and inside the
+// client area as the windows see it (here a vertical scroll bar of 17 pixels narrows it).
+// Frame of 800 by 581 pixels at 96 dots an inch: the data window 357 pixels wide (its
+// controls) by 230 (the area's height less the model dialog's 351).
+TEST(WindowPlaces, OneCallGivesTheRectangleAWindowIsPutAt)
+{
+    const PlaceScreen screen{QSizeF(783 * 15.0, 581 * 15.0), QSizeF(15.0, 15.0)};
+    const WindowPlaces places(QSizeF(800 * 15.0, 581 * 15.0), Needs, screen);
+    WinState win;
+    // A saved place off the frame with no size (a hand-edited "winuse").
+    win.WinLeft[SlotModelDialog] = 200000;
+    win.WinTop[SlotModelDialog] = 150000;
+    win.WinWidth[SlotModelDialog] = 0;
+    win.WinHeight[SlotModelDialog] = 0;
+    const auto request = [](int code, std::int16_t mode, QSizeF least, bool loading = false,
+                            std::optional<QRectF> own = std::nullopt) {
+        PlaceRequest r;
+        r.code = code;
+        r.mode = mode;
+        r.least = least;
+        r.loading = loading;
+        r.own = own;
+        return r;
+    };
+    const QSizeF small(100 * 15.0, 100 * 15.0);
+    const struct {
+        const char* what;
+        PlaceRequest request;
+        QRectF want;
+    } cases[] = {
+        {"the data window as a layout places it", request(CodeDataWindow, 0, Needs.dataWindow), {0, 0, 5355, 3450}},
+        // 5355 + 10 twips is 357.67 pixels: 358.
+        {"the data window as it loads, a little wider", request(CodeDataWindow, 1, Needs.dataWindow, true),
+         {0, 0, 5370, 3450}},
+        {"a saved place off the frame, brought back at its least size",
+         request(CodeModelDialog, 2, Needs.modelDialog), {11745 - 7890, 8715 - 5265, 7890, 5265}},
+        {"a chart where it closed, reaching past the scroll bar: narrower, then moved",
+         request(KindMCurve, 0, small, false, QRectF(700 * 15.0, 100 * 15.0, 200 * 15.0, 200 * 15.0)),
+         {683 * 15.0, 100 * 15.0, 100 * 15.0, 200 * 15.0}},
+        {"a place between pixels, on the nearest ones",
+         request(KindMCurve, 0, small, false, QRectF(1507, 1493, 3008, 2992)), {1500, 1500, 3015, 2985}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(places.place(c.request, win), c.want);
     }
 }

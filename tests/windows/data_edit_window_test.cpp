@@ -214,6 +214,92 @@ TEST_F(DataEditWindow, ShortcutsWorkWithoutOpeningTheEditMenu)
     EXPECT_TRUE(messages.texts().empty());
 }
 
+// Ctrl with a letter as X sends it, its text a control character (Ctrl+Q as U+0011), on
+// the grid and in the value box, with the frame active (its shortcuts take the key, or
+// the box does first) and before the desktop has given it its activation back (the
+// frame's menus take the key): Copy and Cut put the cell on the clipboard, Paste
+// stores the clipboard's record, Select All marks every record, and a key of no menu
+// types nothing. The value box once took Ctrl+V, Ctrl+X and Ctrl+C as its own, pasting
+// the clipboard into the cell's value; with the frame not yet active none of them did
+// anything.
+TEST_F(DataEditWindow, CtrlKeysAsXSendsThemRunTheEditItemsAndTypeNothing)
+{
+    const auto xKey = [](QWidget* w, Qt::Key key, char16_t control) {
+        QTest::sendKeyEvent(QTest::Click, w, key, QString(QChar(control)), Qt::ControlModifier);
+        QApplication::processEvents();
+    };
+    const struct {
+        const char* road;
+        bool valueBox, frameActive;
+    } cases[] = {{"grid, frame active", false, true},
+                 {"grid, frame not yet active", false, false},
+                 {"value box, frame active", true, true},
+                 {"value box, frame not yet active", true, false}};
+    // Where the desktop leaves the activation meanwhile.
+    QWidget elsewhere;
+    elsewhere.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        frmData& w = load(3);
+        QTableWidget* const table = w.GrdData->table();
+        // The cell of record r's age made current, and the focus where the keys go.
+        const auto at = [&](int r) {
+            main->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+            click(r, 1);
+            if (c.valueBox)
+                QTest::mouseClick(w.txtValue, Qt::LeftButton);
+            if (!c.frameActive) {
+                elsewhere.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+            }
+            return c.valueBox ? static_cast<QWidget*>(w.txtValue) : static_cast<QWidget*>(table);
+        };
+        const auto nothingTyped = [&] {
+            EXPECT_FALSE(w.Text1->isVisible());
+            EXPECT_NE(d().DataState, 2);
+        };
+
+        QWidget* place = at(1);
+        const QString shown = w.txtValue->text();
+        xKey(place, Qt::Key_Q, 0x11);
+        nothingTyped();
+        EXPECT_EQ(w.txtValue->text(), shown);
+        EXPECT_EQ(w.GrdData->text(1, 1), QStringLiteral("1.00"));
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        place = at(1);
+        xKey(place, Qt::Key_C, 0x03);
+        EXPECT_EQ(clipboard().trimmed(), QStringLiteral("1"));
+        nothingTyped();
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("7.5\t88\r\n"));
+        place = at(1);
+        xKey(place, Qt::Key_V, 0x16);
+        EXPECT_EQ(d().DataAge[1], 7.5);
+        EXPECT_EQ(d().DataMeasure[1], 88.0);
+        nothingTyped();
+
+        place = at(2);
+        xKey(place, Qt::Key_X, 0x18);
+        EXPECT_EQ(clipboard().trimmed(), QStringLiteral("2"));
+        EXPECT_EQ(d().DataAge[2], MissingValue);
+        EXPECT_EQ(d().DataMeasure[2], 102.0);
+        nothingTyped();
+
+        place = at(3);
+        xKey(place, Qt::Key_A, 0x01);
+        EXPECT_EQ(d().DataSelectAll, 1);
+        nothingTyped();
+
+        EXPECT_EQ(d().DataAge[3], 3.0);
+        EXPECT_EQ(d().DataRowCount, 3);
+        EXPECT_TRUE(messages.texts().empty());
+        app->Data.DataSaved = 1;  // the next data set opens without the overwrite question
+        main.reset();
+    }
+}
+
 // Copy and Paste through real Ctrl+A, Ctrl+C and Ctrl+V on the grid give back every
 // number bit for bit, in a point and in a comma locale: values of 1 to 15 significant
 // digits from 1E-05 to 1E+04, and two that print with an exponent. Whole columns (Select

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QTableWidget>
 
 #include <atomic>
 #include <chrono>
@@ -243,6 +244,34 @@ TEST_F(FileOpen, NewGivesAnEmptyDataSetBesideTheLastOne)
     fileDialogs.script(std::nullopt);
     main->mnuFileItem[1]->trigger();
     EXPECT_EQ(messages.entries().size(), 1u);
+}
+
+// File > New after a typed value was stored: the new data set holds no record of the
+// old one, as the new data window takes the focus and when a menu then rebuilds the
+// working set. A selector typed into record 2 once made the new, empty data set reach
+// record 2, its editor's empty text stored at the cell edited last.
+TEST_F(FileOpen, NewAfterAnEditHoldsNothingOfTheOldDataSet)
+{
+    openFirst();
+    QApplication::setActiveWindow(main.get());
+    QTableWidget* const table = data()->GrdData->table();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(1, 3)).center());
+    QTest::keyClicks(table, QStringLiteral("b"));
+    QTest::keyClick(data()->Text1, Qt::Key_Return);
+    ASSERT_EQ(app->Data.DataSelector[2], QStringLiteral("b"));
+    ASSERT_EQ(app->Data.DataEditCol, 4);
+    messages.script({Answer::Ok});
+    main->mnuFileItem[0]->trigger();
+    ASSERT_NE(data(), nullptr);
+    EXPECT_EQ(app->Data.DataRowCount, 0);
+    EXPECT_EQ(app->Data.DataState, 2);
+    // The Graph menu rebuilds the working set first.
+    main->mnuGraph->popup(QPoint(0, 0));
+    main->mnuGraph->hide();
+    EXPECT_EQ(app->Data.DataRowCount, 0);
+    EXPECT_EQ(app->Data.DataSelector[2], QString());
+    EXPECT_EQ(app->Data.DataState, 1);
+    EXPECT_EQ(cell(2, 4), QString());
 }
 
 TEST_F(FileOpen, CloseAndTheDataWindowsCloseAskBeforeUnsavedRecordsGo)

@@ -1,6 +1,7 @@
 // The program's help: the example file beside it is what its generator writes from known
-// curves; the worked example's figures are what the program shows when it is followed
-// through the real windows; every link, anchor and picture resolves; every message it
+// curves; the worked example's figures and pictures are what the program shows when it is
+// followed through the real windows (LMS_WRITE_HELP writes them again from that run);
+// every table row is whole; every link, anchor and picture resolves; every message it
 // quotes is one the program can show; and it opens in the help viewer with working
 // anchors.
 
@@ -22,24 +23,30 @@
 
 #include <gmock/gmock.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QDirIterator>
 #include <QImageReader>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTextBrowser>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <cstdint>
+#include <functional>
+#include <iostream>
 #include <limits>
 #include <map>
 #include <numbers>
 #include <random>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -231,33 +238,356 @@ std::array<double, 5> largestQDeviates(const FitState& fit)
     return largest;
 }
 
+// ---- What the help shows of the worked example, checked or written again -------------
+
+// The one command that writes the help's pictures and the figures of its worked example
+// again from the run below (after a change of the fit, for instance). Without it the run
+// checks them.
+const std::string WriteHelpCommand = "cmake --build " LMS_BINARY_DIR " --target help_figures";
+bool writingHelp() { return qEnvironmentVariableIsSet("LMS_WRITE_HELP"); }
+
+// The text key under which a picture of the help keeps the figures it was drawn with.
+const QString FiguresKey = QStringLiteral("LMStavoli figures");
+
+// Figures by name, each as the program shows it.
+using Figures = std::vector<std::pair<QString, QString>>;
+
+QString figuresText(const Figures& figures)
+{
+    QStringList lines;
+    for (const auto& [name, value] : figures)
+        lines << name + u'\t' + value;
+    return lines.join(u'\n');
+}
+
+Figures figuresOf(const QString& text)
+{
+    Figures figures;
+    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts))
+        figures.emplace_back(line.section(u'\t', 0, 0), line.section(u'\t', 1));
+    return figures;
+}
+
+// A picture of the help that the worked example's run draws: its file, the words of its
+// alt text with {name} where a figure stands, the figures it shows, and the picture
+// itself when pictures are wanted.
+struct HelpPicture {
+    QString file;
+    QString words;
+    Figures figures;
+    QImage image;
+};
+
+// In 256 colours: the help's pictures stay small.
+QImage fewColours(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+}
+
+// A long figure (every text a dialog shows, every point a chart draws) by its digest: a
+// picture drawn from other texts or points has another.
+QString digest(const QString& text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+}
+
+// Every text a window shows, in the order of its controls: labels, buttons with their
+// state, boxes, lists and the cells of tables.
+QString shownTexts(const QWidget& window)
+{
+    QString texts;
+    for (const QWidget* const w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window))
+            continue;
+        if (const auto* const label = qobject_cast<const QLabel*>(w)) {
+            texts += label->text();
+        } else if (const auto* const button = qobject_cast<const QAbstractButton*>(w)) {
+            texts += button->text() + (button->isChecked() ? QStringLiteral(" (on)") : QString());
+        } else if (const auto* const box = qobject_cast<const QLineEdit*>(w)) {
+            texts += box->text();
+        } else if (const auto* const list = qobject_cast<const QComboBox*>(w)) {
+            texts += list->currentText();
+        } else if (const auto* const table = qobject_cast<const QTableWidget*>(w)) {
+            for (int r = 0; r < table->rowCount(); ++r)
+                for (int c = 0; c < table->columnCount(); ++c)
+                    if (const QTableWidgetItem* const item = table->item(r, c))
+                        texts += item->text() + u'\t';
+        } else {
+            continue;
+        }
+        texts += u'\n';
+    }
+    return texts;
+}
+
+// What a chart draws: its titles, its axes, and every point of its sets and of the
+// records over it, to four significant digits (finer than its pixels).
+QString drawnChart(const chart::ChartModel& chart)
+{
+    const auto number = [](double v) { return QString::number(v, 'g', 4); };
+    QString text = chart.graphTitle() + u'\n' + chart.leftTitle() + u'\n' + chart.bottomTitle() + u'\n';
+    for (const chart::AxisScale& axis : {chart.displayXAxis(), chart.displayYAxis()})
+        text += number(axis.min) + u' ' + number(axis.max) + u' ' + QString::number(axis.intervals) + u'\n';
+    for (int s = 1; s <= chart.setCount(); ++s) {
+        const chart::ChartSet& set = chart.set(s);
+        if (set.scaleOnly)
+            continue;
+        text += QStringLiteral("set %1, colour %2\n").arg(s).arg(set.colour);
+        for (std::size_t p = 1; p < std::min(set.x.size(), set.y.size()); ++p)
+            text += number(set.x[p]) + u' ' + number(set.y[p]) + u'\n';
+    }
+    const chart::ChartScatter& records = chart.scatter();
+    for (std::size_t i = 0; i < records.x.size(); ++i)
+        text += number(records.dataX(i)) + u' ' + number(records.dataY(i)) + u' '
+                + QString::number(records.symbols[i]) + u'\n';
+    return text;
+}
+
+// The help's text as the worked example's run meets it: every figure the help marks
+// with an id and every picture it shows of the example is compared with what the
+// program shows on the run, and each one that differs is named, with the command that
+// writes them again. With LMS_WRITE_HELP set, the run writes them into the help instead.
+class HelpText {
+public:
+    HelpText() : m_html(readText(HelpPath)), m_read(m_html) {}
+    const QString& html() const { return m_html; }
+
+    // The element marked id reads shown, blanks aside.
+    void figure(const QString& id, const QString& shown)
+    {
+        const QString said = elementText(m_html, id).simplified();
+        if (said == shown.simplified())
+            return;
+        if (writingHelp()) {
+            // A minus sign in the help's sentences is the typographic one.
+            static const QRegularExpression minus(QStringLiteral("-(?=\\d)"));
+            setContent(id, shown.simplified().toHtmlEscaped().replace(minus, QStringLiteral("&minus;")));
+        } else {
+            m_differences << QStringLiteral("%1 reads \"%2\", the program shows \"%3\"").arg(id, said, shown.simplified());
+        }
+    }
+
+    // The element marked id (a block of lines) reads shown, line for line.
+    void lines(const QString& id, const QString& shown)
+    {
+        const QString said = trimmedLines(elementText(m_html, id));
+        const QString wanted = trimmedLines(shown);
+        if (said == wanted)
+            return;
+        if (writingHelp())
+            setContent(id, wanted.toHtmlEscaped());
+        else
+            m_differences << QStringLiteral("%1 reads\n%2\n  where the program shows\n%3").arg(id, said, wanted);
+    }
+
+    // The table marked id holds these rows (its first row the headings), cell for cell.
+    void table(const QString& id, const std::vector<QStringList>& shown)
+    {
+        const std::vector<QStringList> said = tableCells(m_html, id);
+        bool same = said.size() == shown.size();
+        if (!same && !writingHelp())
+            m_differences << QStringLiteral("%1 has %2 rows, the program's table %3").arg(id).arg(said.size()).arg(shown.size());
+        for (std::size_t r = 0; r < std::min(said.size(), shown.size()); ++r) {
+            for (qsizetype c = 0; c < std::max(said[r].size(), shown[r].size()); ++c) {
+                if (said[r].value(c) == shown[r].value(c))
+                    continue;
+                same = false;
+                if (!writingHelp())
+                    m_differences << QStringLiteral("%1, row %2, column %3 reads \"%4\", the program shows \"%5\"")
+                                         .arg(id, shown[r].value(0), shown.front().value(c), said[r].value(c), shown[r].value(c));
+            }
+        }
+        if (same || !writingHelp())
+            return;
+        QString rows = QStringLiteral("\n");
+        for (std::size_t r = 0; r < shown.size(); ++r) {
+            const QString cell = r == 0 ? QStringLiteral("th") : QStringLiteral("td");
+            rows += QStringLiteral("<tr>");
+            for (const QString& text : shown[r])
+                rows += QStringLiteral("<%1>%2</%1>").arg(cell, text.toHtmlEscaped());
+            rows += QStringLiteral("</tr>\n");
+        }
+        setContent(id, rows);
+    }
+
+    // The picture shows the figures the program shows now, and the help's words for it
+    // (its alt text) say them.
+    void picture(const HelpPicture& picture)
+    {
+        const QString path = QDir(HelpDir).filePath(picture.file);
+        if (writingHelp()) {
+            ASSERT_FALSE(picture.image.isNull()) << picture.file.toStdString();
+            QImage few = fewColours(picture.image);
+            few.setText(FiguresKey, figuresText(picture.figures));
+            EXPECT_TRUE(few.save(path)) << path.toStdString();
+            setPictureTag(picture, few.size());
+            return;
+        }
+        // The figures the picture was drawn with.
+        const Figures drawn = figuresOf(QImage(path).text(FiguresKey));
+        for (const auto& [name, value] : picture.figures) {
+            const auto kept = std::find_if(drawn.begin(), drawn.end(), [&](const auto& f) { return f.first == name; });
+            if (kept == drawn.end())
+                m_differences << QStringLiteral("%1 was drawn without its %2 (the program shows %3)").arg(picture.file, name, value);
+            else if (kept->second != value)
+                m_differences << QStringLiteral("%1 shows %2 %3, the program %4").arg(picture.file, name, kept->second, value);
+        }
+        // The help's words for it, figure by figure.
+        const QString alt = decodeEntities(attribute(pictureTag(picture.file), QStringLiteral("alt"))).simplified();
+        static const QRegularExpression placeholder(QStringLiteral("\\{([^}]*)\\}"));
+        QString pattern = QStringLiteral("^");
+        QStringList names;
+        qsizetype from = 0;
+        for (auto m = placeholder.globalMatch(picture.words); m.hasNext();) {
+            const QRegularExpressionMatch name = m.next();
+            pattern += QRegularExpression::escape(picture.words.mid(from, name.capturedStart(0) - from)) + QStringLiteral("(.*)");
+            names << name.captured(1);
+            from = name.capturedEnd(0);
+        }
+        pattern += QRegularExpression::escape(picture.words.mid(from)) + u'$';
+        const QRegularExpressionMatch words = QRegularExpression(pattern).match(alt);
+        if (!words.hasMatch()) {
+            m_differences << QStringLiteral("the help's words for %1 read \"%2\", not \"%3\"").arg(picture.file, alt, filled(picture));
+            return;
+        }
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString value = valueOf(picture.figures, names[i]);
+            if (words.captured(static_cast<int>(i) + 1) != value)
+                m_differences << QStringLiteral("the help's words for %1 give %2 %3, the program %4")
+                                     .arg(picture.file, names[i], words.captured(static_cast<int>(i) + 1), value);
+        }
+    }
+
+    // At the end of the run: every figure that differs named, with the command that
+    // writes them again; or, when writing, the help written.
+    void finish()
+    {
+        if (writingHelp()) {
+            if (m_html != m_read) {
+                QFile file(HelpPath);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(m_html.toUtf8());
+            }
+            return;
+        }
+        if (!m_differences.isEmpty())
+            ADD_FAILURE() << "The help shows what the program no longer shows:\n  "
+                          << m_differences.join(QStringLiteral("\n  ")).toStdString()
+                          << "\nWrite the help's pictures and the figures of its worked example again with\n  "
+                          << WriteHelpCommand;
+    }
+
+private:
+    static QString valueOf(const Figures& figures, const QString& name)
+    {
+        const auto f = std::find_if(figures.begin(), figures.end(), [&](const auto& g) { return g.first == name; });
+        EXPECT_NE(f, figures.end()) << "no figure " << name.toStdString();
+        return f != figures.end() ? f->second : QString();
+    }
+
+    // The picture's words with its figures in their places.
+    static QString filled(const HelpPicture& picture)
+    {
+        QString words = picture.words;
+        for (const auto& [name, value] : picture.figures)
+            words.replace(u'{' + name + u'}', value);
+        return words;
+    }
+
+    // The <img> element that shows the file.
+    QRegularExpressionMatch pictureMatch(const QString& file) const
+    {
+        const QRegularExpression img(QStringLiteral("<img\\s[^>]*\\bsrc=\"") + QRegularExpression::escape(file)
+                                     + QStringLiteral("\"[^>]*>"));
+        const QRegularExpressionMatch match = img.match(m_html);
+        EXPECT_TRUE(match.hasMatch()) << "the help shows no " << file.toStdString();
+        return match;
+    }
+    QString pictureTag(const QString& file) const { return pictureMatch(file).captured(0); }
+
+    static QString attribute(const QString& tag, const QString& name)
+    {
+        return QRegularExpression(QStringLiteral("\\b") + name + QStringLiteral("=\"([^\"]*)\"")).match(tag).captured(1);
+    }
+
+    void setPictureTag(const HelpPicture& picture, const QSize& size)
+    {
+        const QRegularExpressionMatch match = pictureMatch(picture.file);
+        QString tag = match.captured(0);
+        const std::pair<QString, QString> values[] = {{QStringLiteral("width"), QString::number(size.width())},
+                                                      {QStringLiteral("height"), QString::number(size.height())},
+                                                      {QStringLiteral("alt"), filled(picture).toHtmlEscaped()}};
+        for (const auto& [name, value] : values)
+            tag.replace(QRegularExpression(QStringLiteral("\\b") + name + QStringLiteral("=\"[^\"]*\"")),
+                        name + QStringLiteral("=\"") + value + u'"');
+        m_html.replace(match.capturedStart(0), match.capturedLength(0), tag);
+    }
+
+    void setContent(const QString& id, const QString& content)
+    {
+        const QRegularExpression element(QStringLiteral("<(\\w+)[^>]*\\bid=\"") + QRegularExpression::escape(id)
+                                             + QStringLiteral("\"[^>]*>(.*?)</\\1>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch match = element.match(m_html);
+        ASSERT_TRUE(match.hasMatch()) << "no element " << id.toStdString();
+        m_html.replace(match.capturedStart(2), match.capturedLength(2), content);
+    }
+
+    QString m_html;
+    const QString m_read;
+    QStringList m_differences;
+};
+
+// The figures of one row of the comparison table under the model dialog's criterion
+// label ("Current", "Previous" or "Change"): the criterion's value, then the edfs of L,
+// M and S.
+QStringList comparisonRow(const QString& table, const QString& row)
+{
+    for (const QString& line : table.split(u'\n')) {
+        QStringList fields = line.simplified().split(u' ', Qt::SkipEmptyParts);
+        if (!fields.isEmpty() && fields.front() == row)
+            return fields.mid(1);
+    }
+    ADD_FAILURE() << "no row " << row.toStdString() << " in\n" << table.toStdString();
+    return QStringList(4);
+}
+
+// Three edfs as a sentence lists them: "3.0, 5.0 and 3.0".
+QString listed(const QStringList& edfs)
+{
+    return edfs.mid(0, 2).join(QStringLiteral(", ")) + QStringLiteral(" and ") + edfs.value(2);
+}
+
 class HelpWorkedExample : public ModelFixture {
 protected:
-    // With LMS_SCREENS_DIR set, the help's pictures of the example are written there;
-    // the ones the help shows are copied beside it by hand.
-    static QString screensFolder() { return ScreensFolder(); }
+    // Pictures are drawn when they are wanted: to write them into the help, or for a
+    // person to look at in the folder LMS_SCREENS_DIR names.
+    static bool picturesWanted() { return writingHelp() || !ScreensFolder().isEmpty(); }
 
-    static void writePicture(QWidget& widget, const QString& name)
+    static QImage grabbed(QWidget& widget)
     {
-        if (screensFolder().isEmpty())
-            return;
+        if (!picturesWanted())
+            return {};
         QApplication::processEvents();
-        savePicture(widget.grab().toImage(), name);
+        return widget.grab().toImage();
     }
 
-    // In 256 colours: the help's pictures stay small.
-    static void savePicture(const QImage& image, const QString& name)
+    // A picture of the help checked against the help (or written into it), and with
+    // LMS_SCREENS_DIR set also written there.
+    static void showPicture(HelpText& help, const HelpPicture& picture)
     {
-        const QImage few = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
-        EXPECT_TRUE(few.save(QDir(screensFolder()).filePath(name)));
+        help.picture(picture);
+        if (const QString screens = ScreensFolder(); !screens.isEmpty()) {
+            EXPECT_TRUE(fewColours(picture.image).save(QDir(screens).filePath(picture.file)));
+        }
     }
 
-    // The Data Plot with the centiles of the standing fit, or the Q tests, as the
-    // chart windows draw them.
-    void writeChart(GraphKind kind, const QString& name)
+    // The Data Plot with the centiles of the standing fit, or the Q tests, as the chart
+    // windows draw them at the help's size, with the figures readFigures reads off it and
+    // the digest of all it draws.
+    HelpPicture chartPicture(GraphKind kind, const QString& file, const QString& words,
+                             const std::function<Figures(const chart::ChartModel&)>& readFigures)
     {
-        if (screensFolder().isEmpty())
-            return;
         AppState& a = *app;
         chart::ChartView view;
         view.resize(480, 360);
@@ -273,7 +603,17 @@ protected:
             DrawDataPlotOverlay(false, m, a.Work, a.Graph);
         }
         QApplication::processEvents();
-        savePicture(view.picture(), name);
+        HelpPicture picture{file, words, readFigures(m), {}};
+        picture.figures.emplace_back(QStringLiteral("drawing"), digest(drawnChart(m)));
+        if (picturesWanted())
+            picture.image = view.picture();
+        return picture;
+    }
+
+    // The edfs of L, M and S as typed in the model dialog: "3, 6, 3".
+    static QString modelOf(const frmModel& f)
+    {
+        return QStringList{f.txtEdf[L]->text(), f.txtEdf[M]->text(), f.txtEdf[S]->text()}.join(QStringLiteral(", "));
     }
 
     void fitWith(frmModel& f, const char* l, const char* m, const char* s)
@@ -287,24 +627,44 @@ protected:
     }
 };
 
+// The worked example followed through the real windows: every figure the help gives of
+// it and every picture it shows is what the program shows now. The pictures keep the
+// figures they were drawn with, and their alt text says them, so that a picture left
+// from an earlier fit is found without comparing pixels.
 TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
 {
-    const QString html = readText(HelpPath);
+    HelpText help;
     start();
     recordHandOver();
-    // File > Open of the example, described as free format with age in field 1 and
-    // weight in field 2.
-    fileDialogs.script(write(QStringLiteral("example.txt"), readText(ExamplePath).toUtf8()));
-    modals.script([](QDialog& dialog) {
+    // File > Open of the example beside the program, as the help has it, described as
+    // free format with age in field 1 and weight in field 2.
+    const QString example = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("example.txt"));
+    ASSERT_EQ(readText(example), readText(ExamplePath));
+    fileDialogs.script(example);
+    HelpPicture typePicture;
+    modals.script([&typePicture, &example](QDialog& dialog) {
         auto& type = dynamic_cast<frmType&>(dialog);
         QTest::keyClicks(type.txtFeTc, QStringLiteral("1"));
         QTest::keyClicks(type.txtFeYc, QStringLiteral("2"));
-        writePicture(type, QStringLiteral("help-data-type.png"));
+        // The chosen format's name, without the words after it.
+        const QString formatName = (type.optFree->isChecked() ? type.optFree : type.optFixed)
+                                       ->text().remove(u'&').section(QStringLiteral(" - "), 0, 0).simplified();
+        typePicture = {QStringLiteral("help-data-type.png"),
+                       QStringLiteral("The Data Type dialog with the example file: {format}, Age in field {age field}, "
+                                      "Measure in field {measure field}"),
+                       {{QStringLiteral("format"), formatName},
+                        {QStringLiteral("age field"), type.txtFeTc->text()},
+                        {QStringLiteral("measure field"), type.txtFeYc->text()},
+                        // Its texts wherever the program stands.
+                        {QStringLiteral("texts"), digest(shownTexts(type).replace(example, QStringLiteral("example.txt")))}},
+                       grabbed(type)};
         type.cmdOK->click();
     });
     main->mnuFileItem[1]->trigger();
     ASSERT_NE(data(), nullptr);
-    EXPECT_EQ(QString::number(app->Data.DataRowCount).toStdString(), elementText(html, QStringLiteral("ex-records")).toStdString());
+    showPicture(help, typePicture);
+    help.figure(QStringLiteral("ex-records"), QString::number(app->Data.DataRowCount));
+    help.figure(QStringLiteral("ex-records-read"), QString::number(app->Data.DataRowCount));
 
     main->mnuModel->trigger();
     frmModel* const model = main->modelDialog();
@@ -316,15 +676,38 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
     EXPECT_EQ(f.txtEdf[S]->text(), QStringLiteral("3"));
 
     fitWith(f, "3", "5", "3");
-    EXPECT_EQ(trimmedLines(f.lblLH->text()).toStdString(), trimmedLines(elementText(html, QStringLiteral("ex-fit1"))).toStdString());
-    // The Q tests: the mean's line rises above 2, the others stay below it.
-    writeChart(KindQTests, QStringLiteral("help-q-tests-353.png"));
+    help.lines(QStringLiteral("ex-fit1"), f.lblLH->text());
+    const QStringList first = comparisonRow(f.lblLH->text(), QStringLiteral("Current"));
+    help.figure(QStringLiteral("ex-pdev1"), first.value(0));
+    help.figure(QStringLiteral("ex-edf1"), listed(first.mid(1)));
+    // The Q tests: the mean's line rises above 2, the others stay below it; the picture
+    // shows where the lines start and how high the others reach.
+    double mStart = 0.0, othersHighest = -std::numeric_limits<double>::infinity();
+    showPicture(help, chartPicture(KindQTests, QStringLiteral("help-q-tests-353.png"),
+                                   QStringLiteral("Q Tests for Fit of the model {model}: the blue M line starts at "
+                                                  "{M start}, above 2; the S, L and K lines reach {others' highest} at most"),
+                                   [&](const chart::ChartModel& m) {
+                                       mStart = m.set(1).y[1];
+                                       for (int set = 2; set <= 4; ++set)
+                                           for (const double y : m.set(set).y)
+                                               if (std::isfinite(y))
+                                                   othersHighest = std::max(othersHighest, y);
+                                       return Figures{{QStringLiteral("model"), modelOf(f)},
+                                                      {QStringLiteral("M start"), QString::number(mStart, 'f', 1)},
+                                                      {QStringLiteral("others' highest"), QString::number(othersHighest, 'f', 1)}};
+                                   }));
+    EXPECT_GT(mStart, 2.0);
+    EXPECT_LT(othersHighest, 2.0);
     std::array<double, 5> q = largestQDeviates(app->Fit);
     EXPECT_GT(q[1], 2.0);
     EXPECT_LT(std::max({q[2], q[3], q[4]}), 2.0);
 
     fitWith(f, "3", "6", "3");
-    EXPECT_EQ(trimmedLines(f.lblLH->text()).toStdString(), trimmedLines(elementText(html, QStringLiteral("ex-fit2"))).toStdString());
+    help.lines(QStringLiteral("ex-fit2"), f.lblLH->text());
+    // The penalised deviance falls.
+    const QString fall = comparisonRow(f.lblLH->text(), QStringLiteral("Change")).value(0);
+    EXPECT_TRUE(fall.startsWith(u'-')) << fall.toStdString();
+    help.figure(QStringLiteral("ex-fall"), fall.mid(1));
     // Each line's group counts: the help's, by its rule, and the chart's.
     const std::array<GroupRange, 5> groups = qTestGroups(app->Fit);
     const std::array<GroupRange, 5> drawn = drawnQTestGroups(app->Fit, app->Graph);
@@ -332,11 +715,10 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
         EXPECT_EQ(drawn[test].first, groups[test].first) << test;
         EXPECT_EQ(drawn[test].last, groups[test].last) << test;
     }
-    EXPECT_EQ(elementText(html, QStringLiteral("q-groups")).simplified().toStdString(),
-              QStringLiteral("%1 to %2 groups, the S line %3 to %4, the L line %5 to %6 and the K line %7 to %8")
-                  .arg(groups[1].first).arg(groups[1].last).arg(groups[2].first).arg(groups[2].last)
-                  .arg(groups[3].first).arg(groups[3].last).arg(groups[4].first).arg(groups[4].last)
-                  .toStdString());
+    help.figure(QStringLiteral("q-groups"),
+                QStringLiteral("%1 to %2 groups, the S line %3 to %4, the L line %5 to %6 and the K line %7 to %8")
+                    .arg(groups[1].first).arg(groups[1].last).arg(groups[2].first).arg(groups[2].last)
+                    .arg(groups[3].first).arg(groups[3].last).arg(groups[4].first).arg(groups[4].last));
     q = largestQDeviates(app->Fit);
     EXPECT_LT(std::max({q[1], q[2], q[3], q[4]}), 2.0);
     // Calibration: the records below the lowest starting centile and above the highest,
@@ -346,25 +728,64 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
         below += app->Fit.FitZ[static_cast<std::size_t>(i)] < -2.0001 ? 1 : 0;
         above += app->Fit.FitZ[static_cast<std::size_t>(i)] > 2.0001 ? 1 : 0;
     }
-    EXPECT_EQ(QString::number(below).toStdString(), elementText(html, QStringLiteral("ex-below")).toStdString());
-    EXPECT_EQ(QString::number(above).toStdString(), elementText(html, QStringLiteral("ex-above")).toStdString());
-    // A click on the criterion label shows the same two fits by SBC.
+    help.figure(QStringLiteral("ex-below"), QString::number(below));
+    help.figure(QStringLiteral("ex-above"), QString::number(above));
+    // A click on the criterion label shows the same two fits by SBC, which prefers 6
+    // edf for M too.
     QTest::mouseClick(f.lblDev, Qt::LeftButton);
     EXPECT_EQ(f.lblDev->text().trimmed(), QStringLiteral("SBC"));
-    EXPECT_EQ(trimmedLines(f.lblLH->text()).toStdString(), trimmedLines(elementText(html, QStringLiteral("ex-fit2-sbc"))).toStdString());
+    help.lines(QStringLiteral("ex-fit2-sbc"), f.lblLH->text());
+    EXPECT_TRUE(comparisonRow(f.lblLH->text(), QStringLiteral("Change")).value(0).startsWith(u'-'));
     // More freedom still: SBC rises.
     fitWith(f, "3", "8", "3");
-    EXPECT_EQ(trimmedLines(f.lblLH->text()).toStdString(), trimmedLines(elementText(html, QStringLiteral("ex-fit3-sbc"))).toStdString());
+    help.lines(QStringLiteral("ex-fit3-sbc"), f.lblLH->text());
+    const QString rise = comparisonRow(f.lblLH->text(), QStringLiteral("Change")).value(0);
+    EXPECT_GT(rise.toDouble(), 0.0) << rise.toStdString();
+    help.figure(QStringLiteral("ex-rise"), rise);
     for (int i = 0; i < 4; ++i)
         QTest::mouseClick(f.lblDev, Qt::LeftButton);
     EXPECT_EQ(f.lblDev->text().trimmed(), QStringLiteral("P.Deviance"));
     fitWith(f, "3", "6", "3");
-    writePicture(f, QStringLiteral("help-model.png"));
-    writeChart(KindDataPlot, QStringLiteral("help-centiles-363.png"));
+    {
+        const QString table = f.lblLH->text();
+        const QStringList current = comparisonRow(table, QStringLiteral("Current"));
+        const QStringList previous = comparisonRow(table, QStringLiteral("Previous"));
+        showPicture(help, {QStringLiteral("help-model.png"),
+                           QStringLiteral("The Model dialog after the fit of edfs {current edfs} ({criterion} {current}), "
+                                          "compared with the fit of {previous edfs} ({previous}): a change of {change}"),
+                           {{QStringLiteral("criterion"), f.lblDev->text().trimmed()},
+                            {QStringLiteral("current"), current.value(0)},
+                            {QStringLiteral("current edfs"), listed(current.mid(1))},
+                            {QStringLiteral("previous"), previous.value(0)},
+                            {QStringLiteral("previous edfs"), listed(previous.mid(1))},
+                            {QStringLiteral("change"), comparisonRow(table, QStringLiteral("Change")).value(0)},
+                            {QStringLiteral("texts"), digest(shownTexts(f))}},
+                           grabbed(f)});
+    }
+    showPicture(help, chartPicture(KindDataPlot, QStringLiteral("help-centiles-363.png"),
+                                   QStringLiteral("Data Plot of the example with the {centiles} centile curves of the model "
+                                                  "{model}: at {oldest age} years from {lowest} to {highest} kg"),
+                                   [&](const chart::ChartModel& m) {
+                                       int curves = 0;
+                                       double oldest = 0.0, lowest = std::numeric_limits<double>::infinity(), highest = -lowest;
+                                       for (int set = 1; set <= m.setCount(); ++set) {
+                                           if (m.set(set).scaleOnly)
+                                               continue;
+                                           ++curves;
+                                           oldest = m.set(set).x.back();
+                                           lowest = std::min(lowest, m.set(set).y.back());
+                                           highest = std::max(highest, m.set(set).y.back());
+                                       }
+                                       return Figures{{QStringLiteral("centiles"), QString::number(curves)},
+                                                      {QStringLiteral("model"), modelOf(f)},
+                                                      {QStringLiteral("oldest age"), QString::number(oldest, 'g', 4)},
+                                                      {QStringLiteral("lowest"), QString::number(lowest, 'f', 1)},
+                                                      {QStringLiteral("highest"), QString::number(highest, 'f', 1)}};
+                                   }));
 
     // File > Save As, System File, under the name the dialog offers.
     const QString offered = DefName(*app);
-    EXPECT_EQ(QFileInfo(offered).fileName().toStdString(), elementText(html, QStringLiteral("ex-name")).toStdString());
+    help.figure(QStringLiteral("ex-name"), QFileInfo(offered).fileName());
     const QString saved = QDir(folder).filePath(QStringLiteral("example.lms"));
     fileDialogs.script(saved, 0);
     main->mnuFileItem[4]->trigger();
@@ -407,26 +828,26 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
         else
             byAge[fields.front()] = fields;
     }
-    const std::vector<QStringList> shown = tableCells(html, QStringLiteral("ex-table"));
+    const std::vector<QStringList> shown = tableCells(help.html(), QStringLiteral("ex-table"));
     ASSERT_GE(shown.size(), 4u);
-    // The help shows some of the columns, named by the file's own headings.
+    // The help shows some of the columns, named by the file's own headings, and rows of
+    // some ages.
     std::vector<qsizetype> columns;
     for (const QString& heading : shown.front()) {
         columns.push_back(header.indexOf(heading));
-        EXPECT_GE(columns.back(), 0) << heading.toStdString();
+        ASSERT_GE(columns.back(), 0) << heading.toStdString();
     }
     ASSERT_EQ(columns.front(), 0);
+    std::vector<QStringList> rows{shown.front()};
     for (std::size_t r = 1; r < shown.size(); ++r) {
-        SCOPED_TRACE(shown[r].join(u' ').toStdString());
-        ASSERT_TRUE(byAge.count(shown[r].front()));
+        ASSERT_TRUE(byAge.count(shown[r].front())) << shown[r].front().toStdString();
         const QStringList& row = byAge[shown[r].front()];
-        ASSERT_EQ(shown[r].size(), static_cast<qsizetype>(columns.size()));
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (columns[c] >= 0) {
-                EXPECT_EQ(shown[r][c].toStdString(), row.value(columns[c]).toStdString());
-            }
-        }
+        QStringList cells;
+        for (const qsizetype c : columns)
+            cells << row.value(c);
+        rows.push_back(cells);
     }
+    help.table(QStringLiteral("ex-table"), rows);
 
     // And the fitted curves are near the ones the file was simulated from at every
     // whole year inside the data: M to 4% and the outer centiles (z = -2 and 2) to 5%
@@ -434,7 +855,7 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
     // standard error near 1.5% for M), S to 0.02. L, the least certain, to 0.6.
     ASSERT_EQ(header.size(), 11);
     // The z of the starting centiles, as the help lists them, head the centile columns.
-    const QStringList z = elementText(html, QStringLiteral("ex-z"))
+    const QStringList z = elementText(help.html(), QStringLiteral("ex-z"))
                               .simplified()
                               .replace(QStringLiteral(" and "), QStringLiteral(", "))
                               .split(QStringLiteral(", "));
@@ -452,6 +873,127 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
             EXPECT_NEAR(row[column].toDouble(), centile, 0.05 * centile) << year << " z " << z;
         }
     }
+    // At 5 years: the fitted median and S beside the simulated ones.
+    const QStringList& five = byAge[QStringLiteral("5.00")];
+    help.figure(QStringLiteral("ex-m5"), QString::number(five.value(2).toDouble(), 'f', 2));
+    help.figure(QStringLiteral("ex-m5-simulated"), QString::number(ExampleM(5.0), 'f', 2));
+    help.figure(QStringLiteral("ex-s5"), QString::number(five.value(3).toDouble(), 'f', 3));
+    help.figure(QStringLiteral("ex-s5-simulated"), QString::number(ExampleS(5.0), 'f', 3));
+    // The fitted L strays from the simulated one most near the ends of the ages: at the
+    // youngest and the oldest rows of the file, further than anywhere from 3 to 6 years.
+    std::map<double, QStringList> rowsByAge;
+    for (const auto& [age, row] : byAge)
+        rowsByAge[age.toDouble()] = row;
+    const auto lAt = [](const QStringList& row) { return row.value(1).toDouble(); };
+    const auto& [youngest, youngestRow] = *rowsByAge.begin();
+    const auto& [oldest, oldestRow] = *rowsByAge.rbegin();
+    help.figure(QStringLiteral("ex-l-youngest"), QString::number(lAt(youngestRow), 'f', 2));
+    help.figure(QStringLiteral("ex-l-youngest-simulated"), QString::number(ExampleL(youngest), 'f', 2));
+    help.figure(QStringLiteral("ex-l-oldest"), QString::number(lAt(oldestRow), 'f', 2));
+    help.figure(QStringLiteral("ex-l-oldest-simulated"), QString::number(ExampleL(oldest), 'f', 2));
+    double middle = 0.0;
+    for (int year = 3; year <= 6; ++year)
+        middle = std::max(middle, std::abs(lAt(rowsByAge[year]) - ExampleL(year)));
+    // "within": rounded up.
+    help.figure(QStringLiteral("ex-l-middle"), QString::number(std::ceil(middle * 100.0) / 100.0, 'f', 2));
+    EXPECT_GT(std::abs(lAt(youngestRow) - ExampleL(youngest)), middle);
+    EXPECT_GT(std::abs(lAt(oldestRow) - ExampleL(oldest)), middle);
+    help.finish();
+}
+
+// ---- Tables ---------------------------------------------------------------------------
+
+// What breaks the rows of the help's tables, one line each with the line of the help it
+// stands on: text, markup or a closing tag outside any cell, a cell outside a row, a row
+// or a cell left open, a row with more or fewer columns than the table's first row. The
+// viewer shows such a row without complaint, its words outside the table or its right
+// cells empty.
+QStringList tableDefects(const QString& html)
+{
+    static const QRegularExpression table(QStringLiteral("<table\\b[^>]*>(.*?)</table>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression token(QStringLiteral("<(/?)([A-Za-z][A-Za-z0-9]*)([^>]*)>|[^<]+"));
+    static const QRegularExpression span(QStringLiteral("\\bcolspan=\"(\\d+)\""));
+    QStringList defects;
+    for (auto t = table.globalMatch(html); t.hasNext();) {
+        const QRegularExpressionMatch found = t.next();
+        const qsizetype start = found.capturedStart(1);
+        const auto lineAt = [&](qsizetype offset) { return html.left(start + offset).count(u'\n') + 1; };
+        const auto defect = [&](qsizetype offset, const QString& what) {
+            defects << QStringLiteral("line %1: %2").arg(lineAt(offset)).arg(what);
+        };
+        bool inRow = false, inCell = false;
+        int cells = 0, columns = -1;
+        qsizetype rowStart = 0;
+        const QString body = found.captured(1);
+        for (auto k = token.globalMatch(body); k.hasNext();) {
+            const QRegularExpressionMatch m = k.next();
+            const qsizetype at = m.capturedStart(0);
+            if (m.captured(2).isEmpty()) {  // text
+                const QString text = m.captured(0);
+                const qsizetype words = text.indexOf(QRegularExpression(QStringLiteral("\\S")));
+                if (!inCell && words >= 0)
+                    defect(at + words, QStringLiteral("text outside any cell: \"%1\"").arg(text.simplified()));
+                continue;
+            }
+            const bool closing = !m.captured(1).isEmpty();
+            const QString tag = m.captured(2).toLower();
+            if (tag == QStringLiteral("tr")) {
+                if (closing && !inRow) {
+                    defect(at, QStringLiteral("</tr> outside a row"));
+                } else if (closing) {
+                    if (inCell)
+                        defect(at, QStringLiteral("a cell left open at the row's end"));
+                    if (columns < 0)
+                        columns = cells;
+                    else if (cells != columns)
+                        defect(rowStart, QStringLiteral("a row of %1 cells in a table of %2 columns").arg(cells).arg(columns));
+                    inRow = inCell = false;
+                } else {
+                    if (inRow)
+                        defect(at, QStringLiteral("a row inside an open row"));
+                    inRow = true;
+                    inCell = false;
+                    cells = 0;
+                    rowStart = at;
+                }
+            } else if (tag == QStringLiteral("td") || tag == QStringLiteral("th")) {
+                if (closing) {
+                    if (!inCell)
+                        defect(at, QStringLiteral("</%1> outside a cell").arg(tag));
+                    inCell = false;
+                } else {
+                    if (!inRow)
+                        defect(at, QStringLiteral("a cell outside a row"));
+                    if (inCell)
+                        defect(at, QStringLiteral("a cell inside an open cell"));
+                    inCell = true;
+                    const QRegularExpressionMatch width = span.match(m.captured(3));
+                    cells += width.hasMatch() ? width.captured(1).toInt() : 1;
+                }
+            } else if (!inCell) {
+                defect(at, QStringLiteral("<%1%2> outside any cell").arg(closing ? QStringLiteral("/") : QString(), tag));
+            }
+        }
+        if (inRow)
+            defect(rowStart, QStringLiteral("a row left open at the table's end"));
+    }
+    return defects;
+}
+
+TEST(HelpFile, EveryTableRowHasWholeCells)
+{
+    // The checker itself, on the rows a hand edit once left: the cell's words after its
+    // row, and a row of one cell in a table of two columns.
+    const QStringList broken = tableDefects(QStringLiteral(
+        "<table>\n<tr><th>edf</th><th>the curve is</th></tr>\n<tr><td>0</td></tr>\ndefault)</td></tr>\n</table>"));
+    EXPECT_EQ(broken.join(u'\n').toStdString(),
+              "line 3: a row of 1 cells in a table of 2 columns\n"
+              "line 4: text outside any cell: \"default)\"\n"
+              "line 4: </td> outside a cell\n"
+              "line 4: </tr> outside a row");
+    const QStringList defects = tableDefects(readText(HelpPath));
+    EXPECT_TRUE(defects.isEmpty()) << "LMS.html, " << defects.join(QStringLiteral("\nLMS.html, ")).toStdString();
 }
 
 // ---- Links, pictures and quoted messages ---------------------------------------------
