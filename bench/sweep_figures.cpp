@@ -123,6 +123,7 @@ void figures(const std::string& prefix, const std::vector<std::vector<Fit>>& run
     put("not-converged", withThousands(static_cast<long>(notConverged.size())));
     put("not-converged-share", percent(static_cast<double>(notConverged.size()) / static_cast<double>(fits)));
     long converged = 0, failed = 0, nonPositive = 0, still = 0;
+    std::vector<long> failedRecords;
     // Penalised deviance at the default limit minus that of the fit given the long limit.
     std::vector<std::pair<double, const Fit*>> gaps;
     std::vector<double> worst;
@@ -137,13 +138,21 @@ void figures(const std::string& prefix, const std::vector<std::vector<Fit>>& run
             break;
         case 16: ++nonPositive; break;
         case StatusNotConverged: ++still; break;
-        default: ++failed; break;
+        default:
+            ++failed;
+            failedRecords.push_back(std::atol(f->field[Records].c_str()));
+            break;
         }
     }
     put("long-converged", withThousands(converged));
     put("long-failed", withThousands(failed));
     put("long-non-positive", withThousands(nonPositive));
     put("long-not-converged", withThousands(still));
+    if (!failedRecords.empty()) {
+        const auto [fewest, most] = std::minmax_element(failedRecords.begin(), failedRecords.end());
+        put("long-failed-records-fewest", withThousands(*fewest));
+        put("long-failed-records-most", withThousands(*most));
+    }
     if (gaps.empty())
         return;
     const auto [below, above] = std::minmax_element(gaps.begin(), gaps.end());
@@ -173,16 +182,19 @@ int main(int argc, char** argv)
     std::string command = "sweep_figures";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        command += " " + a;
+        if (a != "--out")
+            command += " " + a;
         if (a == "--varied") {
             into = &varied;
         } else if (a == "--large") {
             into = &large;
         } else if (a == "--out" && i + 1 < argc) {
             outFile = argv[++i];
-            command += " " + outFile;
         } else if (into != nullptr && a.rfind("--", 0) != 0) {
             into->push_back(readRun(a));
+            // The run by its file's name, which says how it was made.
+            command.resize(command.size() - a.size());
+            command += a.substr(a.find_last_of('/') + 1);
         } else {
             usage();
             return 2;

@@ -35,8 +35,9 @@ bool EqualCentilesDrawable(double step, std::int32_t count)
 QString CentileSpacingRefused(double step, std::int32_t count)
 {
     constexpr int ShownDigits = 7;
-    return QStringLiteral("A spacing of %1 puts the outer of %2 centiles %3 SD from the median, where no "
-                          "centile can be drawn. The spacing between %2 centiles can be at most %4.")
+    return QStringLiteral("A spacing of %1 puts the outer of %2 centiles %3 "
+                          "SD from the median, where no centile can be drawn. The spacing between "
+                          "%2 centiles can be at most %4.")
         .arg(ShownGeneral(step, ShownDigits))
         .arg(count)
         .arg(ShownGeneral(outerSdScore(step, count), ShownDigits))

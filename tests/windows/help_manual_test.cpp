@@ -473,8 +473,9 @@ public:
         if (!m_differences.isEmpty())
             ADD_FAILURE() << "The help shows what the program no longer shows:\n  "
                           << m_differences.join(QStringLiteral("\n  ")).toStdString()
-                          << "\nWrite the help's pictures and the figures of its worked example again with\n  "
-                          << WriteHelpCommand;
+                          << "\nWrite the help's pictures and figures again with\n  " << WriteHelpCommand
+                          << "\n(its figures of not-converged fits are those of bench/measurements/not_converged.txt,"
+                             " which bench/sweep_figures writes from the program's sweeps)";
     }
 
 private:
@@ -730,6 +731,22 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
     }
     help.figure(QStringLiteral("ex-below"), QString::number(below));
     help.figure(QStringLiteral("ex-above"), QString::number(above));
+    const auto records = static_cast<double>(app->Fit.FitUsed.WorkCount);
+    help.figure(QStringLiteral("ex-below-share"), QString::number(100.0 * below / records, 'f', 1));
+    help.figure(QStringLiteral("ex-above-share"), QString::number(100.0 * above / records, 'f', 1));
+    // The tails as the normal distribution expects them of so many records, and as the
+    // z-scores count them.
+    const auto normalBelow = [](double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); };
+    help.figure(QStringLiteral("ex-expected-below"), QString::number(std::lround(records * normalBelow(-2.0001))));
+    help.figure(QStringLiteral("ex-expected-beyond-3"), QString::number(records * normalBelow(-3.0), 'f', 1));
+    int belowThree = 0, aboveThree = 0;
+    for (std::int32_t i = 1; i <= app->Fit.FitUsed.WorkCount; ++i) {
+        belowThree += app->Fit.FitZ[static_cast<std::size_t>(i)] < -3.0 ? 1 : 0;
+        aboveThree += app->Fit.FitZ[static_cast<std::size_t>(i)] > 3.0 ? 1 : 0;
+    }
+    help.figure(QStringLiteral("ex-tail-below"), QString::number(below));
+    help.figure(QStringLiteral("ex-below-3"), QString::number(belowThree));
+    help.figure(QStringLiteral("ex-above-3"), QString::number(aboveThree));
     // A click on the criterion label shows the same two fits by SBC, which prefers 6
     // edf for M too.
     QTest::mouseClick(f.lblDev, Qt::LeftButton);
@@ -979,6 +996,37 @@ QStringList tableDefects(const QString& html)
             defect(rowStart, QStringLiteral("a row left open at the table's end"));
     }
     return defects;
+}
+
+// The figures of fits that end "Not converged", as bench/sweep_figures wrote them from
+// the program's sweeps (see that file's head for the command).
+const QString SweepFiguresPath = SourceDir + QStringLiteral("/bench/measurements/not_converged.txt");
+
+TEST(HelpFile, NotConvergedFiguresAreTheMeasuredOnes)
+{
+    // What the help says of fits that end "Not converged" (how many did, how they ended
+    // given more cycles, how far they were from the converged model) is what the
+    // program's sweeps measured, so that no sentence of it outlives a change of the fit:
+    // each figure marked sweep-<name> reads as the measurement file gives <name>, and the
+    // help marks no sweep figure that the file does not hold.
+    HelpText help;
+    QFile file(SweepFiguresPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << SweepFiguresPath.toStdString();
+    QStringList measured;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(u'#'))
+            continue;
+        const QString id = QStringLiteral("sweep-") + line.section(u'\t', 0, 0);
+        measured << id;
+        if (help.html().contains(QStringLiteral("id=\"") + id + u'"'))
+            help.figure(id, line.section(u'\t', 1));
+    }
+    static const QRegularExpression marked(QStringLiteral("\\bid=\"(sweep-[^\"]+)\""));
+    for (auto m = marked.globalMatch(help.html()); m.hasNext();) {
+        const QString id = m.next().captured(1);
+        EXPECT_TRUE(measured.contains(id)) << id.toStdString() << " is no figure of " << SweepFiguresPath.toStdString();
+    }
+    help.finish();
 }
 
 TEST(HelpFile, EveryTableRowHasWholeCells)
