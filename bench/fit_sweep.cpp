@@ -14,8 +14,8 @@
 //                                                               # refitted at their alphas
 //
 // Each line also holds the fit continued from its own result with its smoothing
-// parameters held (cont_status, cont_pdev: a fit at its maximum does not move), and the
-// smoothing parameters it ended with.
+// parameters held (cont_status, cont_pdev: a fit at its maximum does not move), the
+// smoothing parameters it ended with, and the range of its L and S over the ages.
 //
 // The sets come from bench/sweep/sweep_sets.h; each is made from its number and the
 // seed alone, so two builds are compared fit by fit. Every worker fits in a temporary
@@ -54,6 +54,7 @@
 #include <numeric>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -86,7 +87,7 @@ const char* endName(FitEnd end)
 
 constexpr const char* CsvHeader =
     "set,description,n,ng,triple,link,status,end,cycles,edf_l,edf_m,edf_s,pdev,gdev,seconds,cont_status,cont_pdev,"
-    "alpha_l,alpha_m,alpha_s";
+    "alpha_l,alpha_m,alpha_s,l_min,l_max,s_min,s_max";
 
 // With --at-alphas: the smoothing parameters another run ended with, by set, triple and
 // link, at which each fit is made instead (held, from new starting curves), so that two
@@ -191,6 +192,20 @@ void fitSet(int id, std::uint64_t seed, std::ostream& out)
             for (const Curve k : {L, M, S}) {
                 std::snprintf(alphaText, sizeof alphaText, "%.17g", fit.FitAlpha[k]);
                 out << ',' << alphaText;
+            }
+            // The ranges of the fitted L and S over the distinct ages: curves far outside
+            // the data's own (an S of thousands) are absurd whatever the status says.
+            if (status == 0 || status == 4) {
+                const auto range = [&](work::Block b) {
+                    const auto [low, high] = std::ranges::minmax_element(
+                        workBlock(std::as_const(state->Work), state->Work.WorkCount, ng, b));
+                    return std::pair{*low, *high};
+                };
+                const auto [lLow, lHigh] = range(work::LG);
+                const auto [sLow, sHigh] = range(work::SG);
+                out << ',' << lLow << ',' << lHigh << ',' << sLow << ',' << sHigh;
+            } else {
+                out << ",,,,";
             }
             out << '\n';
         }

@@ -169,10 +169,10 @@ void print(const char* title, const Outcome& o, const FitState& fit)
     std::printf("%s: status %d, cycles %zu, P.Dev %.4f, edfs %.4f %.4f %.4f, alpha %.10g %.10g %.10g, %.3f s\n", title, o.status,
                 r.pll.size(), o.pdev, fit.FitEdf[1], fit.FitEdf[2], fit.FitEdf[3], fit.FitAlpha[1], fit.FitAlpha[2],
                 fit.FitAlpha[3], o.seconds);
-    std::printf("  attempts %d, halvings %d, searches %d, from the log-normal start %d, from near line %d, "
-                "diverged %d, frozen %d\n",
-                r.attempts, r.halvings, r.searches, r.fromLogNormalStart ? 1 : 0, r.continuedFromNearLine ? 1 : 0,
-                r.diverged ? 1 : 0, r.frozen ? 1 : 0);
+    std::printf("  attempts %d, halvings %d, searches %d, extensions %d, shortened %d, from the log-normal start %d, "
+                "from near line %d, careful road %d, diverged %d, frozen %d\n",
+                r.attempts, r.halvings, r.searches, r.extensions, r.shortened, r.fromLogNormalStart ? 1 : 0,
+                r.continuedFromNearLine ? 1 : 0, r.carefulRoad ? 1 : 0, r.diverged ? 1 : 0, r.frozen ? 1 : 0);
     std::printf("  penalised log-likelihood by outer cycle:");
     for (std::size_t i = 0; i < r.pll.size(); ++i)
         std::printf("%s%.4f", i % 6 == 0 ? "\n    " : "  ", r.pll[i]);
@@ -341,10 +341,11 @@ int main(int argc, char** argv)
                     std::printf("%s %s %s limit-vs-long %d %.6f\n", batchId.c_str(), triple, lk ? "log" : "identity",
                                 longStatus, farthest);
                 std::printf("%s %s %s status %d cycles %zu attempts %d halvings %d searches %d lognormal %d "
-                            "frozen %d nearline %d pdev %.4f cont %d %zu move %.4f sec %.4f\n",
+                            "frozen %d nearline %d careful %d pdev %.4f cont %d %zu move %.4f sec %.4f\n",
                             batchId.c_str(), triple, lk ? "log" : "identity", o.status, r.pll.size(), r.attempts,
                             r.halvings, r.searches, r.fromLogNormalStart ? 1 : 0, r.frozen ? 1 : 0,
-                            r.continuedFromNearLine ? 1 : 0, o.pdev, contStatus, contCycles, move, o.seconds);
+                            r.continuedFromNearLine ? 1 : 0, r.carefulRoad ? 1 : 0, o.pdev, contStatus, contCycles,
+                            move, o.seconds);
             }
         return 0;
     }
