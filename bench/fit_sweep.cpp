@@ -16,8 +16,8 @@
 //                                                               # refitted at their alphas
 //
 // Each line also holds the fit continued from its own result with its smoothing
-// parameters held (cont_status, cont_pdev: a fit at its maximum does not move), and the
-// smoothing parameters it ended with.
+// parameters held (cont_status, cont_pdev: a fit at its maximum does not move), the
+// smoothing parameters it ended with, and the range of its L and S over the ages.
 //
 // The sets come from bench/sweep/sweep_sets.h; each is made from its number and the
 // seed alone, so two builds are compared fit by fit. Every worker fits in a temporary
@@ -56,6 +56,7 @@
 #include <numeric>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -86,12 +87,14 @@ const char* endName(FitEnd end)
     return "?";
 }
 
-// With --long, a fit that ended "Not converged" has six more: the status, cycles and
+// After the smoothing parameters, the range of the fitted L and S over the ages; with
+// --long, a fit that ended "Not converged" has six more: the status, cycles and
 // penalised deviance of the same fit given that many cycles, and its centiles' gap
 // from them (centileGap).
 constexpr const char* CsvHeader =
     "set,description,n,ng,triple,link,status,end,cycles,edf_l,edf_m,edf_s,pdev,gdev,seconds,cont_status,cont_pdev,"
-    "alpha_l,alpha_m,alpha_s,long_status,long_cycles,long_pdev,centile_median,centile_worst,centile_missing";
+    "alpha_l,alpha_m,alpha_s,l_min,l_max,s_min,s_max,long_status,long_cycles,long_pdev,centile_median,"
+    "centile_worst,centile_missing";
 
 // With --at-alphas: the smoothing parameters another run ended with, by set, triple and
 // link, at which each fit is made instead (held, from new starting curves), so that two
@@ -244,6 +247,20 @@ void fitSet(int id, std::uint64_t seed, std::ostream& out)
             for (const Curve k : {L, M, S}) {
                 std::snprintf(alphaText, sizeof alphaText, "%.17g", fit.FitAlpha[k]);
                 out << ',' << alphaText;
+            }
+            // The ranges of the fitted L and S over the distinct ages: curves far outside
+            // the data's own (an S of thousands) are absurd whatever the status says.
+            if (status == 0 || status == 4) {
+                const auto range = [&](work::Block b) {
+                    const auto [low, high] = std::ranges::minmax_element(
+                        workBlock(std::as_const(state->Work), state->Work.WorkCount, ng, b));
+                    return std::pair{*low, *high};
+                };
+                const auto [lLow, lHigh] = range(work::LG);
+                const auto [sLow, sHigh] = range(work::SG);
+                out << ',' << lLow << ',' << lHigh << ',' << sLow << ',' << sHigh;
+            } else {
+                out << ",,,,";
             }
             if (longLimit > 0 && status == 4 && deviances) {
                 // The same fit given longLimit cycles, from the same prepared state.

@@ -27,7 +27,7 @@ namespace {
 // The columns of fit_sweep's CSV that the figures read.
 enum Column : std::size_t {
     SetId = 0, Records = 2, Triple = 4, Link = 5, Status = 6, PDev = 12,
-    LongStatus = 20, LongPDev = 22, CentileWorst = 24,
+    LongStatus = 24, LongPDev = 26, CentileWorst = 28,
 };
 constexpr int StatusRefused = -1;
 constexpr int StatusNotConverged = 4;

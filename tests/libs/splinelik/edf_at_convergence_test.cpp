@@ -4,8 +4,6 @@
 // times the summed prior weight at each age, and edf = trace((W + alpha K)^-1 W) with
 // the smoothing parameter the fit ended with.
 
-#include "data/data_columns.h"
-#include "data/work_state.h"
 #include "fit_support.h"
 #include "test_support.h"
 
@@ -107,20 +105,6 @@ double denseTrace(const std::vector<long double>& k, const std::vector<double>& 
     return static_cast<double>(trace);
 }
 
-// A case file with its ages rounded as the program rounds them.
-LmsData roundedCase(const char* name)
-{
-    LmsData d = readCaseFile(name);
-    WorkState ages;
-    ages.WorkCount = d.n;
-    for (std::int32_t i = 1; i <= d.n; ++i)
-        ages.WorkAge[static_cast<std::size_t>(i)] = d.x[static_cast<std::size_t>(i)];
-    RoundWorkAges(ages);
-    for (std::int32_t i = 1; i <= d.n; ++i)
-        d.x[static_cast<std::size_t>(i)] = ages.WorkAge[static_cast<std::size_t>(i)];
-    return d;
-}
-
 }  // namespace
 
 // The weighted set on which an independent fit reached a lower deviance at the same
@@ -136,7 +120,7 @@ TEST(EdfAtConvergence, ReportedEdfsAreTheDenseTraceOfTheFinalSmoothers)
     // are 1e-4 off.
     constexpr double Tolerance = 1e-6;
     ScopedTempDir dir;
-    const LmsData d = roundedCase("higher_max_3980.txt");
+    const LmsData d = readRoundedCaseFile("higher_max_3980.txt");
     for (const std::int32_t link : {0, 1}) {
         SCOPED_TRACE(testing::Message() << "link " << link);
         FitRun r;

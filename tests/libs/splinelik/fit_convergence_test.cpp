@@ -34,15 +34,6 @@ LmsData withOutliers(LmsData d)
     return d;
 }
 
-// The penalised deviance of the fit that stands, from the monitor record's constant.
-double penalisedDeviance(const FitRun& r, const LmsData& d)
-{
-    double constant = -(static_cast<double>(d.n) / 2.0) * std::log(TwoPi);
-    for (std::int32_t i = 1; i <= d.n; ++i)
-        constant -= std::log(d.y[static_cast<std::size_t>(i)]);
-    return -2.0 * (r.result[5] + constant);
-}
-
 struct ModelCase {
     const char* name;
     LmsData data;

@@ -1,9 +1,11 @@
 #include "fit_support.h"
 
+#include "data/data_columns.h"
 #include "platform/numeric_libraries.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -82,6 +84,17 @@ LmsData readCaseFile(const std::string& name)
     return d;
 }
 
+LmsData readRoundedCaseFile(const std::string& name)
+{
+    LmsData d = readCaseFile(name);
+    WorkState ages;
+    ages.WorkCount = d.n;
+    std::copy(d.x.begin(), d.x.end(), ages.WorkAge.begin());
+    RoundWorkAges(ages);
+    std::copy_n(ages.WorkAge.begin(), d.x.size(), d.x.begin());
+    return d;
+}
+
 void FitRun::prepare(const LmsData& d)
 {
     n = d.n;
@@ -139,6 +152,14 @@ std::span<double> FitRun::z()
 }
 
 std::span<const std::int32_t> FitRun::igrp() const { return workIgrp(work, n); }
+
+double penalisedDeviance(const FitRun& r, const LmsData& d)
+{
+    double constant = -(static_cast<double>(d.n) / 2.0) * std::log(TwoPi);
+    for (std::int32_t i = 1; i <= d.n; ++i)
+        constant -= std::log(d.y[static_cast<std::size_t>(i)]);
+    return -2.0 * (r.result[5] + constant);
+}
 
 void expectTargetsMet(const FitRun& r, const std::array<double, 4>& targets)
 {

@@ -40,6 +40,10 @@ LmsData simulateOverTwentyYears(std::int32_t n, double ageStep, unsigned seed, c
 // A data set of fixtures/cases: one "age measurement [weight]" line a record.
 LmsData readCaseFile(const std::string& name);
 
+// The same with its ages rounded as the program rounds the ages of a set it has read,
+// so that the set is fitted as the program fits it.
+LmsData readRoundedCaseFile(const std::string& name);
+
 // The smooth curves the tests and the benchmark simulate from.
 LmsCurves referenceCurves();
 
@@ -67,6 +71,10 @@ struct FitRun {
     std::span<double> z();
     std::span<const std::int32_t> igrp() const;
 };
+
+// The penalised deviance of the fit that stands: -2 times its penalised log-likelihood
+// with the constant the library leaves out of RESULT (that of the monitor record).
+double penalisedDeviance(const FitRun& r, const LmsData& d);
 
 // Each spline curve's achieved edf within the fit's edf tolerance of its target.
 void expectTargetsMet(const FitRun& r, const std::array<double, 4>& targets);
