@@ -341,10 +341,10 @@ int main(int argc, char** argv)
                     std::printf("%s %s %s limit-vs-long %d %.6f\n", batchId.c_str(), triple, lk ? "log" : "identity",
                                 longStatus, farthest);
                 std::printf("%s %s %s status %d cycles %zu attempts %d halvings %d searches %d lognormal %d "
-                            "frozen %d nearline %d careful %d shortened %d pdev %.4f cont %d %zu move %.4f sec %.4f\n",
+                            "frozen %d nearline %d careful %d shortened %d change %.3f pdev %.4f cont %d %zu move %.4f sec %.4f\n",
                             batchId.c_str(), triple, lk ? "log" : "identity", o.status, r.pll.size(), r.attempts,
                             r.halvings, r.searches, r.fromLogNormalStart ? 1 : 0, r.frozen ? 1 : 0,
-                            r.continuedFromNearLine ? 1 : 0, r.carefulRoad ? 1 : 0, r.shortened, o.pdev, contStatus,
+                            r.continuedFromNearLine ? 1 : 0, r.carefulRoad ? 1 : 0, r.shortened, r.largestStepChange, o.pdev, contStatus,
                             contCycles, move, o.seconds);
             }
         return 0;

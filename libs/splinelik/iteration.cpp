@@ -155,16 +155,23 @@ struct Iteration {
     // 1/MaxChangePerStep times their values at the step's start? (The centiles are
     // left out: near the bound of the Box-Cox distribution, 1 + L S z = 0, a sound
     // step moves them far.)
-    bool stepTrusted() const
+    bool stepTrusted() const { return largestChangeOfStep() <= std::log(MaxChangePerStep); }
+
+    // The largest change of M or S at any age since the start of the last outer step, as
+    // the absolute logarithm of its ratio; infinite where either is 0 or below (or no
+    // number).
+    double largestChangeOfStep() const
     {
-        const double most = std::log(MaxChangePerStep);
+        double largest = 0.0;
         for (std::size_t i = 0; i < ng; ++i) {
             const double M1 = b.mg[i], S1 = b.sg[i];
-            if (!(M1 > 0.0 && S1 > 0.0 && std::abs(std::log(M1 / from(1, i))) <= most &&
-                  std::abs(std::log(S1 / from(2, i))) <= most))
-                return false;
+            if (!(M1 > 0.0 && S1 > 0.0))
+                return std::numeric_limits<double>::infinity();
+            const double change = std::max(std::abs(std::log(M1 / from(1, i))), std::abs(std::log(S1 / from(2, i))));
+            if (!(change <= largest))
+                largest = change;
         }
-        return true;
+        return largest;
     }
 
     // Each observation's ln y and weight, once per fit, in the order of the ages.
@@ -925,6 +932,8 @@ void ITER(const Observations& obs, const WorkBlocks& b, std::span<double, 3> edf
             }
         }
         lastGain = gain;
+        if (judged)
+            report.largestStepChange = std::max(report.largestStepChange, it.largestChangeOfStep());
         if (!it.STRDONE && it.NSET > 1) {
             // The stretched scale follows the median as it stands now; the edf matching
             // starts again on it.

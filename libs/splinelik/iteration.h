@@ -124,6 +124,9 @@ struct IterationReport {
     int searches = 0;       // searches for a smoothing parameter
     int extensions = 0;     // whole steps taken on past their end (see ITER)
     int shortened = 0;      // moves of a smoothing parameter shortened to its round's slope
+    // The largest change of M or S at any age that a step made, taken on past its end or
+    // not, as the absolute logarithm of its ratio: at most ln MaxChangePerStep.
+    double largestStepChange = 0.0;
     std::vector<double> pll;  // penalised log-likelihood at the start of each outer cycle
     // Filled by the driver: attempts made, whether the result standing is that of the
     // retry from the log-normal start, of the continuation of a model with straight

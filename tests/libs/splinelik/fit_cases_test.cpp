@@ -73,13 +73,17 @@ struct HardCase {
 TEST(FitCases, EachHardCaseKeepsItsStatusOnCurvesItsDataAllow)
 {
     // Each set is fitted as the program fits it (ages rounded as the program rounds
-    // them, new starting curves). A fit that returns curves (0 or 4) keeps within the
-    // bounds of its data above; a converged one stands at a maximum (continued from its
-    // own result with its smoothing parameters held, it moves by less than 0.1).
+    // them, new starting curves). No step of its road changes M or S more than
+    // MaxChangePerStep-fold at any age. A fit that returns curves (0 or 4) keeps within
+    // the bounds of its data above; a converged one stands at a maximum (continued from
+    // its own result with its smoothing parameters held, it moves by less than 0.1).
     // - leaps_1961: a step taken on past its end stands at a trial only where that is
     //   better than the end; kept at its first trial even where worse, the fit leaps
     //   away, S reaching 10^11 and L 150 over a few steps, and "converges" there at a
     //   penalised deviance 15,000 above its maximum.
+    // - spurt_8525: a step taken on past its end goes only where M and S stay within
+    //   MaxChangePerStep of the step's start, as every step does; taken further, a step
+    //   changed S 26-fold at some ages, to be halved back six times in the cycles after.
     // - runaway_38 (a model with no top, S heading to 0 at some ages) fails within the
     //   default 20 cycles; given 15 it is still climbing, and the careful road, which
     //   climbed higher than the long steps' (penalised deviance 1,588, above the constant
@@ -87,6 +91,7 @@ TEST(FitCases, EachHardCaseKeepsItsStatusOnCurvesItsDataAllow)
     ScopedTempDir dir;
     const HardCase cases[] = {
         {"leaps_1961 2/4/2 log", "leaps_1961.txt", {0, 2, 4, 2}, 1, 20, 0},
+        {"spurt_8525 2/4/2 log", "spurt_8525.txt", {0, 2, 4, 2}, 1, 20, 0},
         {"runaway_38 3/5/3 identity, 15 cycles", "runaway_38.txt", {0, 3, 5, 3}, 0, 15, 4},
         {"runaway_38 3/5/3 identity", "runaway_38.txt", {0, 3, 5, 3}, 0, 20, 999},
         {"outlier_32 4/7/4 identity", "outlier_32.txt", {0, 4, 7, 4}, 0, 20, 0},
@@ -108,8 +113,10 @@ TEST(FitCases, EachHardCaseKeepsItsStatusOnCurvesItsDataAllow)
         r.edf = c.edf;
         r.ilink = {0, 0, c.link, c.link};
         r.itlim[2] = c.outerLimit;
-        r.fit(d);
+        IterationReport report;
+        r.fitDirect(d, report);
         EXPECT_EQ(r.ifault, c.status);
+        EXPECT_LE(report.largestStepChange, std::log(MaxChangePerStep)) << "the largest change of M or S by a step";
         if (r.ifault != c.status || (c.status != 0 && c.status != 4))
             continue;
         const auto m = r.block(work::MG), s = r.block(work::SG);
