@@ -127,14 +127,8 @@ TEST(FitCases, EachHardCaseKeepsItsStatusOnCurvesItsDataAllow)
             << "the largest S, where ln y spreads by " << bounds.spread;
         const double deviance = penalisedDeviance(r, d);
         EXPECT_LE(deviance, bounds.constantDeviance) << "the penalised deviance";
-        if (c.status != 0)
-            continue;
-        r.edf = c.edf;
-        r.istart = 0;
-        r.ialpha = 1;
-        r.fit(d);
-        EXPECT_EQ(r.ifault, 0) << "continued";
-        EXPECT_NEAR(penalisedDeviance(r, d), deviance, 0.1) << "continued";
+        if (c.status == 0)
+            expectStaysPut(r, d, c.edf);
     }
 }
 

@@ -81,14 +81,7 @@ TEST(FitConvergence, AConvergedFitContinuedFromItsOwnResultDoesNotMove)
         r.fit(c.data);
         ASSERT_EQ(r.ifault, 0);
         expectTargetsMet(r, c.edf);
-        const double converged = penalisedDeviance(r, c.data);
-
-        r.edf = c.edf;
-        r.istart = 0;
-        r.ialpha = 1;
-        r.fit(c.data);
-        ASSERT_EQ(r.ifault, 0);
-        EXPECT_LT(std::abs(penalisedDeviance(r, c.data) - converged), 0.1);
+        expectStaysPut(r, c.data, c.edf);
     }
 }
 
@@ -424,13 +417,7 @@ TEST(FitConvergence, SmoothingParametersAndLongStepsSettleTogetherOnALargeSet)
     ASSERT_EQ(r.ifault, 0);
     EXPECT_LE(parseMonitor(readFile("monitor")).cycles, 40);
     expectTargetsMet(r, {0, 3, 5, 3});
-    const double converged = penalisedDeviance(r, d);
-    r.edf = {0, 3, 5, 3};
-    r.istart = 0;
-    r.ialpha = 1;
-    r.fit(d);
-    ASSERT_EQ(r.ifault, 0);
-    EXPECT_NEAR(penalisedDeviance(r, d), converged, 0.1);
+    expectStaysPut(r, d, {0, 3, 5, 3});
 }
 
 TEST(FitConvergence, AMaximumTheCarefulStepsReachIsNotReportedAsFailed)
@@ -447,12 +434,6 @@ TEST(FitConvergence, AMaximumTheCarefulStepsReachIsNotReportedAsFailed)
     r.edf = {0, 4, 7, 4};
     r.fit(d);
     ASSERT_EQ(r.ifault, 0);
-    const double converged = penalisedDeviance(r, d);
-    EXPECT_NEAR(converged, 277.15, 0.05);
-    r.edf = {0, 4, 7, 4};
-    r.istart = 0;
-    r.ialpha = 1;
-    r.fit(d);
-    ASSERT_EQ(r.ifault, 0);
-    EXPECT_NEAR(penalisedDeviance(r, d), converged, 0.1);
+    EXPECT_NEAR(penalisedDeviance(r, d), 277.15, 0.05);
+    expectStaysPut(r, d, {0, 4, 7, 4});
 }

@@ -161,6 +161,17 @@ double penalisedDeviance(const FitRun& r, const LmsData& d)
     return -2.0 * (r.result[5] + constant);
 }
 
+void expectStaysPut(FitRun& r, const LmsData& d, const std::array<double, 4>& targets)
+{
+    const double converged = penalisedDeviance(r, d);
+    r.edf = targets;
+    r.istart = 0;
+    r.ialpha = 1;
+    r.fit(d);
+    EXPECT_EQ(r.ifault, 0) << "continued";
+    EXPECT_NEAR(penalisedDeviance(r, d), converged, 0.1) << "continued";
+}
+
 void expectTargetsMet(const FitRun& r, const std::array<double, 4>& targets)
 {
     for (std::size_t k = 1; k <= 3; ++k) {

@@ -76,6 +76,12 @@ struct FitRun {
 // with the constant the library leaves out of RESULT (that of the monitor record).
 double penalisedDeviance(const FitRun& r, const LmsData& d);
 
+// A converged fit continued from its own result with its smoothing parameters held
+// (ISTART 0, IALPHA 1, the same targets): the same penalised likelihood, so that a fit
+// at its maximum converges again and moves its penalised deviance by less than 0.1.
+// r holds the continuation afterwards.
+void expectStaysPut(FitRun& r, const LmsData& d, const std::array<double, 4>& targets);
+
 // Each spline curve's achieved edf within the fit's edf tolerance of its target.
 void expectTargetsMet(const FitRun& r, const std::array<double, 4>& targets);
 
