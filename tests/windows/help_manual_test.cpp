@@ -723,11 +723,14 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
     q = largestQDeviates(app->Fit);
     EXPECT_LT(std::max({q[1], q[2], q[3], q[4]}), 2.0);
     // Calibration: the records below the lowest starting centile and above the highest,
-    // counted from the z-scores.
-    int below = 0, above = 0;
+    // and beyond z -3 and 3, counted from the z-scores.
+    int below = 0, above = 0, belowThree = 0, aboveThree = 0;
     for (std::int32_t i = 1; i <= app->Fit.FitUsed.WorkCount; ++i) {
-        below += app->Fit.FitZ[static_cast<std::size_t>(i)] < -2.0001 ? 1 : 0;
-        above += app->Fit.FitZ[static_cast<std::size_t>(i)] > 2.0001 ? 1 : 0;
+        const double z = app->Fit.FitZ[static_cast<std::size_t>(i)];
+        below += z < -2.0001 ? 1 : 0;
+        above += z > 2.0001 ? 1 : 0;
+        belowThree += z < -3.0 ? 1 : 0;
+        aboveThree += z > 3.0 ? 1 : 0;
     }
     help.figure(QStringLiteral("ex-below"), QString::number(below));
     help.figure(QStringLiteral("ex-above"), QString::number(above));
@@ -739,11 +742,6 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
     const auto normalBelow = [](double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); };
     help.figure(QStringLiteral("ex-expected-below"), QString::number(std::lround(records * normalBelow(-2.0001))));
     help.figure(QStringLiteral("ex-expected-beyond-3"), QString::number(records * normalBelow(-3.0), 'f', 1));
-    int belowThree = 0, aboveThree = 0;
-    for (std::int32_t i = 1; i <= app->Fit.FitUsed.WorkCount; ++i) {
-        belowThree += app->Fit.FitZ[static_cast<std::size_t>(i)] < -3.0 ? 1 : 0;
-        aboveThree += app->Fit.FitZ[static_cast<std::size_t>(i)] > 3.0 ? 1 : 0;
-    }
     help.figure(QStringLiteral("ex-tail-below"), QString::number(below));
     help.figure(QStringLiteral("ex-below-3"), QString::number(belowThree));
     help.figure(QStringLiteral("ex-above-3"), QString::number(aboveThree));
