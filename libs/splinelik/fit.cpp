@@ -73,6 +73,8 @@ double weightedMean(std::span<const double> v, std::span<const double> w)
 // Everything an attempt leaves behind, kept while something else is tried so that it
 // can be put back.
 struct AttemptOutcome {
+    // WORK whole; or, for the call's entry, only what an attempt from the entry needs of
+    // it (see FitDriver::inputs).
     std::vector<double> work;
     std::array<double, 3> edf{}, alpha{};
     std::array<double, 6> result{};
@@ -158,7 +160,7 @@ public:
             .innerTol = a.tol[1], .outerTol = a.tol[2], .edfTol = a.tol[3],
             .ialpha = a.ialpha, .ilink = {a.ilink[0], a.ilink[1], a.ilink[2]},
             .power = a.power, .offset = a.offset, .logLikConst = logLikConst,
-            .observedInformation = a.observedInformation,
+            .observedInformation = a.observedInformation, .stepRules = a.stepRules,
         };
     }
 
@@ -172,7 +174,7 @@ public:
         asked_ = {a_.edf[0], a_.edf[1], a_.edf[2]};
         // The call's entry, from which the continuation of a model with straight lines
         // and the careful steps start; without room to keep it, neither is tried.
-        const std::optional<AttemptOutcome> entry = keep();
+        const std::optional<AttemptOutcome> entry = keep(Kept::Inputs);
 
         const bool ageScaleBuilt = roads(entry);
 
@@ -311,11 +313,30 @@ private:
 
     // The result standing, kept while something else is tried; empty when there is no
     // room to keep it (then nothing else is tried).
-    std::optional<AttemptOutcome> keep()
+    // The blocks of WORK an attempt reads before it writes them and another attempt may
+    // have changed: the curves it starts from. The ages and the age scale (exchanged
+    // during an attempt, and back at its end), and the weight per age, no attempt
+    // changes; every other block (the z-scores, the scores, the information, the second
+    // derivatives, the standard errors, the smoother's scratch) each attempt writes anew
+    // before it reads it; and new starting curves are built from the data alone. So the
+    // call's entry keeps the starting curves when it was given them, and nothing of WORK
+    // otherwise.
+    std::array<std::span<double>, 3> inputs() const { return {blocks_.lg, blocks_.mg, blocks_.sg}; }
+
+    enum class Kept { Whole, Inputs };
+    std::optional<AttemptOutcome> keep(Kept kept = Kept::Whole)
     {
         try {
+            std::vector<double> work;
+            if (kept == Kept::Whole) {
+                work.assign(blocks_.all.begin(), blocks_.all.end());
+            } else if (a_.istart == 0) {
+                work.reserve(inputs().size() * blocks_.xg.size());
+                for (const std::span<double> block : inputs())
+                    work.insert(work.end(), block.begin(), block.end());
+            }
             return AttemptOutcome{
-                .work = {blocks_.all.begin(), blocks_.all.end()},
+                .work = std::move(work),
                 .edf = {a_.edf[0], a_.edf[1], a_.edf[2]},
                 .alpha = {a_.alpha[0], a_.alpha[1], a_.alpha[2]},
                 .result = {a_.result[0], a_.result[1], a_.result[2], a_.result[3], a_.result[4],
@@ -329,7 +350,15 @@ private:
     }
     void putBack(const AttemptOutcome& kept)
     {
-        std::ranges::copy(kept.work, blocks_.all.begin());
+        if (kept.work.size() == blocks_.all.size()) {
+            std::ranges::copy(kept.work, blocks_.all.begin());
+        } else if (!kept.work.empty()) {
+            auto from = kept.work.begin();
+            for (const std::span<double> block : inputs()) {
+                std::copy_n(from, block.size(), block.begin());
+                from += static_cast<std::ptrdiff_t>(block.size());
+            }
+        }
         std::ranges::copy(kept.edf, a_.edf.begin());
         std::ranges::copy(kept.alpha, a_.alpha.begin());
         std::ranges::copy(kept.result, a_.result.begin());

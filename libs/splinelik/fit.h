@@ -35,6 +35,13 @@ struct Observations {
     std::span<const std::int32_t> idx, igrp, ncnt;
 };
 
+// The rules the scoring steps follow. The long steps size a step by the observed
+// information down to LeastStepCurvature of the expected one and take a creeping step on
+// past its end: most fits converge in fewer cycles. The careful steps stop at
+// CarefulStepCurvature and never go past a step's end: slower, but a fit whose long
+// steps overshoot a maximum, or chase the smoothing parameters round a ridge, reaches it.
+enum class StepRules { Long, Careful };
+
 // FIT's arguments besides the data and the work array; triples are L, M, S.
 struct FitArguments {
     std::span<double, 3> edf;     // in: target edf; out: achieved edf
@@ -51,6 +58,7 @@ struct FitArguments {
     std::span<const std::int32_t, 3> ilink;  // 1 in element 1 or 2: log link for M or S
     bool observedInformation = true;    // off only in tests, to show what it buys
     bool continueFromNearLine = true;   // off only in tests, to show the road without it
+    StepRules stepRules = StepRules::Long;  // Careful only in tests: the careful road alone
     IterationReport* report = nullptr;  // when given: what the road went through
 };
 

@@ -58,12 +58,6 @@ struct PrivateArrays {
     std::array<SmoothingPlan, 3> plans;
 };
 
-// The rules the scoring steps follow. The long steps size a step by the observed
-// information down to LeastStepCurvature of the expected one and take a creeping step on
-// past its end: most fits converge in fewer cycles. The careful steps stop at
-// CarefulStepCurvature and never go past a step's end: slower, but a fit whose long
-// steps overshoot a maximum, or chase the smoothing parameters round a ridge, reaches it.
-enum class StepRules { Long, Careful };
 
 // What the iteration takes from FIT's arguments, with the log-likelihood constant.
 struct IterationControls {

@@ -252,3 +252,36 @@ TEST(FitStraightLine, AModelThatDoesNotConvergeIsContinuedFromItsNeighbourOnlyWh
         }
     }
 }
+
+TEST(FitIdentity, TheCarefulStepsStartFromTheCallsEntryAsAFitOfTheirOwnWould)
+{
+    // When the long steps fail, the careful steps start from the call's entry as it was
+    // (the blocks of the work array a fit reads before it writes them): the fit that
+    // stands (outlier_32 at 4/7/4, where the long steps fail, from new starting curves
+    // and from the curves a fit of another model left) is, to the last bit, the fit the
+    // careful steps alone make from the same arguments: work array, arguments, "monitor"
+    // and "hat.txt".
+    ScopedTempDir dir;
+    const LmsData d = readCaseFile("outlier_32.txt");
+    for (const bool fromCurves : {false, true}) {
+        SCOPED_TRACE(fromCurves ? "from the curves of a fit at 1/3/1" : "from new starting curves");
+        const auto fitWith = [&](StepRules rules, IterationReport& report) {
+            FitRun r;
+            r.prepare(d);
+            if (fromCurves) {
+                r.edf = {0, 1, 3, 1};
+                r.fit(d);
+                r.istart = 0;
+            }
+            r.edf = {0, 4, 7, 4};
+            r.fitDirect(d, report, true, true, rules);
+            return outcomeOf(r);
+        };
+        IterationReport both, careful;
+        const FitOutcome standing = fitWith(StepRules::Long, both);
+        const FitOutcome alone = fitWith(StepRules::Careful, careful);
+        ASSERT_TRUE(both.carefulRoad);
+        EXPECT_EQ(standing.ifault, 0);
+        expectSameOutcome(standing, alone);
+    }
+}

@@ -111,7 +111,7 @@ void FitRun::fit(const LmsData& d)
 }
 
 void FitRun::fitDirect(const LmsData& d, IterationReport& report, bool observedInformation,
-                       bool continueFromNearLine)
+                       bool continueFromNearLine, StepRules stepRules)
 {
     const auto count = static_cast<std::size_t>(n);
     std::int32_t* const iwork = work.WorkIntArea.data() + 1;
@@ -136,6 +136,7 @@ void FitRun::fitDirect(const LmsData& d, IterationReport& report, bool observedI
         .ilink = std::span<const std::int32_t, 3>(ilink.data() + 1, 3),
         .observedInformation = observedInformation,
         .continueFromNearLine = continueFromNearLine,
+        .stepRules = stepRules,
         .report = &report,
     };
     LOOPP(obs, blocks, args);

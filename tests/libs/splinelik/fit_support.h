@@ -63,9 +63,10 @@ struct FitRun {
     void fit(const LmsData& d);
     // The same fit through the library's driver itself, which reports what its road
     // went through and can leave out the observed information of the scoring steps or
-    // the continuation of a straight-line model from its neighbour.
+    // the continuation of a straight-line model from its neighbour, or take the careful
+    // steps alone.
     void fitDirect(const LmsData& d, IterationReport& report, bool observedInformation = true,
-                   bool continueFromNearLine = true);
+                   bool continueFromNearLine = true, StepRules stepRules = StepRules::Long);
 
     std::span<double> block(work::Block b, std::int32_t columns = 1);
     std::span<double> z();
