@@ -29,18 +29,6 @@ constexpr bool centilePercentAccepted(float pct) { return pct >= 0.0f && pct <= 
 // and a file reads the same whatever the locale of the machine that wrote it.
 constexpr bool AnyDecimalPoint = true;
 
-// The saved rectangle of the window with this WinCode.
-constexpr int winSlotOfCode(int code)
-{
-    if (code == CodeDataWindow)
-        return SlotDataWindow;
-    if (code == CodeMonitor)
-        return SlotMonitor;
-    if (code == CodeModelDialog)
-        return SlotModelDialog;
-    return winSlotOf(static_cast<GraphKind>(code));
-}
-
 // A single-precision number of "winuse"; nothing when it is not finite.
 std::optional<float> winuseNumber(const QString& field)
 {
@@ -366,7 +354,7 @@ void ReadWinuseFile(const QString& folder, AppState& state)
     while ((r = lines.next(line)) == FileLines::Result::Line && code < WinCount) {
         const int k = code++;
         hasLine[k] = true;
-        const int slot = winSlotOfCode(k);
+        const int slot = slotOfWinCode(k);
         const std::array<float, 4> standing{win.WinLeft[slot], win.WinTop[slot], win.WinWidth[slot],
                                             win.WinHeight[slot]};
         TabFields fields(line);
@@ -392,7 +380,7 @@ void ReadWinuseFile(const QString& folder, AppState& state)
     for (int c = 0; c < WinCount; ++c) {
         if (r == FileLines::Result::Failed && !hasLine[c])
             continue;
-        const int slot = winSlotOfCode(c);
+        const int slot = slotOfWinCode(c);
         win.WinLeft[slot] = edges[0][c];
         win.WinTop[slot] = edges[1][c];
         win.WinWidth[slot] = edges[2][c];
@@ -406,7 +394,7 @@ bool WriteWinuseFile(const QString& folder, const AppState& state)
     const QChar point = UserDecimalPoint();
     QString text = QString::number(win.WinUseSaved) + FileLineEnd;
     for (int c = 0; c < WinCount; ++c) {
-        const int slot = winSlotOfCode(c);
+        const int slot = slotOfWinCode(c);
         text += TabLine({FormatPrintSingle(win.WinUseShown[c], point),
                          FormatPrintSingle(win.WinLeft[slot], point), FormatPrintSingle(win.WinTop[slot], point),
                          FormatPrintSingle(win.WinWidth[slot], point),

@@ -311,8 +311,6 @@ private:
     // The attempt ended 999 because it ran away.
     bool ranAway() const { return a_.ifault == 999 && report_.diverged; }
 
-    // The result standing, kept while something else is tried; empty when there is no
-    // room to keep it (then nothing else is tried).
     // The blocks of WORK an attempt reads before it writes them and another attempt may
     // have changed: the curves it starts from. The ages and the age scale (exchanged
     // during an attempt, and back at its end), and the weight per age, no attempt
@@ -323,6 +321,8 @@ private:
     // otherwise.
     std::array<std::span<double>, 3> inputs() const { return {blocks_.lg, blocks_.mg, blocks_.sg}; }
 
+    // The result standing (Whole), or the call's entry (Inputs), kept while something
+    // else is tried; empty when there is no room to keep it (then nothing else is tried).
     enum class Kept { Whole, Inputs };
     std::optional<AttemptOutcome> keep(Kept kept = Kept::Whole)
     {
