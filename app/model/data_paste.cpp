@@ -121,6 +121,24 @@ void storeRow(DataStore& data, const PastedRow& row, std::int32_t k, const RowTa
     }
 }
 
+// Whether storing the row into record k would change a value the record holds.
+bool rowChanges(const DataStore& data, const PastedRow& row, std::int32_t k, const RowTarget& target)
+{
+    for (int f = 0; f < target.fields; ++f) {
+        bool differs = false;
+        switch (target.firstColumn + f) {
+        case ColumnAge: differs = data.DataAge[k] != row.numbers[0]; break;
+        case ColumnMeasure: differs = data.DataMeasure[k] != row.numbers[1]; break;
+        case ColumnWeight: differs = data.DataWeight[k] != row.numbers[2]; break;
+        case ColumnSelector: differs = data.DataSelector[k] != row.selector; break;
+        default: break;
+        }
+        if (differs)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 PasteLayout DetectPasteLayout(DataStore& data, const QString& text)
@@ -160,8 +178,9 @@ PasteLayout DetectPasteLayout(DataStore& data, const QString& text)
 bool EditPasteData(AppState& app, DataGrid& grid, const Clipboard& clipboard, Messages& messages,
                    DataChangeHost& host)
 {
+    // An empty text (a copied empty cell) is no text to paste either.
     const std::optional<QString> clip = clipboard.text();
-    if (!clip) {
+    if (!clip || clip->isEmpty()) {
         messages.show(NoClipboardText, ProgramTitle);
         return false;
     }
@@ -204,19 +223,31 @@ bool EditPasteData(AppState& app, DataGrid& grid, const Clipboard& clipboard, Me
         && messages.ask(question, Messages::Buttons::OkCancel, ProgramTitle) != Messages::Answer::Ok)
         return false;
 
+    // A paste that starts past the last record slot stores nothing and never counts
+    // records beyond it.
+    const std::int32_t rowCount = std::max(data.DataRowCount, std::min(k, MaxRecords));
+    const bool newWeight = !rows.empty() && fillsWeight && hasWeight == 0;
+    const bool newSelector = !rows.empty() && fillsSelector && hasSelector == 0;
+    bool changes = rowCount != data.DataRowCount || newWeight || newSelector;
+    for (std::size_t i = 0; i < rows.size() && !changes; ++i)
+        changes = rowChanges(data, rows[i], first + static_cast<std::int32_t>(i), target);
+    // A paste that leaves every record as it was changes nothing else either: no refit
+    // warning, no chart out of date, nothing to save.
+    if (!changes) {
+        if (incomplete)
+            messages.show(PasteIncomplete, ProgramTitle);
+        return false;
+    }
+
     // The refit warning comes before the data change.
     WarnRefitAfterEdit(app.Fit, messages);
     for (std::size_t i = 0; i < rows.size(); ++i)
         storeRow(data, rows[i], first + static_cast<std::int32_t>(i), target);
-    if (!rows.empty()) {
-        if (fillsWeight)
-            hasWeight = 1;
-        if (fillsSelector)
-            hasSelector = 1;
-    }
-    // A paste that starts past the last record slot stores nothing and never counts
-    // records beyond it.
-    data.DataRowCount = std::max(data.DataRowCount, std::min(k, MaxRecords));
+    if (newWeight)
+        hasWeight = 1;
+    if (newSelector)
+        hasSelector = 1;
+    data.DataRowCount = rowCount;
 
     FillDataPage(data, grid);
     // The paste's first cell stays current, where the user put it.

@@ -69,6 +69,21 @@ bool typesText(const QKeyEvent& event)
     return !event.text().isEmpty() && event.text()[0].isPrint() && !isMenuKey(event);
 }
 
+bool isTextEditKey(const QKeyEvent& event)
+{
+    // Decided by the key, never by the text: X sends Ctrl+A as U+0001.
+    const Qt::KeyboardModifiers held =
+        event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
+    switch (event.key()) {
+    case Qt::Key_A:
+    case Qt::Key_C:
+    case Qt::Key_X:
+    case Qt::Key_V: return held == Qt::ControlModifier;
+    case Qt::Key_Z: return held == Qt::ControlModifier || held == (Qt::ControlModifier | Qt::ShiftModifier);
+    default: return false;
+    }
+}
+
 bool shortcutReaches(const QAction& action, const QWidget& target)
 {
     if (action.shortcutContext() == Qt::ApplicationShortcut)

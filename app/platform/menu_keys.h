@@ -1,7 +1,8 @@
 #pragma once
-// Which key presses belong to the menus and which type text, by one rule for the grid,
-// the data window's boxes and the main window; and whether an action's shortcut acts
-// where a key was typed. Read by the grid, the data window and the main window.
+// Which key presses belong to the menus, which type text and which edit the text being
+// typed, by one rule for the grid, the data window's boxes and the main window; and
+// whether an action's shortcut acts where a key was typed. Read by the grid, the data
+// window and the main window.
 
 class QAction;
 class QKeyEvent;
@@ -20,6 +21,11 @@ bool isMenuKey(const QKeyEvent& event);
 
 // Whether a key press types its text: a printable character that is not a menu key.
 bool typesText(const QKeyEvent& event);
+
+// Ctrl with A, C, X or V (select all, copy, cut, paste) or with Z (undo; with Shift,
+// redo): in a box where a value is being typed these act on its text, as in the input
+// line of every spreadsheet, and not on what the menus' items would act on.
+bool isTextEditKey(const QKeyEvent& event);
 
 // Whether the action's shortcut acts for a key typed in target, as the shortcuts
 // themselves decide it by the action's shortcut context: anywhere in the program; in the

@@ -268,6 +268,15 @@ void frmData::focusGrid()
     GrdData->setHighlight(true);
 }
 
+void frmData::takeRecordsFocus()
+{
+    focusGrid();  // an editor box that loses the focus commits its edit
+    // A window that the desktop has not yet given back its activation (after a dialog)
+    // moves the focus without telling the box: the value is committed here.
+    if (m_app.Data.DataState == 2)
+        CommitDataCellEdit();
+}
+
 void frmData::layOut()
 {
     // The value box above the grid, the grid, and two rows of buttons that share their
@@ -394,11 +403,7 @@ void frmData::moveCursorByKey(int key)
     MoveGridCursor(*GrdData, key);
     SelectCurrentCell(*GrdData);
     NoteGridSelection(m_app.Data, *m_grid);
-    focusGrid();  // an editor box that loses the focus commits its edit
-    // A window that the desktop has not yet given back its activation (after a dialog)
-    // moves the focus without telling the box: the key commits the value itself.
-    if (m_app.Data.DataState == 2)
-        CommitDataCellEdit();
+    takeRecordsFocus();
     followCurrentCell();
 }
 
@@ -499,9 +504,13 @@ bool frmData::eventFilter(QObject* watched, QEvent* event)
                 CancelDataCellEdit();
                 return true;
             }
-            // A menu key is the menus' even when no shortcut took it: the box would type
-            // it, or take Ctrl+V and Ctrl+X as its own paste and cut. The window passes it
-            // on to the frame.
+            // Select all, copy, cut, paste and undo act on the text being typed, which
+            // is all the user sees selected here: the records are the Edit menu's, or
+            // these keys' while the grid has the focus.
+            if (platform::isTextEditKey(*press))
+                return QWidget::eventFilter(watched, event);
+            // Any other menu key is the menus' even when no shortcut took it: the box
+            // would type it. The window passes it on to the frame.
             if (platform::isMenuKey(*press)) {
                 QCoreApplication::sendEvent(this, event);
                 return true;
@@ -614,6 +623,7 @@ void frmData::cmdSum_Click()
 
 void frmData::EditCut()
 {
+    takeRecordsFocus();
     // The refit warning comes from the deletion, once the selection it acts on is known.
     DesktopClipboard clipboard;
     EditCutData(m_app, *m_grid, clipboard, m_desktop.messages, *m_host, m_app.Data.DataSelRow,
@@ -623,12 +633,14 @@ void frmData::EditCut()
 
 void frmData::EditCopy()
 {
+    takeRecordsFocus();
     DesktopClipboard clipboard;
     EditCopyData(m_app.Data, *m_grid, clipboard, m_app.Data.DataSelRow, m_app.Data.DataSelCol);
 }
 
 void frmData::EditPaste()
 {
+    takeRecordsFocus();
     // The paste warns of the refit itself, once its question (if any) was answered OK.
     const platform::WaitCursor wait;
     EditPasteData(m_app, *m_grid, DesktopClipboard(), m_desktop.messages, *m_host);
@@ -637,10 +649,17 @@ void frmData::EditPaste()
 
 void frmData::EditClear()
 {
+    takeRecordsFocus();
     const platform::WaitCursor wait;
     EditClearData(m_app, *m_grid, m_desktop.messages, *m_host, m_app.Data.DataSelRow,
                   m_app.Data.DataSelCol);
     followCurrentCell();
 }
 
-void frmData::EditSelectAll() { SelectAllData(m_app.Data, *m_grid); }
+void frmData::EditSelectAll()
+{
+    // From the grid, the value box or the cell editor alike: the grid marks the page
+    // selected, which with the mark stands for every record.
+    takeRecordsFocus();
+    SelectAllData(m_app.Data, *m_grid);
+}

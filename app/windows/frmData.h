@@ -57,8 +57,10 @@ public:
     void cmdRename_Click();
     void cmdSum_Click();
 
-    // The Edit menu's commands while this window is active. Each change of the records
-    // warns once after a fit that the model needs a refit, before the data change.
+    // The Edit menu's commands while this window is active. Each acts on the records the
+    // grid shows selected: a value being typed is stored first and the grid takes the
+    // focus, which marks its selection. Each change of the records warns once after a
+    // fit that the model needs a refit, before the data change.
     void EditCut();
     void EditCopy();
     void EditPaste();
@@ -111,6 +113,10 @@ private:
     // window its activation back only some time after a dialog sends the focus event,
     // which marks the selection too, only then.
     void focusGrid();
+    // The grid takes the focus and the value being typed is stored: before a cursor
+    // move and before an Edit command on the records, which then acts on what the grid
+    // marks selected.
+    void takeRecordsFocus();
     void showRecord(std::int32_t n, int lastColumn);
     void layOut();
     void writeHeaderRow();

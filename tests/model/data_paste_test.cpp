@@ -265,14 +265,61 @@ TEST_F(Paste, StopsAtTheLastRecordSlot)
     EXPECT_EQ(messages.texts().size(), 2u);
 }
 
-TEST_F(Paste, NoTextOnTheClipboardChangesNothing)
+// A paste that leaves every record as it was changes nothing: no refit warning after a
+// fit, nothing saved anew, no chart out of date, no new working set. An empty text (a
+// copied empty cell) is no text: it says so. An empty text once warned of the refit,
+// turned Save off and marked the charts out of date, and "There is no text on the
+// Clipboard" came only with nothing on the clipboard at all.
+TEST_F(Paste, APasteThatStoresNothingChangesNothing)
 {
-    load(25);
-    grid.setCurrentCell(1, 1);
-    EXPECT_FALSE(EditPasteData(*app, grid, clipboard, messages, host));
-    EXPECT_THAT(messages.texts(), ElementsAre(NoClipboardText));
-    EXPECT_TRUE(host.calls.empty());
-    EXPECT_EQ(d().DataAge[1], 1.0);
+    const struct {
+        const char* name;
+        std::optional<QString> text;
+        int row, col;  // the current cell on page 1
+        std::vector<QString> said;
+    } cases[] = {
+        {"no text", std::nullopt, 1, 1, {NoClipboardText}},
+        {"an empty text", QString(), 1, 1, {NoClipboardText}},
+        {"blanks only", QStringLiteral("   "), 1, 1, {}},
+        {"the values the records hold", QStringLiteral("2\t102\r\n3\t103\r\n"), 2, 1, {}},
+        {"one of them, without a line end", QStringLiteral("104"), 4, 2, {}},
+        {"an empty first line: no fields", QStringLiteral("\r\n7\t8\r\n"), 3, 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app = emptyDataSet();
+        load(25);
+        app->Fit.FitDone = 1;
+        app->Data.DataSaved = 1;
+        app->Data.DataState = 0;
+        host.calls.clear();
+        messages.clear();
+        grid.setCurrentCell(c.row, c.col);
+        if (c.text)
+            clipboard.setText(*c.text);
+        else
+            clipboard.clear();
+        EXPECT_FALSE(EditPasteData(*app, grid, clipboard, messages, host));
+        EXPECT_EQ(messages.texts(), c.said);
+        EXPECT_TRUE(host.calls.empty());
+        EXPECT_EQ(app->Fit.FitDone, 1);
+        EXPECT_EQ(d().DataSaved, 1);
+        EXPECT_EQ(d().DataState, 0);
+        EXPECT_EQ(d().DataRowCount, 25);
+        EXPECT_EQ(d().DataColumnSet, 0);
+        for (int i = 1; i <= 25; ++i) {
+            EXPECT_EQ(d().DataAge[i], i) << i;
+            EXPECT_EQ(d().DataMeasure[i], 100 + i) << i;
+        }
+    }
+    // A value that differs is a change, warned of before it is stored.
+    clipboard.setText(QStringLiteral("2\t102\r\n3\t103.5\r\n"));
+    grid.setCurrentCell(2, 1);
+    EXPECT_TRUE(EditPasteData(*app, grid, clipboard, messages, host));
+    EXPECT_EQ(messages.texts(), std::vector<QString>{RefitWarning});
+    EXPECT_THAT(host.calls, ElementsAre("DisableSaveItems", "RefreshAfterDataChange"));
+    EXPECT_EQ(d().DataMeasure[3], 103.5);
+    EXPECT_EQ(d().DataSaved, 0);
 }
 
 TEST_F(Paste, OwnCopyOfWholeColumnsPastesBackElsewhere)

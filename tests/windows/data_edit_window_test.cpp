@@ -214,87 +214,180 @@ TEST_F(DataEditWindow, ShortcutsWorkWithoutOpeningTheEditMenu)
     EXPECT_TRUE(messages.texts().empty());
 }
 
-// Ctrl with a letter as X sends it, its text a control character (Ctrl+Q as U+0011), on
-// the grid and in the value box, with the frame active (its shortcuts take the key, or
-// the box does first) and before the desktop has given it its activation back (the
-// frame's menus take the key): Copy and Cut put the cell on the clipboard, Paste
-// stores the clipboard's record, Select All marks every record, and a key of no menu
-// types nothing. The value box once took Ctrl+V, Ctrl+X and Ctrl+C as its own, pasting
-// the clipboard into the cell's value; with the frame not yet active none of them did
-// anything.
-TEST_F(DataEditWindow, CtrlKeysAsXSendsThemRunTheEditItemsAndTypeNothing)
+// The keys act on what the user sees, sent as X sends them (Ctrl with a letter comes with
+// a control character as its text, Ctrl+A as U+0001), on 45 records after a fit, from
+// the grid, the value box and the editor over a cell, with the frame active (its
+// shortcuts, or the box, take the key first) and before the desktop has given it its
+// activation back (the frame's menus take the key). In the boxes Ctrl+A, Ctrl+C,
+// Ctrl+X and Ctrl+V act on the text being typed; from the grid, and from the Edit menu
+// chosen wherever the focus was, on the records the grid shows selected, Select All on
+// every record. A key of no menu types nothing. Ctrl+A and Ctrl+X in the value box once
+// cut the page's 20 records that nothing showed selected, with the refit warning;
+// typed text was appended to the value; Select All from the value box took the page
+// only; a paste of an empty text warned and marked the data unsaved.
+TEST_F(DataEditWindow, KeysActOnWhatTheUserSees)
 {
-    const auto xKey = [](QWidget* w, Qt::Key key, char16_t control) {
-        QTest::sendKeyEvent(QTest::Click, w, key, QString(QChar(control)), Qt::ControlModifier);
-        QApplication::processEvents();
+    constexpr int Records = 45;
+    enum Road { Grid, ValueBox, Editor };
+    // Steps, blank-separated: ^A a Ctrl key as X sends it, Esc, Ret, Edit>A (C, X, V)
+    // an Edit item chosen as with the mouse (Select All, Copy, Cut, Paste); any other
+    // step is typed key by key.
+    struct Value {
+        int record, column;
+        double want;
     };
     const struct {
-        const char* road;
-        bool valueBox, frameActive;
-    } cases[] = {{"grid, frame active", false, true},
-                 {"grid, frame not yet active", false, false},
-                 {"value box, frame active", true, true},
-                 {"value box, frame not yet active", true, false}};
+        const char* name;
+        Road road;
+        bool frameActive;
+        int row, col;         // the cell clicked first (page 1)
+        const char* clipIn;   // the clipboard before the keys; nullptr leaves it alone
+        const char* steps;
+        int records;          // the record count afterwards
+        std::vector<Value> values;
+        const char* shown;    // the value box afterwards
+        int clipLines;        // lines on the clipboard afterwards, -1 when not checked
+        const char* clipOut;  // its text when one line
+        bool changed;         // the records changed: the refit warning, unsaved
+    } cases[] = {
+        {"value box: Ctrl+A, Ctrl+X, Escape", ValueBox, true, 2, 2, nullptr, "^A ^X Esc", Records,
+         {{1, 2, 101}, {2, 2, 102}, {20, 2, 120}, {21, 2, 121}}, "102", 1, "102", false},
+        {"value box, frame not yet active: Ctrl+A, Ctrl+X, Escape", ValueBox, false, 2, 2, nullptr,
+         "^A ^X Esc", Records, {{2, 2, 102}, {20, 2, 120}}, "102", 1, "102", false},
+        {"value box: Ctrl+A, 77, Enter", ValueBox, true, 2, 2, nullptr, "^A 77 Ret", Records,
+         {{2, 2, 77}, {3, 2, 103}}, "103", -1, nullptr, true},
+        {"value box: Ctrl+A, Ctrl+C, Escape", ValueBox, true, 2, 2, "before", "^A ^C Esc", Records,
+         {{2, 2, 102}}, "102", 1, "102", false},
+        {"value box: Ctrl+A, Ctrl+V, Enter", ValueBox, true, 2, 2, "55", "^A ^V Ret", Records,
+         {{2, 2, 55}, {3, 2, 103}}, "103", 1, "55", true},
+        {"value box: Ctrl+Q, Escape", ValueBox, true, 2, 2, nullptr, "^Q Esc", Records, {{2, 2, 102}},
+         "102", -1, nullptr, false},
+        {"value box: Edit > Select All, Edit > Copy", ValueBox, true, 2, 2, nullptr, "Edit>A Edit>C",
+         Records, {{2, 2, 102}}, "102", Records, nullptr, false},
+        {"cell editor: 5, Ctrl+A, Ctrl+X, Escape", Editor, true, 3, 1, nullptr, "5 ^A ^X Esc", Records,
+         {{3, 1, 3}, {1, 1, 1}, {20, 1, 20}, {21, 1, 21}}, "3", 1, "5", false},
+        {"cell editor, frame not yet active: 5, Ctrl+A, Ctrl+X, Escape", Editor, false, 3, 1, nullptr,
+         "5 ^A ^X Esc", Records, {{3, 1, 3}, {20, 1, 20}}, "3", 1, "5", false},
+        {"cell editor: 5, Ctrl+A, 8, Enter", Editor, true, 3, 1, nullptr, "5 ^A 8 Ret", Records,
+         {{3, 1, 8}, {4, 1, 4}}, "4", -1, nullptr, true},
+        {"cell editor: 5, Ctrl+A, Ctrl+C, Escape", Editor, true, 3, 1, "before", "5 ^A ^C Esc", Records,
+         {{3, 1, 3}}, "3", 1, "5", false},
+        {"cell editor: 5, Ctrl+A, Ctrl+V, Enter", Editor, true, 3, 1, "6.5", "5 ^A ^V Ret", Records,
+         {{3, 1, 6.5}}, "4", 1, "6.5", true},
+        {"cell editor: 5, Ctrl+Q, Enter", Editor, true, 3, 1, nullptr, "5 ^Q Ret", Records, {{3, 1, 5}},
+         "4", -1, nullptr, true},
+        {"grid: Ctrl+A, Ctrl+C, Escape", Grid, true, 2, 1, nullptr, "^A ^C Esc", Records,
+         {{2, 1, 2}, {45, 1, 45}}, "2", Records, nullptr, false},
+        {"grid, frame not yet active: Ctrl+A, Ctrl+C", Grid, false, 2, 1, nullptr, "^A ^C", Records,
+         {{45, 1, 45}}, "2", Records, nullptr, false},
+        {"grid: Ctrl+A, Ctrl+X", Grid, true, 2, 1, nullptr, "^A ^X", 0, {{1, 1, MissingValue}}, "",
+         Records, nullptr, true},
+        {"grid: Ctrl+X", Grid, true, 5, 1, nullptr, "^X", Records, {{5, 1, MissingValue}, {5, 2, 105}, {6, 1, 6}},
+         "", 1, "5", true},
+        {"grid, frame not yet active: Ctrl+X", Grid, false, 5, 1, nullptr, "^X", Records,
+         {{5, 1, MissingValue}, {6, 1, 6}}, "", 1, "5", true},
+        {"grid: Ctrl+V", Grid, true, 4, 1, "9.5\t99\r\n", "^V", Records, {{4, 1, 9.5}, {4, 2, 99}, {5, 1, 5}},
+         "9.5", -1, nullptr, true},
+        {"grid, frame not yet active: Ctrl+V", Grid, false, 4, 1, "9.5\t99\r\n", "^V", Records,
+         {{4, 1, 9.5}, {4, 2, 99}}, "9.5", -1, nullptr, true},
+        {"grid: Ctrl+V of an empty text", Grid, true, 4, 1, "", "^V", Records, {{4, 1, 4}, {4, 2, 104}}, "4",
+         -1, nullptr, false},
+        {"grid: Ctrl+Q, then 6, Enter", Grid, true, 4, 1, nullptr, "^Q 6 Ret", Records, {{4, 1, 6}}, "5", -1,
+         nullptr, true},
+    };
+    const auto ctrl = [](QChar letter) {
+        return std::pair{static_cast<Qt::Key>(Qt::Key_A + (letter.unicode() - u'A')),
+                         QString(QChar(letter.unicode() - u'A' + 1))};
+    };
     // Where the desktop leaves the activation meanwhile.
     QWidget elsewhere;
     elsewhere.show();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.road);
-        frmData& w = load(3);
-        QTableWidget* const table = w.GrdData->table();
-        // The cell of record r's age made current, and the focus where the keys go.
-        const auto at = [&](int r) {
-            main->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
-            click(r, 1);
-            if (c.valueBox)
-                QTest::mouseClick(w.txtValue, Qt::LeftButton);
-            if (!c.frameActive) {
-                elsewhere.activateWindow();
-                EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        SCOPED_TRACE(c.name);
+        frmData& w = load(Records);
+        app->Fit.FitDone = 1;
+        app->Data.DataSaved = 1;
+        EnableSaveItems(app->Win);
+        main->menuStatesChanged();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        click(c.row, c.col);
+        if (c.road == ValueBox)
+            QTest::mouseClick(w.txtValue, Qt::LeftButton);
+        if (c.clipIn != nullptr)
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clipIn));
+        if (!c.frameActive) {
+            elsewhere.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        }
+        // The keys go to the widget the frame keeps the focus in, as the window system's do.
+        for (const QString& step : QString::fromLatin1(c.steps).split(u' ')) {
+            QWidget* const focus = main->focusWidget();
+            ASSERT_NE(focus, nullptr) << step.toStdString();
+            if (step.startsWith(u'^')) {
+                const auto [key, text] = ctrl(step[1]);
+                QTest::sendKeyEvent(QTest::Click, focus, key, text, Qt::ControlModifier);
+            } else if (step == QStringLiteral("Esc")) {
+                QTest::keyClick(focus, Qt::Key_Escape);
+            } else if (step == QStringLiteral("Ret")) {
+                QTest::keyClick(focus, Qt::Key_Return);
+            } else if (step.startsWith(QStringLiteral("Edit>"))) {
+                const EditItem item = step.back() == u'A'   ? EditSelectAllItem
+                                      : step.back() == u'C' ? EditCopyItem
+                                      : step.back() == u'X' ? EditCutItem
+                                                            : EditPasteItem;
+                edit(item);
+            } else {
+                for (const QChar key : step) {
+                    QTest::keyClick(main->focusWidget(), key.toLatin1());
+                    QApplication::processEvents();
+                }
             }
-            return c.valueBox ? static_cast<QWidget*>(w.txtValue) : static_cast<QWidget*>(table);
-        };
-        const auto nothingTyped = [&] {
-            EXPECT_FALSE(w.Text1->isVisible());
-            EXPECT_NE(d().DataState, 2);
-        };
-
-        QWidget* place = at(1);
-        const QString shown = w.txtValue->text();
-        xKey(place, Qt::Key_Q, 0x11);
-        nothingTyped();
-        EXPECT_EQ(w.txtValue->text(), shown);
-        EXPECT_EQ(w.GrdData->text(1, 1), QStringLiteral("1.00"));
-
-        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-        place = at(1);
-        xKey(place, Qt::Key_C, 0x03);
-        EXPECT_EQ(clipboard().trimmed(), QStringLiteral("1"));
-        nothingTyped();
-
-        QGuiApplication::clipboard()->setText(QStringLiteral("7.5\t88\r\n"));
-        place = at(1);
-        xKey(place, Qt::Key_V, 0x16);
-        EXPECT_EQ(d().DataAge[1], 7.5);
-        EXPECT_EQ(d().DataMeasure[1], 88.0);
-        nothingTyped();
-
-        place = at(2);
-        xKey(place, Qt::Key_X, 0x18);
-        EXPECT_EQ(clipboard().trimmed(), QStringLiteral("2"));
-        EXPECT_EQ(d().DataAge[2], MissingValue);
-        EXPECT_EQ(d().DataMeasure[2], 102.0);
-        nothingTyped();
-
-        place = at(3);
-        xKey(place, Qt::Key_A, 0x01);
-        EXPECT_EQ(d().DataSelectAll, 1);
-        nothingTyped();
-
-        EXPECT_EQ(d().DataAge[3], 3.0);
-        EXPECT_EQ(d().DataRowCount, 3);
-        EXPECT_TRUE(messages.texts().empty());
+            QApplication::processEvents();
+            // The editor over a cell shows the value being typed into that cell only.
+            if (w.Text1->isVisible())
+                EXPECT_TRUE(w.GrdData->cellRect(d().DataEditRow, d().DataEditCol)
+                                .translated(w.GrdData->pos())
+                                .contains(w.Text1->geometry().center()));
+        }
+        EXPECT_EQ(d().DataRowCount, c.records);
+        for (const Value& v : c.values) {
+            const double held = v.column == 1 ? d().DataAge[v.record] : d().DataMeasure[v.record];
+            EXPECT_EQ(held, v.want) << "record " << v.record << ", column " << v.column;
+            // The grid shows what the record holds.
+            if (v.record <= 20 && v.record <= c.records)
+                EXPECT_EQ(w.GrdData->text(v.record, v.column),
+                          v.want == MissingValue ? QString() : QString::number(v.want, 'f', 2));
+        }
+        EXPECT_FALSE(w.Text1->isVisible());
+        EXPECT_NE(d().DataState, 2);
+        EXPECT_EQ(w.txtValue->text(), QString::fromLatin1(c.shown));
+        if (c.clipLines == 1)
+            EXPECT_EQ(clipboard().trimmed(), QString::fromLatin1(c.clipOut));
+        else if (c.clipLines > 1)
+            EXPECT_EQ(clipboard().count(PlatformLineEnd), c.clipLines);
+        // Nothing changed: no refit warning, nothing to save anew; a paste of nothing says so.
+        std::vector<QString> said;
+        if (c.changed)
+            said.push_back(RefitWarning);
+        else if (c.clipIn != nullptr && QString::fromLatin1(c.clipIn).isEmpty())
+            said.push_back(NoClipboardText);
+        EXPECT_EQ(messages.texts(), said);
+        EXPECT_EQ(app->Fit.FitDone, c.changed ? 0 : 1);
+        EXPECT_EQ(d().DataSaved, c.changed ? 0 : 1);
+        EXPECT_EQ(main->mnuFileItem[FileSaveItem]->isEnabled(), !c.changed);
+        // Select All, chosen from the menu wherever the focus was or by its key in the
+        // grid, shows the whole page selected in the grid.
+        const QString steps = QString::fromLatin1(c.steps);
+        if (c.records == Records
+            && (steps.contains(QStringLiteral("Edit>A")) || (c.road == Grid && steps.contains(QStringLiteral("^A"))))) {
+            EXPECT_TRUE(w.GrdData->highlight());
+            EXPECT_EQ(w.GrdData->selStartRow(), 1);
+            EXPECT_EQ(w.GrdData->selEndRow(), 20);
+            EXPECT_EQ(w.GrdData->selStartCol(), 1);
+            EXPECT_EQ(w.GrdData->selEndCol(), 4);
+        }
+        messages.clear();
         app->Data.DataSaved = 1;  // the next data set opens without the overwrite question
         main.reset();
     }

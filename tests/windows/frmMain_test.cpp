@@ -5,6 +5,7 @@
 
 #include "platform/twips.h"
 #include "windows/frmAbout.h"
+#include "windows/frmModel.h"
 #include "windows/frmOption.h"
 #include "windows/frmstarty.h"
 
@@ -13,8 +14,11 @@
 #include <QMenuBar>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTextBrowser>
+
+#include <algorithm>
 
 namespace {
 
@@ -146,6 +150,47 @@ TEST_F(MainWindow, DisabledEditItemsIgnoreTheirShortcuts)
     m.mnuEditItem[1]->setEnabled(true);
     QTest::keyClick(&m, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(copies, 1);
+}
+
+// A key that no shortcut took, as when the desktop has not yet given the frame its
+// activation back, goes to the frame's menus, which act only with a shortcut that
+// reaches the widget typed in. Every child window's Close carries Ctrl+W (as X sends it,
+// U+0017): typed in the model dialog it closes the model dialog and no other window, not
+// the data window, whose Close the frame holds first.
+TEST_F(MainWindow, AChildWindowsShortcutActsFromThatWindowOnly)
+{
+    frmMain& m = start();
+    openText(write(QStringLiteral("d.txt"), records(30).toUtf8()));
+    ASSERT_NE(data(), nullptr);
+    app->Data.DataSaved = 1;  // a data window that closes asks nothing
+    m.mnuModel->trigger();
+    ASSERT_NE(m.modelDialog(), nullptr);
+    const QPointer<QMdiSubWindow> dataWindow = m.child(CodeDataWindow);
+    const QPointer<QMdiSubWindow> modelWindow = m.child(CodeModelDialog);
+    const QKeySequence ctrlW(Qt::CTRL | Qt::Key_W);
+    for (QMdiSubWindow* const window : {dataWindow.data(), modelWindow.data()}) {
+        const QList<QAction*> items = window->systemMenu()->actions();
+        EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const QAction* item) {
+            return item->text() == QMdiSubWindow::tr("&Close") && item->shortcuts().contains(ctrlW);
+        }));
+    }
+    m.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    m.mdiArea->setActiveSubWindow(modelWindow);
+    QLineEdit* const typedIn = m.modelDialog()->txtEdf[1];
+    typedIn->setFocus();
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+
+    QTest::sendKeyEvent(QTest::Click, typedIn, Qt::Key_W, QString(QChar(0x17)), Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_TRUE(dataWindow && dataWindow->isVisible());
+    EXPECT_EQ(app->Win.WinDataOpen, 1);
+    EXPECT_TRUE(modelWindow == nullptr || !modelWindow->isVisible());
+    EXPECT_EQ(m.modelDialog(), nullptr);
 }
 
 TEST_F(MainWindow, ExitAsksWhileRecordsAreShownAndWritesTheSettings)
