@@ -39,6 +39,22 @@ protected:
         messages.clear();
     }
 
+    // M's edf typed and fitted, and the model saved by Save As as a System File at
+    // path; the fit's P.Deviance.
+    double fitAndSaveAs(const QString& typed, const QString& path)
+    {
+        frmModel& f = dialog();
+        type(f.txtEdf[M], typed);
+        press(f.cmdFit);
+        EXPECT_EQ(app->Fit.FitFailed, 0);
+        const double fitted = pDeviance();
+        QFile::remove(path);
+        fileDialogs.script(path, 0);
+        main->mnuFileItem[4]->trigger();
+        EXPECT_TRUE(QFile::exists(path));
+        return fitted;
+    }
+
     // The ninth line of a System File, the edf line, replaced.
     void rewriteEdfLine(const QString& from, const QString& to, const QByteArray& edfLine) const
     {
@@ -82,22 +98,13 @@ TEST_F(ModelReopen, ASavedModelReopensAtTheEdfsTypedThroughThreeSavesAndOpens)
     openModel(728);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        frmModel& f = dialog();
-        type(f.txtEdf[M], QString::fromLatin1(c.typed));
-        press(f.cmdFit);
-        ASSERT_EQ(app->Fit.FitFailed, 0);
-        const double fitted = pDeviance();
-        const double reached = app->Fit.FitEdf[M];
+        const QString path = QDir(folder).filePath(QStringLiteral("model.lms"));
+        const double fitted = fitAndSaveAs(QString::fromLatin1(c.typed), path);
         // The fit reaches an edf near the one typed but not the very one: a file that
         // kept the reached edf would reopen at another model each time.
+        const double reached = app->Fit.FitEdf[M];
         EXPECT_NE(reached, c.edf);
         EXPECT_NEAR(reached, c.edf, 0.1);
-
-        const QString path = QDir(folder).filePath(QStringLiteral("model.lms"));
-        QFile::remove(path);
-        fileDialogs.script(path, 0);
-        main->mnuFileItem[4]->trigger();  // Save As, a System File
-        ASSERT_TRUE(QFile::exists(path));
         for (int cycle = 1; cycle <= 3; ++cycle) {
             SCOPED_TRACE(cycle);
             openSystemFile(path);
@@ -127,15 +134,8 @@ TEST_F(ModelReopen, FilesOfEarlierVersionsOpenAtTheEdfsTheyHold)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        frmModel& f = dialog();
-        type(f.txtEdf[M], QString::fromLatin1(c.shown));
-        press(f.cmdFit);
-        ASSERT_EQ(app->Fit.FitFailed, 0);
-        const double fitted = pDeviance();
         const QString saved = QDir(folder).filePath(QStringLiteral("saved.lms"));
-        QFile::remove(saved);
-        fileDialogs.script(saved, 0);
-        main->mnuFileItem[4]->trigger();
+        const double fitted = fitAndSaveAs(QString::fromLatin1(c.shown), saved);
         const QString old = QDir(folder).filePath(QStringLiteral("old.lms"));
         rewriteEdfLine(saved, old, c.edfLine);
         openSystemFile(old);
