@@ -894,7 +894,7 @@ void frmModel::loadListedModel(const ListedModel& listed)
     for (const Curve k : Curves) {
         if (listed.edf[k].isEmpty())
             continue;
-        txtEdf[k]->setText(listed.edf[k]);
+        setTextFromStart(txtEdf[k], listed.edf[k]);
         if (listed.held[k] && !listed.fixed[k].isEmpty())
             txtFixed[k]->setText(listed.fixed[k]);
     }

@@ -77,6 +77,7 @@ protected:
         frmModel& f = dialog();
         EXPECT_EQ(f.txtEdf[M]->text().toStdString(), shown.toStdString());
         EXPECT_EQ(f.lblClass[M]->text().toStdString(), caption.toStdString());
+        EXPECT_EQ(f.txtEdf[M]->cursorPosition(), 0);  // a long edf shows its first digits
         EXPECT_EQ(app->Fit.FitEdfAimed[M], aimed);
         EXPECT_EQ(app->Fit.FitFailed, 0);
         EXPECT_NEAR(pDeviance(), deviance, 0.1);
