@@ -34,14 +34,28 @@ bool EqualCentilesDrawable(double step, std::int32_t count)
 
 QString CentileSpacingRefused(double step, std::int32_t count)
 {
-    constexpr int ShownDigits = 7;
+    // Seven digits, or as many more as it takes to tell each figure from the limit it is
+    // measured against: a spacing a hair over the widest one otherwise reads as that
+    // spacing itself ("2.666667 ... can be at most 2.666667").
+    const double outer = outerSdScore(step, count);
+    const double widest = 2.0 * MaxCentileSdScore / (count - 1);
+    const auto apart = [](double value, double limit) {
+        constexpr int ShownDigits = 7;
+        constexpr int AllDigits = 17;  // every double reads back from 17 digits
+        int digits = ShownDigits;
+        while (digits < AllDigits && ShownGeneral(value, digits) == ShownGeneral(limit, digits))
+            ++digits;
+        return digits;
+    };
+    const int stepDigits = apart(step, widest);
+    const int outerDigits = apart(outer, MaxCentileSdScore);
     return QStringLiteral("A spacing of %1 puts the outer of %2 centiles %3 "
                           "SD from the median, where no centile can be drawn. The spacing between "
                           "%2 centiles can be at most %4.")
-        .arg(ShownGeneral(step, ShownDigits))
+        .arg(ShownGeneral(step, stepDigits))
         .arg(count)
-        .arg(ShownGeneral(outerSdScore(step, count), ShownDigits))
-        .arg(ShownGeneral(2.0 * MaxCentileSdScore / (count - 1), ShownDigits));
+        .arg(ShownGeneral(outer, outerDigits))
+        .arg(ShownGeneral(widest, stepDigits));
 }
 
 void SortSingles(std::vector<float>& a, std::int32_t n)

@@ -33,6 +33,11 @@ struct FitState {
     // Target edf in, achieved edf out: below 1 fixed, 1 to below 2 constant, 2 linear,
     // above 2 spline.
     std::array<double, 4> FitEdf{};
+    // The edfs the last fit aimed at: what the model dialog's boxes (or the edf loop, or
+    // the System File read) handed to it, before the fit replaced FitEdf by the edfs it
+    // reached. A model is kept and reopened at these, so that a fit aimed at 5 that
+    // reached 4.96 reopens at 5 and does not drift at each save and open.
+    std::array<double, 4> FitEdfAimed{};
     std::array<double, 4> FitFixed{};    // value of a curve held fixed (edf below 1)
     std::array<double, 4> FitAlpha{};    // smoothing parameters
     std::array<std::int32_t, 4> FitLink{};  // 1 log link, 0 identity; [L] not used by the fit

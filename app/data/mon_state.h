@@ -20,6 +20,11 @@ struct MonState {
     // kept beside MonLines, MonLineLast and MonLinePrev so that a later change of the
     // data never rewrites the criterion of an earlier fit.
     std::array<std::int32_t, MaxMonLines + 1> MonLineCount{};
+    // The edfs each line's fit aimed at ([L], [M], [S]; [0] unused), kept beside the line,
+    // which shows the edfs the fit reached to one decimal: the monitor's refit of a
+    // listed model aims where that fit aimed, as a System File reopens, and a spline of
+    // edf 2.04 is not refitted as the straight line the line's 2.0 would make it.
+    std::array<std::array<double, 4>, MaxMonLines + 1> MonLineAimed{};
     QString MonLineLast;  // line of the current fit; empty after the history is cleared
     QString MonLinePrev;  // line of the fit before it
     std::int32_t MonLineLastCount = 0;

@@ -41,11 +41,15 @@ inline const QString SysLiteralLabelMark = QStringLiteral("*");
 // shown, the old file stays and the result is false, so the caller does not count
 // the data as saved. Nothing of the program's data or model changes (but see
 // BuildDescription). Ages, measurements, weights and the tolerances are written with
-// every digit they need to read back exactly, and an edf with the two decimals of its
-// line unless they would make it another kind of curve (then in full).
+// every digit they need to read back exactly. The edf line holds the edfs the fit aimed
+// at (FitEdfAimed: the ones typed, not the ones reached) with every digit they need and
+// at least one decimal, so that the file reopens at the model fitted and does not move
+// at each save and open; earlier readers take such a number as they take "##0.0#".
 bool WriteSystemFile(const QString& path, AppState& state, Messages& messages);
 
-// Reads a System File of any layout the program has written. The whole file is read
+// Reads a System File of any layout the program has written. Its edf line gives FitEdf
+// and FitEdfAimed, the edfs the next fit aims at: in a file of an earlier version they
+// are the edfs its fit reached, to one, two or all their decimals, and are taken so. The whole file is read
 // and checked before anything of the program's state changes; on success the records,
 // names, text layout, fitting limits, model, counts, weighting, groups, limits, stored
 // curves and z-scores are those of the file, DataPath is path, DataLoadError is 0 and

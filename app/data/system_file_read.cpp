@@ -572,8 +572,11 @@ void applyStage(const SysFileStage& s, AppState& state)
         data.DataDecimalComma = s.decimalComma ? 1 : 0;
     }
 
+    // The edf line holds the edfs the model aims at (a file of an earlier version, the
+    // edfs its fit reached): the next fit aims at them.
     for (int k = L; k <= S; ++k)
         fit.FitEdf[k] = s.FitEdf[k];
+    fit.FitEdfAimed = fit.FitEdf;
     fit.FitAgeScale = s.FitAgeScale;
     fit.FitAgePower = s.FitAgePower;
     fit.FitAgeOffset = s.FitAgeOffset;

@@ -1,4 +1,5 @@
-// The System File writer and the description block.
+// The System File writer and the description block. The edf line holds the edfs the
+// last fit aimed at, not those it reached (storedEdf below).
 
 #include "data/system_file.h"
 
@@ -34,28 +35,17 @@ QString recordValue(double value, QChar point)
     return isMissing(value) ? QStringLiteral("*") : FormatExact(value, 2, point);
 }
 
-// The kind of curve an edf makes: held fixed below 1, a constant from 1, a straight line
-// at exactly 2, a smoothing spline above 2.
-int curveKindOf(double edf)
-{
-    if (edf < 1.0)
-        return 0;
-    if (edf < 2.0)
-        return 1;
-    return edf == 2.0 ? 2 : 3;
-}
-
-// An edf of the edf line: "##0.0#" as it always was, unless those decimals would read
-// back as another kind of curve (a spline of edf 2.001 as the straight line 2.00, a
-// curve held fixed at 0.996 as the constant 1.00), which would change the model the
-// file reopens with; then every digit it needs.
+// An edf of the edf line: the edf the model aims at with every digit it needs to read
+// back as the same number, and at least the one decimal of the line's old "##0.0#" form
+// (5 is written 5.0, 3.5 3.5, 2.04 2.04, 3.456 3.456, 2.001 2.001). An edf of one or two
+// decimals is written as it always was; one of more decimals keeps them, which every
+// earlier reader takes as the number it is. The old two decimals changed the model the
+// file reopens with: a spline aimed at 2.001 came back as the straight line 2.00, one
+// at 3.456 as 3.46.
 QString storedEdf(double edf, QChar point)
 {
-    const QString masked = FormatMask(edf, QStringLiteral("##0.0#"), point);
-    const std::optional<double> back = FileNumber(masked, point == u',');
-    if (back && curveKindOf(*back) == curveKindOf(edf))
-        return masked;
-    return FormatExact(edf, 2, point);
+    constexpr int EdfLineMinDecimals = 1;
+    return FormatExact(edf, EdfLineMinDecimals, point);
 }
 
 // Whether a label, as the last field of its line, would read back as another one.
@@ -167,7 +157,10 @@ bool WriteSystemFile(const QString& path, AppState& state, Messages& messages)
     text += TabLine({mask(fit.FitLimits[1], "#####0"), mask(fit.FitLimits[2], "#####0"),
                      FormatTolerance(fit.FitTolerances[2], point), FormatTolerance(fit.FitTolerances[3], point),
                      FormatTolerance(fit.FitTolerances[4], point)});
-    text += TabLine({storedEdf(fit.FitEdf[L], point), storedEdf(fit.FitEdf[M], point), storedEdf(fit.FitEdf[S], point)});
+    // The edfs the fit aimed at, not the ones it reached: the file reopens at the model
+    // the user fitted, and saving and opening it again and again does not move it.
+    const std::array<double, 4>& aimed = fit.FitEdfAimed;
+    text += TabLine({storedEdf(aimed[L], point), storedEdf(aimed[M], point), storedEdf(aimed[S], point)});
 
     // The weights are part of the data set whenever it has a weight column; weighting
     // without one cannot be read back, and all its weights are 1 anyway.

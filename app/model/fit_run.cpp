@@ -31,6 +31,7 @@ void RunFit(AppState& state, const QString& folder, std::int32_t& status)
     // at which a held L is fixed.
     std::array<double, 4> start = fit.FitFixed;
     const std::array<double, 4> targets = fit.FitEdf;
+    fit.FitEdfAimed = targets;
     numlib::FIT(work.WorkCount, work.WorkAgeCount, work.WorkAge, work.WorkMeasure,
                 work.WorkWeight, work.WorkIntArea, work.WorkRealArea, fit.FitEdf, fit.FitAlpha,
                 start, fit.FitAgeScaleLast, fit.FitAgeScale, fit.FitAgePower,

@@ -4,6 +4,7 @@
 #include "data/text_scan.h"
 #include "data/locale_numbers.h"
 #include "data/number_format.h"
+#include "model/model_inputs.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,7 +140,8 @@ QString buildLine(const RecordFields& f, const FitState& fit)
     return line;
 }
 
-void appendLine(MonState& mon, const QString& line, std::int32_t workCount)
+void appendLine(MonState& mon, const QString& line, std::int32_t workCount,
+                const std::array<double, 4>& aimed)
 {
     mon.MonCount += 1;
     if (mon.MonCount > MaxMonLines) {
@@ -147,10 +149,12 @@ void appendLine(MonState& mon, const QString& line, std::int32_t workCount)
         for (std::int32_t i = 1; i < MaxMonLines; ++i) {
             mon.MonLines[i] = std::move(mon.MonLines[i + 1]);
             mon.MonLineCount[i] = mon.MonLineCount[i + 1];
+            mon.MonLineAimed[i] = mon.MonLineAimed[i + 1];
         }
     }
     mon.MonLines[mon.MonCount] = line;
     mon.MonLineCount[mon.MonCount] = workCount;
+    mon.MonLineAimed[mon.MonCount] = aimed;
 }
 
 }  // namespace
@@ -203,7 +207,7 @@ FitStatus AddModelHistoryRow(const QString& folder, MonState& mon, const FitStat
     const bool failed = !fields;
     if (failed)
         fields = failedFields(fit);
-    appendLine(mon, buildLine(*fields, fit), workCount);
+    appendLine(mon, buildLine(*fields, fit), workCount, fit.FitEdfAimed);
 
     if (failed)
         return {QStringLiteral("Failed to fit"), true, 0};
@@ -321,6 +325,7 @@ void ClearMonitorHistory(MonState& mon)
     for (std::int32_t i = 1; i <= mon.MonCount; ++i) {
         mon.MonLines[i].clear();
         mon.MonLineCount[i] = 0;
+        mon.MonLineAimed[i] = {};
     }
     mon.MonCount = 0;
 }
@@ -392,6 +397,19 @@ ListedModel ReadHistoryLine(const QString& line)
         if (model.held[k] && FileNumber(columns(line, 75 + (k - 1) * FixedWidth, FixedWidth),
                                               point, fixed))
             model.fixed[k] = RefitBoxText(fixed, u"###0.0#");
+    }
+    return model;
+}
+
+ListedModel ReadListedModel(const MonState& mon, std::int32_t line)
+{
+    ListedModel model = ReadHistoryLine(mon.MonLines[line]);
+    const std::array<double, 4>& aimed = mon.MonLineAimed[line];
+    for (int k = L; k <= S; ++k) {
+        if (model.edf[k].isEmpty())
+            continue;
+        model.edf[k] = StoredEdfText(aimed[k]);
+        model.held[k] = aimed[k] == 0.0;
     }
     return model;
 }

@@ -161,9 +161,7 @@ QString LoopLimitText(std::int32_t limit)
 
 QString StoredEdfText(double edf)
 {
-    double rounded = 0.0;
-    FileNumber(FormatMask(edf, u"###0.0", u'.'), u'.', rounded);
-    return generalNumber(rounded);
+    return FormatShortest(edf, LocaleDecimalPoint());
 }
 
 std::optional<QString> UnreadEdfMessage(Curve k, const QString& text)

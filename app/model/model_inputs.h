@@ -44,7 +44,9 @@ QString generalNumber(double value);
 QString EdfBarText(float edf);
 QString LoopLimitText(std::int32_t limit);
 
-// A stored edf as the box shows it when the dialog opens: rounded to one decimal.
+// A stored edf as the box shows it when the dialog opens: every digit it needs to read
+// back as the same edf, so that the next Fit aims at the model stored (2.04 stays a
+// spline and does not come back as the straight line 2).
 QString StoredEdfText(double edf);
 
 // The refusal of an edf box that holds no number ("L must be numeric."); none for a

@@ -1,6 +1,6 @@
 #pragma once
-// Small behaviours the preference dialogs share: a text box that selects its whole
-// text when it gets the focus, an option group that can show no option selected, and
+// Small behaviours the dialogs share: a text box that selects its whole text when it
+// gets the focus and shows the start of a text it is filled with, an option group that can show no option selected, and
 // the placing of a dialog at a point given in twips.
 
 #include <QAbstractButton>
@@ -29,6 +29,15 @@ protected:
 };
 
 inline void selectAllOnFocus(QLineEdit* box) { new SelectAllOnFocus(box); }
+
+// Fills a box with a text and shows the text's start: a number wider than its box
+// (an outer tolerance of 1E-45 written out, a spacing of 2.6666666, an edf with all its
+// digits) shows its first digits, not its last ones as setText alone leaves it.
+inline void setTextFromStart(QLineEdit* box, const QString& text)
+{
+    box->setText(text);
+    box->setCursorPosition(0);
+}
 
 // Checks the option of that id, or none for an id the group does not hold.
 inline void checkOption(QButtonGroup* group, int id)

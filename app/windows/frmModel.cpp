@@ -21,6 +21,7 @@
 #include "platform/numeric_libraries.h"
 #include "platform/twips.h"
 #include "platform/wait_cursor.h"
+#include "windows/dialog_controls.h"
 #include "windows/result_windows.h"
 #include "windows/window_layout.h"
 
@@ -303,9 +304,9 @@ void frmModel::InitModel()
             txtEdf[k]->setText(QStringLiteral("0"));
             setValueShown(true);
             setFixedEnabled(k, true);
-            txtFixed[k]->setText(generalNumber(fit.FitFixed[k]));
+            setTextFromStart(txtFixed[k], generalNumber(fit.FitFixed[k]));
         } else {
-            txtEdf[k]->setText(StoredEdfText(fit.FitEdf[k]));
+            setTextFromStart(txtEdf[k], StoredEdfText(fit.FitEdf[k]));
         }
     }
     if (fit.FitLimits[3] == FitStatusUntouched) {
@@ -629,8 +630,8 @@ void frmModel::optPower_Click()
     txtPower->show();
     txtOffset->show();
     chkDefault->setVisible(m_app.Fit.FitLoopMode != 1);
-    txtPower->setText(generalNumber(m_app.Fit.FitAgePower));
-    txtOffset->setText(generalNumber(m_app.Fit.FitAgeOffset));
+    setTextFromStart(txtPower, generalNumber(m_app.Fit.FitAgePower));
+    setTextFromStart(txtOffset, generalNumber(m_app.Fit.FitAgeOffset));
 }
 
 bool frmModel::runPowerSearch()
@@ -893,7 +894,7 @@ void frmModel::loadListedModel(const ListedModel& listed)
     for (const Curve k : Curves) {
         if (listed.edf[k].isEmpty())
             continue;
-        txtEdf[k]->setText(listed.edf[k]);
+        setTextFromStart(txtEdf[k], listed.edf[k]);
         if (listed.held[k] && !listed.fixed[k].isEmpty())
             txtFixed[k]->setText(listed.fixed[k]);
     }

@@ -258,10 +258,10 @@ void frmMoni::cmdRefit_Click()
     const int r = GrdMoni->selStartRow();
     if (r <= 1 || r > mon.MonCount + 1)
         return;
-    const QString line = mon.MonSorted == 0 ? mon.MonLines[r - 1] : mon.MonLines[mon.MonSortTag[r - 1]];
+    const std::int32_t line = mon.MonSorted == 0 ? r - 1 : mon.MonSortTag[r - 1];
     frmModel* const model = m_frame.showWindowAs<frmModel>(CodeModelDialog);
     if (model == nullptr)
         return;
-    model->loadListedModel(ReadHistoryLine(line));
+    model->loadListedModel(ReadListedModel(mon, line));
     model->cmdFit_Click();
 }

@@ -72,7 +72,7 @@ frmLimits::frmLimits(AppState& state, Messages& messages, QWidget* parent)
 void frmLimits::showTexts(const LimitTexts& texts)
 {
     for (int i = 0; i < LimitBoxCount; ++i)
-        txtLimit[i]->setText(texts[i]);
+        setTextFromStart(txtLimit[i], texts[i]);
 }
 
 bool frmLimits::eventFilter(QObject* watched, QEvent* event)

@@ -128,8 +128,8 @@ void frmSelCent::showView(const CentileView& view)
     picEqual->setVisible(view.equal);
     GrdUequal->setVisible(!view.equal);
     if (view.equal) {
-        txtEqual->setText(view.countText);
-        txtSpace->setText(view.spaceText);
+        setTextFromStart(txtEqual, view.countText);
+        setTextFromStart(txtSpace, view.spaceText);
         VScrollEqual->setValue(view.scrollValue);
         return;
     }

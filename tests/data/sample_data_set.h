@@ -42,7 +42,8 @@ inline void fillSampleDataSet(AppState& state)
 
     fit.FitLimits = {0, 10, 20, 99};
     fit.FitTolerances = {0, 5.0, 1.0 / 1000, 1.0 / 100, 5.0 / 100};
-    fit.FitEdf = {0, 3.02, 3.987, 2.5};
+    fit.FitEdf = {0, 3.02, 3.987, 2.5};       // reached by the fit
+    fit.FitEdfAimed = {0, 3.02, 3.99, 2.5};  // what it aimed at: the edf line
     fit.FitAgeScale = -1;
     fit.FitAgePower = 0.5;
     fit.FitAgeOffset = 0;

@@ -11,7 +11,9 @@
 #include "data/start_defaults.h"
 #include "data/system_file.h"
 #include "data/sample_data_set.h"
+#include "data/locale_numbers.h"
 #include "model/centile_selection.h"
+#include "model/model_inputs.h"
 #include "model/preference_settings.h"
 #include "support/recording_messages.h"
 #include "support/recording_windows.h"
@@ -193,25 +195,23 @@ TEST(DialogFileRoads, TheExportOptionsComeBackFromLimits)
     }
 }
 
-TEST(DialogFileRoads, AStoredEdfReopensAsTheSameKindOfCurve)
+TEST(DialogFileRoads, AStoredEdfReopensAsTheEdfAimedAt)
 {
-    // The edf line keeps two decimals. Before, a spline of edf 2.001 came back as the
-    // straight line 2.00 and a curve held fixed at 0.996 as the constant 1.00: the file
-    // reopened with another model.
+    // The edf line keeps the edfs the fit aimed at, with every digit they need; the
+    // edfs the fit reached stay out of the file. Before, it kept the reached edfs to two
+    // decimals: a spline of edf 2.001 came back as the straight line 2.00, a curve held
+    // fixed at 0.996 as the constant 1.00, and a fit aimed at 5 that reached 4.97
+    // reopened at 4.97. The model dialog then shows the edf read as the same number
+    // (model_reopen_test follows the road on through the refit).
     const ScopedDefaultLocale scoped{QStringLiteral("C")};
-    const auto kindOf = [](double edf) { return edf < 1 ? 0 : edf < 2 ? 1 : edf == 2 ? 2 : 3; };
-    const struct {
-        double edf;
-        double within;  // how far the value read may lie: the two decimals, or none
-    } values[] = {
-        {0, 0},     {0.004, 0.005}, {0.5, 0},   {0.996, 0},  {0.999999, 0}, {1, 0},     {1.5, 0},    {1.996, 0},
-        {1.999, 0}, {2, 0},     {2.001, 0},  {2.004, 0},    {2.0049, 0}, {3.02, 0},  {3.987, 0.005},
-        {3.999, 0.005}, {4.0, 0},  // the sample's four distinct ages: the largest edf
-    };
-    for (const auto& v : values) {
-        SCOPED_TRACE(v.edf);
+    const double values[] = {0, 0.004, 0.5, 0.996, 0.999999, 1, 1.5, 1.996, 1.999, 2, 2.001,
+                             2.004, 2.0049, 3.02, 3.456, 3.987, 3.999,
+                             4.0};  // the sample's four distinct ages: the largest edf
+    for (const double edf : values) {
+        SCOPED_TRACE(edf);
         const std::unique_ptr<AppState> fitted = fittedState();
-        fitted->Fit.FitEdf = {0, v.edf, 3, v.edf};
+        fitted->Fit.FitEdfAimed = {0, edf, 3, edf};
+        fitted->Fit.FitEdf = {0, edf * 0.99, 2.97, edf * 0.99};  // reached
         QTemporaryDir folder;
         const QString path = QDir(folder.path()).filePath(QStringLiteral("edf.lms"));
         RecordingMessages messages;
@@ -220,10 +220,10 @@ TEST(DialogFileRoads, AStoredEdfReopensAsTheSameKindOfCurve)
         const std::unique_ptr<AppState> read = startUpState();
         ASSERT_TRUE(ReadSystemFile(path, *read, messages))
             << (messages.entries().empty() ? std::string() : messages.entries()[0].text.toStdString());
-        for (const int k : {1, 3}) {
-            EXPECT_EQ(kindOf(read->Fit.FitEdf[k]), kindOf(v.edf)) << read->Fit.FitEdf[k];
-            EXPECT_NEAR(read->Fit.FitEdf[k], v.edf, v.within);
-        }
+        EXPECT_EQ(read->Fit.FitEdf, fitted->Fit.FitEdfAimed);
+        EXPECT_EQ(read->Fit.FitEdfAimed, fitted->Fit.FitEdfAimed);
+        for (const Curve k : {L, M, S})
+            EXPECT_EQ(parseUserNumber(StoredEdfText(read->Fit.FitEdf[k])), fitted->Fit.FitEdfAimed[k]);
     }
 }
 

@@ -56,7 +56,9 @@ void DialogNumbers::checkModelDialog()
     // An edf as the dialog opens with it, as the bar writes it, and a loop limit.
     EXPECT_EQ(SingleOf(generalNumber(4.5)), 4.5f);
     EXPECT_EQ(SingleOf(generalNumber(0.25)), 0.25f);
-    EXPECT_EQ(SingleOf(StoredEdfText(7.25)), 7.3f);  // one decimal, halves away from zero
+    // A stored edf comes back as the very number stored: the next fit aims at it.
+    for (const double edf : {7.25, 3.456, 2.0004080493859027, 1e-7})
+        EXPECT_EQ(parseUserNumber(StoredEdfText(edf)), edf) << StoredEdfText(edf).toStdString();
     EXPECT_EQ(SingleOf(EdfBarText(5.5f)), 5.5f);
     EXPECT_EQ(SingleOf(EdfBarText(1000.75f)), 1000.75f);
     EXPECT_FALSE(UnreadEdfMessage(L, EdfBarText(5.5f)).has_value());

@@ -137,6 +137,39 @@ TEST_F(Monitor, SelectAllMarksEveryModelRowAndTheRefitTakesTheFirst)
     EXPECT_EQ(app->Mon.MonLines[4].left(21), app->Mon.MonLines[1].left(21));
 }
 
+TEST_F(Monitor, ARefitAimsAtTheEdfsTheListedFitAimedAt)
+{
+    // A line shows the edfs its fit reached, to one decimal; before, the refit typed
+    // those into the boxes: a spline of 2.04 came back as the straight line 2.0, and one
+    // of 3.456 as 3.5. As a System File reopens, the refit aims where the fit aimed.
+    frmModel& f = openModel();
+    frmMoni& monitor = fitModels(f, {"2.04", "3.456"});
+    ASSERT_EQ(app->Mon.MonCount, 2);
+    const auto penalised = [&](int line) { return app->Mon.MonLines[line].mid(21, 12).toDouble(); };
+    const struct {
+        bool sorted;
+        int row;            // the monitor's row chosen
+        int line;           // the line of MonLines it shows
+        const char* shown;  // what the refit writes into M's box
+    } cases[] = {
+        {false, 2, 1, "2.04"},
+        {true, 2, 2, "3.456"},  // sorted by the penalised deviance: 3.456 bends more and comes first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        (c.sorted ? monitor.optYes : monitor.optNo)->click();
+        const int before = app->Mon.MonCount;
+        monitor.GrdMoni->setSelection(c.row, 0, c.row, 0);
+        monitor.cmdRefit->click();
+        ASSERT_EQ(app->Mon.MonCount, before + 1);
+        EXPECT_EQ(f.txtEdf[M]->text().toStdString(), c.shown);
+        EXPECT_EQ(f.lblClass[M]->text().toStdString(), "Spline");
+        EXPECT_EQ(app->Fit.FitEdfAimed[M], QString::fromLatin1(c.shown).toDouble());
+        // The same model: the same deviance, to the line's one decimal.
+        EXPECT_NEAR(penalised(app->Mon.MonCount), penalised(c.line), 0.11);
+    }
+}
+
 TEST_F(Monitor, ARefitOfATransformedModelSetsThePowerBoxesAndLeavesTheLoop)
 {
     frmModel& f = openModel(400, growth, 0.5, 20.0);

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 #include <cmath>
@@ -312,6 +313,59 @@ TEST_F(PrefsDialogs, CentilesCancelKeepsTheSelection)
     EXPECT_EQ(state->Cent.CentSelectMode, 0);  // the option acted at once
     EXPECT_EQ(state->Cent.CentZ, before);
     EXPECT_THAT(windows.refreshed, IsEmpty());
+}
+
+TEST_F(PrefsDialogs, ABoxShowsTheStartOfANumberWiderThanItself)
+{
+    // Before, a box filled when its dialog opened showed the end of a long number: an
+    // outer tolerance of 1E-45 as "0000000000000000001", a spacing of 2.6666666 as
+    // "6666666".
+    state->Fit.FitTolerances[3] = 1e-45;
+    state->Cent.CentEqualStep = 2.6666666;
+    frmLimits limits(*state, messages);
+    frmSelCent centiles(*state, windows, messages);
+    for (QLineEdit* const box : {limits.txtLimit[OuterTolerance], centiles.txtSpace}) {
+        SCOPED_TRACE(box->text().toStdString());
+        box->window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box->window()));
+        box->grab();  // drawn: the box has scrolled to where it shows its text from
+        const QString text = box->text();
+        ASSERT_GT(box->fontMetrics().horizontalAdvance(text), box->contentsRect().width())
+            << "the number fits its box: nothing to show";
+        EXPECT_EQ(box->cursorPosition(), 0);
+        // The text is drawn from its first character: the cursor, before it, stands at
+        // the box's left edge and not past the first three characters.
+        EXPECT_LT(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), box->fontMetrics().horizontalAdvance(text.left(3)));
+    }
+    EXPECT_TRUE(limits.txtLimit[OuterTolerance]->text().startsWith(QStringLiteral("0.0000")));
+    EXPECT_EQ(centiles.txtSpace->text(), QStringLiteral("2.6666666"));
+}
+
+TEST_F(PrefsDialogs, ASpacingAHairOverTheWidestIsRefusedWithFiguresThatDiffer)
+{
+    // Before: "A spacing of 2.666667 puts the outer of 7 centiles 8 SD ... can be at
+    // most 2.666667.": the figures of a refused spacing read as the ones allowed.
+    frmSelCent dialog(*state, windows, messages);
+    dialog.show();
+    type(dialog.txtEqual, QStringLiteral("7"));
+    type(dialog.txtSpace, QStringLiteral("2.6666667"));  // 8 x 2 / 6 = 2.666...: a hair over
+    QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+    ASSERT_EQ(messages.texts().size(), 1u);
+    const QString text = messages.texts().front();
+    static const QRegularExpression form(QStringLiteral(
+        "^A spacing of (\\S+) puts the outer of 7 centiles (\\S+) SD from the median, where no "
+        "centile can be drawn\\. The spacing between 7 centiles can be at most (\\S+)\\.$"));
+    const QRegularExpressionMatch figures = form.match(text);
+    ASSERT_TRUE(figures.hasMatch()) << text.toStdString();
+    // Each figure reads as on its side of the limit: the spacing above the widest one
+    // (8 x 2 / 6), the outer centile beyond 8 SD.
+    const double step = figures.captured(1).toDouble();
+    const double outer = figures.captured(2).toDouble();
+    const double widest = figures.captured(3).toDouble();
+    EXPECT_GT(step, widest) << text.toStdString();
+    EXPECT_GT(outer, 8.0) << text.toStdString();
+    EXPECT_NEAR(widest, 8.0 * 2.0 / 6.0, 1e-7);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
 
 // ---- With a real fit ------------------------------------------------------------------
