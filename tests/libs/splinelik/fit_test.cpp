@@ -574,9 +574,10 @@ TEST(FitFiles, APipeAtAnyNameOfTheFitsFilesIsNeitherOpenedNorWaitedOn)
         }
         EXPECT_TRUE(returned) << "the fit waited on the pipe";
         EXPECT_EQ(r.ifault, 0);
+        // Read only as plain files: a pipe left at a name would hold the test's own read.
+        ASSERT_TRUE(isPlainFile("monitor"));
+        ASSERT_TRUE(isPlainFile("hat.txt"));
         EXPECT_EQ(readFile("monitor").size(), 52u);
-        EXPECT_TRUE(isPlainFile("monitor"));
-        EXPECT_TRUE(isPlainFile("hat.txt"));
         EXPECT_EQ(readFile("hat.txt").size(), 114u * static_cast<std::size_t>(r.ng));
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("hat.txt.part")));
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("monitor.part")));
