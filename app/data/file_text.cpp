@@ -336,7 +336,9 @@ std::optional<QString> LinkEnd(const QString& path)
     QByteArray at = QFile::encodeName(path);
     for (int hops = 0;; ++hops) {
         const qsizetype slash = at.lastIndexOf('/');
-        const QByteArray folder = slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : at.left(slash);
+        const QByteArray folder = slash < 0    ? QByteArrayLiteral(".")
+                                  : slash == 0 ? QByteArrayLiteral("/")
+                                               : at.left(slash);
         const QByteArray name = at.mid(slash + 1);
         bool loop = false;
         const QByteArray real = realFolder(folder, loop);

@@ -225,7 +225,8 @@ TEST_F(FitOutcomeTest, APipeAtANameOfTheFitsFilesHoldsNothingUp)
     ASSERT_TRUE(QFile::remove(QDir(folder.path()).filePath(monitor)));
     ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(folder.path()).filePath(monitor)).constData(), 0600), 0);
     bool writable = false;
-    std::future<void> probing = std::async(std::launch::async, [&] { writable = FitFilesWritable(folder.path()); });
+    std::future<void> probing =
+        std::async(std::launch::async, [&] { writable = FitFilesWritable(folder.path()); });
     EXPECT_FALSE(drainedIfWaiting(monitor, probing)) << "the check waited on the pipe";
     EXPECT_TRUE(writable);
 }

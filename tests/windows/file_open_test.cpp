@@ -231,8 +231,8 @@ TEST_F(FileOpen, CancelAtEveryStepLeavesTheDataSetLoaded)
     fileDialogs.script(chain);
     main->mnuFileItem[1]->trigger();
     expectFirstKept();
-    EXPECT_EQ(messages.texts().back(),
-              QStringLiteral("File ") + chain + QStringLiteral(" lies behind a chain of links that is too long or loops."));
+    EXPECT_EQ(messages.texts().back(), QStringLiteral("File ") + chain
+                                           + QStringLiteral(" lies behind a chain of links that is too long or loops."));
 
     // And then a real one replaces it.
     messages.script({Answer::Ok});
