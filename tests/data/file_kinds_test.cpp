@@ -175,6 +175,15 @@ QString linkTarget(const QString& path)
     return QFile::symLinkTarget(path);
 }
 
+// The bytes a writer leaves in the plain file name of a fresh folder; none when it fails.
+QByteArray bytesWritten(const QString& name, const std::function<bool(const QString& folder)>& write)
+{
+    QTemporaryDir plain;
+    if (!write(plain.path()))
+        return {};
+    return filetest::readBytes(QDir(plain.path()).filePath(name));
+}
+
 TEST(WritersThroughLinks, AChainOfTwoLinksIsWrittenThroughToItsEnd)
 {
     // A -> B -> C: before, the save followed one link and renamed the new file over B, so
@@ -202,10 +211,7 @@ TEST(WritersThroughLinks, AChainOfTwoLinksIsWrittenThroughToItsEnd)
             AddRecentFile(state->Set, QStringLiteral("/data/growth.txt"));
             const QString name = QString::fromLatin1(writer.name);
 
-            // The bytes the writer writes to a plain file.
-            QTemporaryDir plain;
-            ASSERT_TRUE(writer.write(plain.path(), *state));
-            const QByteArray bytes = filetest::readBytes(QDir(plain.path()).filePath(name));
+            const QByteArray bytes = bytesWritten(name, [&](const QString& f) { return writer.write(f, *state); });
             ASSERT_FALSE(bytes.isEmpty());
 
             // The program's folder holds A; B lies in another folder, C in a third, B
@@ -288,9 +294,8 @@ TEST(WritersThroughLinks, ARelativeLinkBehindAFolderLinkLeadsWhereTheSystemFollo
         const std::unique_ptr<AppState> state = startUpState();
         filetest::fillSampleDataSet(*state);
         RecordingMessages messages;
-        QTemporaryDir plain;
-        ASSERT_TRUE(writer.write(plain.path(), *state, messages));
-        const QByteArray bytes = filetest::readBytes(QDir(plain.path()).filePath(name));
+        const QByteArray bytes =
+            bytesWritten(name, [&](const QString& f) { return writer.write(f, *state, messages); });
         ASSERT_FALSE(bytes.isEmpty());
 
         QTemporaryDir root;
@@ -328,11 +333,11 @@ TEST(WritersThroughLinks, AChainTooLongOrALoopIsSaidToBeOne)
     const ScopedDefaultLocale locale{QStringLiteral("C")};
     const std::unique_ptr<AppState> state = startUpState();
     filetest::fillSampleDataSet(*state);
-    QTemporaryDir plain;
     RecordingMessages quiet;
-    const QString sample = QDir(plain.path()).filePath(QStringLiteral("growth.lms"));
-    ASSERT_TRUE(WriteSystemFile(sample, *state, quiet));
-    const QByteArray bytes = filetest::readBytes(sample);
+    const QString name = QStringLiteral("growth.lms");
+    const QByteArray bytes = bytesWritten(
+        name, [&](const QString& f) { return WriteSystemFile(QDir(f).filePath(name), *state, quiet); });
+    ASSERT_FALSE(bytes.isEmpty());
 
     const struct {
         const char* name;
@@ -343,11 +348,11 @@ TEST(WritersThroughLinks, AChainTooLongOrALoopIsSaidToBeOne)
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QDir folder(dir.path());
-        const QString end = folder.filePath(QStringLiteral("growth.lms"));
+        const QString end = folder.filePath(name);
         QString path;
         if (c.links > 0) {
-            ASSERT_TRUE(QFile::copy(sample, end));
-            path = chainOfLinks(folder, c.links, QStringLiteral("growth.lms"));
+            filetest::writeBytes(end, bytes);
+            path = chainOfLinks(folder, c.links, name);
         } else {
             path = folder.filePath(QStringLiteral("a.lms"));
             link(QStringLiteral("b.lms"), path);
@@ -357,6 +362,8 @@ TEST(WritersThroughLinks, AChainTooLongOrALoopIsSaidToBeOne)
         const std::unique_ptr<AppState> read = startUpState();
         RecordingMessages messages;
         EXPECT_EQ(ReadSystemFile(path, *read, messages), c.followed);
+        if (c.links > 0)
+            filetest::writeBytes(end, "old\r\n");  // so that the save shows where it went
         EXPECT_EQ(WriteSystemFile(path, *state, messages), c.followed);
         if (c.followed) {
             EXPECT_EQ(UnreachableFileMessage(path), std::nullopt);
@@ -368,6 +375,8 @@ TEST(WritersThroughLinks, AChainTooLongOrALoopIsSaidToBeOne)
             ASSERT_EQ(messages.entries().size(), 2u);
             EXPECT_EQ(messages.entries()[0].text, LinkChainMessage(path));
             EXPECT_EQ(messages.entries()[1].text, LinkChainMessage(path));
+            if (c.links > 0)
+                EXPECT_EQ(filetest::readBytes(end), "old\r\n");
         }
     }
     EXPECT_EQ(LinkChainMessage(QStringLiteral("/data/growth.lms")),
