@@ -170,8 +170,10 @@ bool WriteExportFile(const QString& path, AppState& state, ExportModel& model, M
     }
     if (exp.ExpAddMaxRow == 1 && !endRow(used.WorkAgeMax, k))
         return failed();
-    if (!WriteFileReplacing(path, text))
-        return failed();
+    if (!WriteFileReplacing(path, text)) {
+        messages.show(WriteFailureMessage(path));
+        return false;
+    }
     return true;
 }
 

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -287,18 +290,109 @@ QString TabLine(std::initializer_list<QString> fields)
     return line + FileLineEnd;
 }
 
+#ifdef Q_OS_UNIX
+
+namespace {
+
+// The folder as the system reaches it, every link on its way followed; empty when it
+// cannot be reached (loop true when a chain of links on the way is the reason).
+QByteArray realFolder(const QByteArray& folder, bool& loop)
+{
+    char* const real = ::realpath(folder.constData(), nullptr);
+    if (real == nullptr) {
+        loop = errno == ELOOP;
+        return {};
+    }
+    const QByteArray resolved(real);
+    std::free(real);
+    return resolved;
+}
+
+// The name a link holds, as it holds it (a relative one is not joined to anything).
+QByteArray linkText(const QByteArray& link)
+{
+    std::error_code error;
+    const std::filesystem::path target =
+        std::filesystem::read_symlink(std::filesystem::path(link.toStdString()), error);
+    if (error)
+        return {};
+    return QByteArray::fromStdString(target.native());
+}
+
+}  // namespace
+
+bool LinkChainTooLong(const QString& path)
+{
+    struct stat s {};
+    return ::stat(QFile::encodeName(path).constData(), &s) != 0 && errno == ELOOP;
+}
+
+std::optional<QString> LinkEnd(const QString& path)
+{
+    // The system's own count: a chain too long or a loop, also one whose end is missing
+    // and one among the folders.
+    if (LinkChainTooLong(path))
+        return std::nullopt;
+    QByteArray at = QFile::encodeName(path);
+    for (int hops = 0;; ++hops) {
+        const qsizetype slash = at.lastIndexOf('/');
+        const QByteArray folder = slash < 0    ? QByteArrayLiteral(".")
+                                  : slash == 0 ? QByteArrayLiteral("/")
+                                               : at.left(slash);
+        const QByteArray name = at.mid(slash + 1);
+        bool loop = false;
+        const QByteArray real = realFolder(folder, loop);
+        if (real.isEmpty()) {
+            if (loop)
+                return std::nullopt;
+            return QFile::decodeName(at);  // a folder that is not there: the write fails there
+        }
+        const QByteArray inFolder = real == "/" ? QByteArray() : real;
+        const QByteArray file = inFolder + '/' + name;
+        struct stat s {};
+        if (::lstat(file.constData(), &s) != 0 || !S_ISLNK(s.st_mode))
+            return QFile::decodeName(file);  // the end, also when it does not exist yet
+        if (hops == MaxLinkHops)
+            return std::nullopt;
+        const QByteArray target = linkText(file);
+        if (target.isEmpty())
+            return std::nullopt;
+        // A relative target is taken from the folder the link really lies in.
+        at = target.startsWith('/') ? target : inFolder + '/' + target;
+    }
+}
+
+#else
+
+bool LinkChainTooLong(const QString&) { return false; }
+
 std::optional<QString> LinkEnd(const QString& path)
 {
     QString at = QFileInfo(path).absoluteFilePath();
     for (int hops = 0; QFileInfo(at).isSymLink(); ++hops) {
         if (hops == MaxLinkHops)
             return std::nullopt;
-        // The target as an absolute path, a relative one taken from the link's folder.
         at = QFileInfo(at).symLinkTarget();
         if (at.isEmpty())
             return std::nullopt;
     }
     return at;
+}
+
+#endif
+
+std::optional<QString> UnreachableFileMessage(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return std::nullopt;
+    if (LinkChainTooLong(path))
+        return LinkChainMessage(path);
+    return QStringLiteral("File ") + path + QStringLiteral(" does not exist.");
+}
+
+QString WriteFailureMessage(const QString& path)
+{
+    return LinkChainTooLong(path) ? LinkChainMessage(path) : WriteFailedMessage;
 }
 
 bool WriteFileReplacing(const QString& path, const QString& text)

@@ -66,8 +66,31 @@ inline const QString TemporaryFileMark = QStringLiteral(".lms-new-");
 
 // The file a chain of links at path ends in (path itself when it is no link), also when
 // that file does not exist yet; nothing for a chain longer than MaxLinkHops (a loop).
+// Each link is followed as the system follows it: a relative target is taken from the
+// folder the link really lies in, after the links among its own folders (a ".." in a
+// link reached through a folder link leads out of the folder linked to, not out of the
+// folder of the link's name).
 inline constexpr int MaxLinkHops = 40;  // the most links the system itself follows in one name
 std::optional<QString> LinkEnd(const QString& path);
+
+// Whether the system refuses to follow path because its chain of links is longer than
+// it follows or loops (in the file's name or in its folders).
+bool LinkChainTooLong(const QString& path);
+
+// What the program says of a file behind such a chain, in place of "does not exist" or
+// WriteFailedMessage.
+inline QString LinkChainMessage(const QString& path)
+{
+    return QStringLiteral("File ") + path + QStringLiteral(" lies behind a chain of links that is too long or loops.");
+}
+
+// What File > Open and the recent files say of a chosen path that cannot be reached:
+// that it does not exist, or that its links lead nowhere; nothing for a path that exists.
+std::optional<QString> UnreachableFileMessage(const QString& path);
+
+// What the System File, Z-score and export writers say when path could not be written:
+// LinkChainMessage when its links are the reason, else WriteFailedMessage.
+QString WriteFailureMessage(const QString& path);
 
 // The same for bytes written as they are (the recent-file list keeps each path's bytes).
 bool WriteBytesReplacing(const QString& path, const QByteArray& bytes);

@@ -647,7 +647,9 @@ bool ReadSystemFile(const QString& path, AppState& state, Messages& messages,
 
     FileLines lines;
     if (!lines.open(path))
-        return refuse(lines.notRegular() ? NotRegularFileMessage(path) : OpenErrorMessage);
+        return refuse(lines.notRegular() ? NotRegularFileMessage(path)
+                      : LinkChainTooLong(path) ? LinkChainMessage(path)
+                                               : OpenErrorMessage);
     SysFileReader reader;
     readFile(lines, reader);
     switch (reader.fault) {

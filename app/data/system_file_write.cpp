@@ -209,7 +209,7 @@ bool WriteSystemFile(const QString& path, AppState& state, Messages& messages)
     }
 
     if (!WriteFileReplacing(path, text)) {
-        messages.show(WriteFailedMessage);
+        messages.show(WriteFailureMessage(path));
         return false;
     }
     return true;

@@ -38,7 +38,7 @@ bool WriteZScoreFile(const QString& path, const AppState& state, Messages& messa
                          j > 0 ? FormatMask(fit.FitZ[j], QStringLiteral("##0.00#"), point) : QStringLiteral("*")});
     }
     if (!WriteFileReplacing(path, text)) {
-        messages.show(WriteFailedMessage);
+        messages.show(WriteFailureMessage(path));
         return false;
     }
     return true;

@@ -48,8 +48,11 @@ bool FitFilesWritable(const QString& folder)
     // As long as the library's record, line end included.
     constexpr qint64 RecordBytes = 52;
     const QString path = MonitorFilePath(folder);
+    // As the library does: what stands at the name is removed, never opened (a pipe there
+    // would hold the open for ever), and the record goes to a new file of that name.
+    QFile::remove(path);
     QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
     const QByteArray bytes(RecordBytes, ' ');
     const bool written = probe.write(bytes) == RecordBytes && probe.flush();

@@ -32,8 +32,9 @@ void RunFit(AppState& state, const QString& folder, std::int32_t& status);
 
 // Whether the fitting library can write its files in folder, asked after a fit that
 // failed: the library gives the same status for a fit that ran away and for one whose
-// "monitor" it could not write. A record's worth of bytes is written to "monitor" there
-// and the file removed again (a failed fit leaves no record in it).
+// "monitor" it could not write. A record's worth of bytes is written to a new "monitor"
+// there, in place of whatever stood at the name, and the file removed again (a failed fit
+// leaves no record in it).
 bool FitFilesWritable(const QString& folder);
 
 // After a fit that ended with status: the message that tells the user the library could

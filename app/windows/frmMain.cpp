@@ -382,9 +382,8 @@ bool frmMain::openChosenPath(const QString& path)
     m_app.Data.DataOpenPath = path;
     if (path.isEmpty())
         return false;
-    if (!QFileInfo::exists(path)) {
-        m_desktop.messages.show(QStringLiteral("File ") + path + QStringLiteral(" does not exist."),
-                                ProgramTitle);
+    if (const std::optional<QString> unreachable = UnreachableFileMessage(path)) {
+        m_desktop.messages.show(*unreachable, ProgramTitle);
         return false;
     }
     if (IsSystemFilePath(path))

@@ -7,14 +7,13 @@
 #include "precision.h"
 #include "smoother.h"
 #include "startcurves.h"
+#include "wholefile.h"
 
 #include <lms/worklayout.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <new>
 #include <optional>
 #include <string>
@@ -84,27 +83,29 @@ struct AttemptOutcome {
     IterationReport report;
 };
 
-// "hat.txt" holds the records of the fit that stands or nothing: the earlier fit's file
-// is removed before anything is fitted, and the new one is written beside it and put
-// in its place only when whole.
+// "monitor" holds the record of the fit that stands or nothing, "hat.txt" its records
+// or nothing: the earlier fit's files are removed before anything is fitted, and the new
+// ones are written beside them and put in their place only when whole (WholeFile).
+constexpr const char* MonitorFile = "monitor";
 constexpr const char* HatFile = "hat.txt";
-constexpr const char* HatPart = "hat.txt.part";
 
 // The records of the fit that stands, from its curves and standard errors. A curve
 // fitted as a spline or a line is estimated with the others, and correlates with them.
-void writeHat(const WorkBlocks& b, const std::array<double, 3>& targets)
+// Diagnostics only: a file that cannot be written, for whatever reason, is left out.
+void writeHat(const WorkBlocks& b, const std::array<double, 3>& targets) noexcept
 {
-    {
+    try {
+        WholeFile hat(HatFile);
+        if (!hat.opened())
+            return;
         const std::size_t ng = b.xg.size();
         const std::array<bool, 3> estimated{targets[0] >= 2.0, targets[1] >= 2.0, targets[2] >= 2.0};
-        std::ofstream part(HatPart, std::ios::binary | std::ios::trunc);
         HESSAN(estimated, b.xg, column(b.se, ng, 1), column(b.se, ng, 2), column(b.se, ng, 3), b.lg, b.mg,
-               b.sg, part);
-        part.close();
-        if (part && std::rename(HatPart, HatFile) == 0)
-            return;
+               b.sg, hat.stream());
+        hat.putInPlace();
+    } catch (...) {
+        // Without memory for the file's name or buffer there is no file; the fit stands.
     }
-    std::remove(HatPart);
 }
 
 // Limits and weights the fit can promise a verdict for: at least one backfitting cycle
@@ -493,15 +494,15 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
     // Everything that can fail for want of memory or of a writable folder is settled
     // before the work array changes.
     PrivateArrays p(obs.y.size(), blocks.xg.size());
-    // An emptied "monitor" from the start, so that a call that ends without a record
+    // No earlier "monitor" from the start, so that a call that ends without a record
     // never leaves an earlier fit's record to be read as its own; likewise no earlier
     // "hat.txt".
-    std::ofstream monitor("monitor", std::ios::binary | std::ios::trunc);
-    if (!monitor) {
+    WholeFile monitor(MonitorFile);
+    if (!monitor.opened() || !removeFile(MonitorFile)) {
         a.ifault = 999;
         return;
     }
-    std::remove(HatFile);
+    removeFile(HatFile);
     if (!argumentsFit(obs, a)) {
         a.ifault = 999;
         return;
@@ -512,9 +513,8 @@ void LOOPP(const Observations& obs, const WorkBlocks& blocks, const FitArguments
 
     if (a.ifault == 0 || a.ifault == 4 || a.ifault == 16) {
         const MonitorRecord& record = driver.record();
-        monitor.write(record.text.data(), static_cast<std::streamsize>(record.length));
-        monitor.close();
-        if (!monitor || record.length == 0)
+        monitor.stream().write(record.text.data(), static_cast<std::streamsize>(record.length));
+        if (record.length == 0 || !monitor.putInPlace())
             a.ifault = 999;
     }
     // "hat.txt" is diagnostics only; a folder that refuses it does not fail the fit.

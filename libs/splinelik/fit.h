@@ -69,8 +69,9 @@ inline constexpr double NearLineEdf = 2.05;
 // The single-precision 2 pi of the log-likelihood constant.
 inline constexpr double TwoPi = 6.283185005187988;
 
-// LOOPP: one whole fit. Writes the one-record file "monitor" (emptied first) and
-// "hat.txt" (removed first, and written whole or not at all) in the current folder,
+// LOOPP: one whole fit. Writes the one-record file "monitor" and "hat.txt" in the
+// current folder, each removed first and written whole or not at all as a new plain file
+// (a pipe or a link left at either name is replaced, never opened or waited on),
 // builds starting curves when asked, applies a power scale of age, and iterates. A fit
 // whose M or S turns non-positive, or that runs away (no halving of a step mends it,
 // or a result is no number), is tried once more from new starting curves on the

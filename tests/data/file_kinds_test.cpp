@@ -175,6 +175,15 @@ QString linkTarget(const QString& path)
     return QFile::symLinkTarget(path);
 }
 
+// The bytes a writer leaves in the plain file name of a fresh folder; none when it fails.
+QByteArray bytesWritten(const QString& name, const std::function<bool(const QString& folder)>& write)
+{
+    QTemporaryDir plain;
+    if (!write(plain.path()))
+        return {};
+    return filetest::readBytes(QDir(plain.path()).filePath(name));
+}
+
 TEST(WritersThroughLinks, AChainOfTwoLinksIsWrittenThroughToItsEnd)
 {
     // A -> B -> C: before, the save followed one link and renamed the new file over B, so
@@ -202,10 +211,7 @@ TEST(WritersThroughLinks, AChainOfTwoLinksIsWrittenThroughToItsEnd)
             AddRecentFile(state->Set, QStringLiteral("/data/growth.txt"));
             const QString name = QString::fromLatin1(writer.name);
 
-            // The bytes the writer writes to a plain file.
-            QTemporaryDir plain;
-            ASSERT_TRUE(writer.write(plain.path(), *state));
-            const QByteArray bytes = filetest::readBytes(QDir(plain.path()).filePath(name));
+            const QByteArray bytes = bytesWritten(name, [&](const QString& f) { return writer.write(f, *state); });
             ASSERT_FALSE(bytes.isEmpty());
 
             // The program's folder holds A; B lies in another folder, C in a third, B
@@ -245,3 +251,134 @@ TEST(WritersThroughLinks, ALoopOfLinksIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// growth.lms as the System File writer writes it, or a settings file as its writer does.
+struct NamedWriter {
+    const char* name;
+    std::function<bool(const QString& folder, AppState&, Messages&)> write;
+};
+
+const NamedWriter systemFileAndLimits[] = {
+    {"limits", [](const QString& f, AppState& s, Messages&) { return WriteLimitsFile(f, s); }},
+    {"growth.lms",
+     [](const QString& f, AppState& s, Messages& m) {
+         return WriteSystemFile(QDir(f).filePath(QStringLiteral("growth.lms")), s, m);
+     }},
+};
+
+// count links in folder, link0 -> link1 -> ... -> the end; the path of link0.
+QString chainOfLinks(const QDir& folder, int count, const QString& end)
+{
+    for (int i = 0; i < count; ++i) {
+        const QString next = i + 1 < count ? QStringLiteral("link%1").arg(i + 1) : end;
+        link(next, folder.filePath(QStringLiteral("link%1").arg(i)));
+    }
+    return folder.filePath(QStringLiteral("link0"));
+}
+
+}  // namespace
+
+TEST(WritersThroughLinks, ARelativeLinkBehindAFolderLinkLeadsWhereTheSystemFollowsIt)
+{
+    // The layout a link farm makes: home/projects -> data/projects (a folder link) and
+    // data/projects/<name> -> ../archive/<name>. The system takes ".." from the folder
+    // the link really lies in, data/projects. The save used to take it from the path as
+    // written, home/projects: it overwrote the unrelated home/archive/<name> and left
+    // data/archive/<name>, the file the program had read, with its old bytes.
+    const ScopedDefaultLocale locale{QStringLiteral("C")};
+    for (const NamedWriter& writer : systemFileAndLimits) {
+        SCOPED_TRACE(writer.name);
+        const QString name = QString::fromLatin1(writer.name);
+        const std::unique_ptr<AppState> state = startUpState();
+        filetest::fillSampleDataSet(*state);
+        RecordingMessages messages;
+        const QByteArray bytes =
+            bytesWritten(name, [&](const QString& f) { return writer.write(f, *state, messages); });
+        ASSERT_FALSE(bytes.isEmpty());
+
+        QTemporaryDir root;
+        const QDir top(root.path());
+        ASSERT_TRUE(top.mkpath(QStringLiteral("home/archive")) && top.mkpath(QStringLiteral("data/projects"))
+                    && top.mkpath(QStringLiteral("data/archive")));
+        link(QStringLiteral("../data/projects"), top.filePath(QStringLiteral("home/projects")));
+        const QString inLinkedFolder = top.filePath(QStringLiteral("data/projects/") + name);
+        link(QStringLiteral("../archive/") + name, inLinkedFolder);
+        const QString end = top.filePath(QStringLiteral("data/archive/") + name);
+        const QString unrelated = top.filePath(QStringLiteral("home/archive/") + name);
+        filetest::writeBytes(end, "the file that was read\r\n");
+        filetest::writeBytes(unrelated, "another file\r\n");
+
+        EXPECT_TRUE(writer.write(top.filePath(QStringLiteral("home/projects")), *state, messages));
+        EXPECT_EQ(filetest::readBytes(end), bytes);
+        EXPECT_EQ(filetest::readBytes(unrelated), "another file\r\n");
+        EXPECT_EQ(linkTarget(inLinkedFolder), end) << "the link is no longer a link";
+        EXPECT_TRUE(messages.entries().empty());
+
+        // With the end not there yet, the save makes it where the link leads.
+        ASSERT_TRUE(QFile::remove(end));
+        EXPECT_TRUE(writer.write(top.filePath(QStringLiteral("home/projects")), *state, messages));
+        EXPECT_EQ(filetest::readBytes(end), bytes);
+        EXPECT_EQ(filetest::readBytes(unrelated), "another file\r\n");
+    }
+}
+
+TEST(WritersThroughLinks, AChainTooLongOrALoopIsSaidToBeOne)
+{
+    // The system follows 40 links in one name. A System File behind 41 was said not to
+    // exist, and a save through 41 or through a loop said "Error occurred in closing
+    // file.", neither of which tells the user what to mend. 40 links still lead to the
+    // file, both ways.
+    const ScopedDefaultLocale locale{QStringLiteral("C")};
+    const std::unique_ptr<AppState> state = startUpState();
+    filetest::fillSampleDataSet(*state);
+    RecordingMessages quiet;
+    const QString name = QStringLiteral("growth.lms");
+    const QByteArray bytes = bytesWritten(
+        name, [&](const QString& f) { return WriteSystemFile(QDir(f).filePath(name), *state, quiet); });
+    ASSERT_FALSE(bytes.isEmpty());
+
+    const struct {
+        const char* name;
+        int links;  // 0: a loop of two
+        bool followed;
+    } cases[] = {{"40 links", MaxLinkHops, true}, {"41 links", MaxLinkHops + 1, false}, {"a loop", 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        const QString end = folder.filePath(name);
+        QString path;
+        if (c.links > 0) {
+            filetest::writeBytes(end, bytes);
+            path = chainOfLinks(folder, c.links, name);
+        } else {
+            path = folder.filePath(QStringLiteral("a.lms"));
+            link(QStringLiteral("b.lms"), path);
+            link(QStringLiteral("a.lms"), folder.filePath(QStringLiteral("b.lms")));
+        }
+
+        const std::unique_ptr<AppState> read = startUpState();
+        RecordingMessages messages;
+        EXPECT_EQ(ReadSystemFile(path, *read, messages), c.followed);
+        if (c.links > 0)
+            filetest::writeBytes(end, "old\r\n");  // so that the save shows where it went
+        EXPECT_EQ(WriteSystemFile(path, *state, messages), c.followed);
+        if (c.followed) {
+            EXPECT_EQ(UnreachableFileMessage(path), std::nullopt);
+            EXPECT_TRUE(messages.entries().empty());
+            EXPECT_EQ(filetest::readBytes(end), bytes);
+        } else {
+            // What File > Open and the recent files say before any reader runs.
+            EXPECT_EQ(UnreachableFileMessage(path), LinkChainMessage(path));
+            ASSERT_EQ(messages.entries().size(), 2u);
+            EXPECT_EQ(messages.entries()[0].text, LinkChainMessage(path));
+            EXPECT_EQ(messages.entries()[1].text, LinkChainMessage(path));
+            if (c.links > 0)
+                EXPECT_EQ(filetest::readBytes(end), "old\r\n");
+        }
+    }
+    EXPECT_EQ(LinkChainMessage(QStringLiteral("/data/growth.lms")),
+              QStringLiteral("File /data/growth.lms lies behind a chain of links that is too long or loops."));
+}

@@ -2,6 +2,7 @@
 // holds after a first fit, a refit, and a fit the library refuses.
 
 #include "model/fit_outcome.h"
+#include "model/fit_run.h"
 
 #include "model/age_power.h"
 
@@ -19,14 +20,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <limits>
 #include <random>
 #include <string>
@@ -179,6 +187,48 @@ TEST_F(FitOutcomeTest, EveryRoadThatFitsSaysWhenTheLibraryCannotWriteItsFiles)
     const FitOutcome good = RunLoopFit(*state, folder.path(), status, {0, 3, 5, 3}, false, recorded);
     EXPECT_EQ(good.end, FitEnd::Fitted);
     EXPECT_TRUE(good.message.isEmpty());
+}
+
+TEST_F(FitOutcomeTest, APipeAtANameOfTheFitsFilesHoldsNothingUp)
+{
+    // A pipe named "hat.txt.part" in the program's folder held the Fit button in the
+    // library's open for ever. The fit runs on a thread of its own here, so that a test
+    // of a fit that still waits drains the pipe and fails instead of hanging. The check of
+    // whether the library can write its files, made after a failed fit, never waits on a
+    // pipe at "monitor" either.
+    using namespace std::chrono_literals;
+    constexpr auto Allowed = 20s;  // a fit of 300 records takes well under a second
+    const auto drainedIfWaiting = [&](const QString& name, std::future<void>& task) {
+        if (task.wait_for(Allowed) == std::future_status::ready)
+            return false;
+        const QByteArray path = QFile::encodeName(QDir(folder.path()).filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        std::array<char, 4096> bytes{};
+        while (task.wait_for(5ms) != std::future_status::ready) {
+            if (fd >= 0 && ::read(fd, bytes.data(), bytes.size()) <= 0)
+                continue;  // nothing written yet
+        }
+        if (fd >= 0)
+            ::close(fd);
+        return true;
+    };
+    const QString part = QStringLiteral("hat.txt.part");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(folder.path()).filePath(part)).constData(), 0600), 0);
+    FitOutcome outcome;
+    std::future<void> fitting = std::async(std::launch::async, [&] { outcome = fit(); });
+    EXPECT_FALSE(drainedIfWaiting(part, fitting)) << "the fit waited on the pipe";
+    EXPECT_EQ(outcome.end, FitEnd::Fitted);
+    EXPECT_TRUE(outcome.message.isEmpty());
+    EXPECT_TRUE(QFileInfo(QDir(folder.path()).filePath(QStringLiteral("hat.txt"))).isFile());
+
+    const QString monitor = QStringLiteral("monitor");
+    ASSERT_TRUE(QFile::remove(QDir(folder.path()).filePath(monitor)));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(folder.path()).filePath(monitor)).constData(), 0600), 0);
+    bool writable = false;
+    std::future<void> probing =
+        std::async(std::launch::async, [&] { writable = FitFilesWritable(folder.path()); });
+    EXPECT_FALSE(drainedIfWaiting(monitor, probing)) << "the check waited on the pipe";
+    EXPECT_TRUE(writable);
 }
 
 TEST_F(FitOutcomeTest, AFitTheLibraryCannotRecordFailsWithItsMessageAndOpensNothing)

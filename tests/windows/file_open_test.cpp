@@ -3,6 +3,7 @@
 
 #include "desktop_fixture.h"
 
+#include "data/file_text.h"
 #include "data/sample_data_set.h"
 #include "data/text_reader.h"
 
@@ -216,6 +217,22 @@ TEST_F(FileOpen, CancelAtEveryStepLeavesTheDataSetLoaded)
     EXPECT_EQ(messages.texts().back(),
               QStringLiteral("File ") + QDir(folder).filePath(QStringLiteral("gone.txt"))
                   + QStringLiteral(" does not exist."));
+
+    // A System File behind 41 links, one more than the system follows: said to be so,
+    // where it used to be said not to exist.
+    const QString chain = QDir(folder).filePath(QStringLiteral("chain.lms"));
+    const QString end = write(QStringLiteral("end.lms"), "not read\r\n");
+    for (int i = 0; i <= MaxLinkHops; ++i) {
+        const QString from = i == 0 ? chain : QDir(folder).filePath(QStringLiteral("hop%1").arg(i));
+        const QString to = i == MaxLinkHops ? end : QDir(folder).filePath(QStringLiteral("hop%1").arg(i + 1));
+        ASSERT_EQ(::symlink(QFile::encodeName(to).constData(), QFile::encodeName(from).constData()), 0);
+    }
+    messages.script({Answer::Ok});
+    fileDialogs.script(chain);
+    main->mnuFileItem[1]->trigger();
+    expectFirstKept();
+    EXPECT_EQ(messages.texts().back(), QStringLiteral("File ") + chain
+                                           + QStringLiteral(" lies behind a chain of links that is too long or loops."));
 
     // And then a real one replaces it.
     messages.script({Answer::Ok});

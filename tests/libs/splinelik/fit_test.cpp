@@ -9,12 +9,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <numeric>
 #include <random>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace splinelik::test;
 using testing::AnyOf;
@@ -512,4 +522,84 @@ TEST(FitAgeScale, XgHoldsTheAgesAfterPowerAndStretchedFits)
     EXPECT_NE(copyOf(xt), ages);
     EXPECT_NEAR(xt[0], ages[0], 1e-12);
     EXPECT_NEAR(xt[ng - 1], ages[ng - 1], 1e-9);
+}
+
+namespace {
+
+// Drains the pipe at name until stop is set, so that a fit waiting in its open or its
+// writes on the pipe goes on and the test ends instead of hanging.
+void drainPipe(const std::filesystem::path& name, const std::atomic<bool>& stop)
+{
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    std::array<char, 4096> bytes{};
+    while (!stop) {
+        if (fd < 0 || ::read(fd, bytes.data(), bytes.size()) <= 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool isPlainFile(const std::filesystem::path& name)
+{
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(name));
+}
+
+}  // namespace
+
+TEST(FitFiles, APipeAtAnyNameOfTheFitsFilesIsNeitherOpenedNorWaitedOn)
+{
+    // A pipe named "hat.txt.part" (or "monitor") in the current folder: the fit used to
+    // open it to write and wait in that open until something read the pipe, for ever;
+    // the program's main thread with it. Now the fit returns at once with its files as
+    // plain files, and no pipe is left at any of the names.
+    using namespace std::chrono_literals;
+    // Far more than the fit of 500 records needs, far less than a hang.
+    constexpr auto Allowed = 20s;
+    const LmsData d = simulate(500, 0.1, 131, referenceCurves());
+    for (const char* name : {"hat.txt.part", "hat.txt", "monitor.part", "monitor"}) {
+        SCOPED_TRACE(name);
+        ScopedTempDir dir;
+        ASSERT_EQ(::mkfifo(name, 0600), 0);
+        FitRun r;
+        r.prepare(d);
+        auto fit = std::async(std::launch::async, [&] { r.fit(d); });
+        const bool returned = fit.wait_for(Allowed) == std::future_status::ready;
+        if (!returned) {
+            std::atomic<bool> stop{false};
+            std::thread rescue(drainPipe, dir.path() / name, std::cref(stop));
+            fit.wait();
+            stop = true;
+            rescue.join();
+        }
+        EXPECT_TRUE(returned) << "the fit waited on the pipe";
+        EXPECT_EQ(r.ifault, 0);
+        // Read only as plain files: a pipe left at a name would hold the test's own read.
+        ASSERT_TRUE(isPlainFile("monitor"));
+        ASSERT_TRUE(isPlainFile("hat.txt"));
+        EXPECT_EQ(readFile("monitor").size(), 52u);
+        EXPECT_EQ(readFile("hat.txt").size(), 114u * static_cast<std::size_t>(r.ng));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("hat.txt.part")));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("monitor.part")));
+    }
+}
+
+TEST(FitFiles, ALinkAtTheFitsNamesIsReplacedNotWrittenThrough)
+{
+    // "monitor" and "hat.txt" are the fit's own scratch files: a link left at either
+    // name is replaced by the new file, and the file it pointed to keeps its bytes (the
+    // fit used to empty it and write its record into it).
+    ScopedTempDir dir;
+    const LmsData d = simulate(500, 0.1, 137, referenceCurves());
+    std::ofstream("kept.txt") << "the user's own file";
+    std::filesystem::create_symlink("kept.txt", "monitor");
+    std::filesystem::create_symlink("kept.txt", "hat.txt");
+    FitRun r;
+    r.prepare(d);
+    r.fit(d);
+    EXPECT_EQ(r.ifault, 0);
+    EXPECT_EQ(readFile("kept.txt"), "the user's own file");
+    EXPECT_TRUE(isPlainFile("monitor"));
+    EXPECT_TRUE(isPlainFile("hat.txt"));
+    EXPECT_EQ(readFile("monitor").size(), 52u);
 }

@@ -1,0 +1,107 @@
+#include "wholefile.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace splinelik {
+
+namespace {
+
+constexpr const char* PartSuffix = ".part";
+
+// A fresh plain file at name, open for writing, or -1. O_EXCL creates it or fails, so
+// nothing that was there is ever opened: no pipe is waited on, no link followed.
+int createFresh(const char* name)
+{
+    removeFile(name);
+    const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat s {};
+    if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+bool removeFile(const char* name)
+{
+    return ::unlink(name) == 0 || errno == ENOENT;
+}
+
+WholeFile::Buffer::Buffer(int fd) : fd_(fd)
+{
+    setp(bytes_.data(), bytes_.data() + bytes_.size());
+}
+
+bool WholeFile::Buffer::writeOut()
+{
+    const char* at = pbase();
+    std::size_t left = static_cast<std::size_t>(pptr() - pbase());
+    setp(bytes_.data(), bytes_.data() + bytes_.size());
+    if (fd_ < 0)
+        return left == 0;
+    while (left > 0) {
+        const ssize_t n = ::write(fd_, at, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        at += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+WholeFile::Buffer::int_type WholeFile::Buffer::overflow(int_type c)
+{
+    if (!writeOut())
+        return traits_type::eof();
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+        return traits_type::not_eof(c);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
+}
+
+int WholeFile::Buffer::sync() { return writeOut() ? 0 : -1; }
+
+WholeFile::WholeFile(const char* name)
+    : name_(name), part_(std::string(name) + PartSuffix), fd_(createFresh(part_.c_str())), created_(fd_ >= 0),
+      buffer_(fd_), stream_(&buffer_)
+{
+    if (!created_)
+        stream_.setstate(std::ios::badbit);
+}
+
+WholeFile::~WholeFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (created_ && !placed_)
+        removeFile(part_.c_str());
+}
+
+bool WholeFile::putInPlace()
+{
+    if (fd_ < 0)
+        return false;
+    stream_.flush();
+    const bool written = stream_.good();
+    const int fd = fd_;
+    fd_ = -1;
+    // No fsync: the files say how the last fit went, and a crash loses that fit anyway;
+    // the rename alone keeps a reader from ever seeing a part of one.
+    const bool closed = ::close(fd) == 0;
+    placed_ = written && closed && std::rename(part_.c_str(), name_.c_str()) == 0;
+    return placed_;
+}
+
+}  // namespace splinelik
