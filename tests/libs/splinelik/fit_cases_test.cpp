@@ -116,6 +116,9 @@ TEST(FitCases, EachHardCaseKeepsItsStatusOnCurvesItsDataAllow)
         IterationReport report;
         r.fitDirect(d, report);
         EXPECT_EQ(r.ifault, c.status);
+        // Every road here takes steps that move M or S, so the report of the road that
+        // stands records a change (a check of nothing recorded would pass on zeros).
+        EXPECT_GT(report.largestStepChange, 0.0) << "the largest change of M or S by a step";
         EXPECT_LE(report.largestStepChange, std::log(MaxChangePerStep)) << "the largest change of M or S by a step";
         if (r.ifault != c.status || (c.status != 0 && c.status != 4))
             continue;
@@ -132,17 +135,19 @@ TEST(FitCases, EachHardCaseKeepsItsStatusOnCurvesItsDataAllow)
     }
 }
 
-TEST(FitCases, AChangedModelFittedFromTheLastCurvesEndsWhereANewStartEnds)
+TEST(FitCases, AChangedModelFittedFromTheLastCurvesEndsOnTheCarefulRoadWhereANewStartEnds)
 {
     // The program fits a changed model from the curves the last fit left (ISTART 0).
     // runaway_38 left at the outer limit at 2/4/2, then 1/4/3 with log links: the start
     // is no curve set of the new model (its L is not constant), so no step is judged
     // against it, and its backfittings diverge far from it. A step whose backfitting
     // diverged and whose log-likelihood fell by more than 1 per unit of weight from such a
-    // start has run away and is halved back: the fit falls to a penalised log-likelihood
-    // near -2.7 million before it climbs, and converges where the model converges from new
-    // starting curves. Without that it fell to -28 billion and was still climbing at the
-    // outer limit.
+    // start has run away and is halved back, on both roads. The long steps fall to a
+    // penalised log-likelihood near -3.1 million and are still climbing at the outer
+    // limit; the careful steps, made again from the same curves, fall to near -2.7
+    // million, converge where the model converges from new starting curves, and stand.
+    // Without the halving back the careful steps fell to -28 billion, and neither road
+    // converged.
     ScopedTempDir dir;
     const LmsData d = readRoundedCaseFile("runaway_38.txt");
     const std::array<double, 4> model{0, 1, 4, 3};
@@ -161,7 +166,47 @@ TEST(FitCases, AChangedModelFittedFromTheLastCurvesEndsWhereANewStartEnds)
     ASSERT_EQ(r.istart, 0);
     r.edf = model;
     r.ilink = {0, 0, 1, 1};
-    r.fit(d);
+    IterationReport report;
+    r.fitDirect(d, report);
     EXPECT_EQ(r.ifault, 0);
+    EXPECT_TRUE(report.carefulRoad);
     EXPECT_NEAR(penalisedDeviance(r, d), penalisedDeviance(fresh, d), 0.1);
+}
+
+TEST(FitCases, AChangedModelWhoseLongStepsTurnMOrSNonPositiveEndsAsTheCarefulStepsEnd)
+{
+    // overshoot_30 (set 156 of the sweep with seed 2002) left at the outer limit at 4/7/4
+    // with identity links, then 2/4/2 from its curves: the long steps take M or S to 0 or
+    // below (16), and their retry from the log-normal start fails (999), so the 16
+    // stands on their road. Made again with the careful steps from the same curves, the
+    // fit converges where a fit of the careful steps alone ends, and where the model
+    // converges from new starting curves.
+    ScopedTempDir dir;
+    const LmsData d = readRoundedCaseFile("overshoot_30.txt");
+    const std::array<double, 4> model{0, 2, 4, 2};
+    FitRun fresh;
+    fresh.prepare(d);
+    fresh.edf = model;
+    fresh.fit(d);
+    ASSERT_EQ(fresh.ifault, 0);
+
+    const auto fromTheLastCurves = [&](FitRun::Road road) {
+        FitRun r;
+        r.prepare(d);
+        r.edf = {0, 4, 7, 4};
+        r.fit(d);
+        EXPECT_EQ(r.ifault, 4);
+        EXPECT_EQ(r.istart, 0);
+        r.edf = model;
+        IterationReport report;
+        r.fitAlong(d, report, road);
+        return r;
+    };
+    ASSERT_EQ(fromTheLastCurves(FitRun::Road::LongAlone).ifault, 16);
+    const FitRun careful = fromTheLastCurves(FitRun::Road::CarefulAlone);
+    ASSERT_EQ(careful.ifault, 0);
+    const FitRun whole = fromTheLastCurves(FitRun::Road::Whole);
+    EXPECT_EQ(whole.ifault, 0);
+    EXPECT_EQ(penalisedDeviance(whole, d), penalisedDeviance(careful, d));
+    EXPECT_NEAR(penalisedDeviance(whole, d), penalisedDeviance(fresh, d), 0.1);
 }
