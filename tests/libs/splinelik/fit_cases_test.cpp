@@ -210,3 +210,38 @@ TEST(FitCases, AChangedModelWhoseLongStepsTurnMOrSNonPositiveEndsAsTheCarefulSte
     EXPECT_EQ(penalisedDeviance(whole, d), penalisedDeviance(careful, d));
     EXPECT_NEAR(penalisedDeviance(whole, d), penalisedDeviance(fresh, d), 0.1);
 }
+
+TEST(FitCases, AChangedModelFromTheCurvesOfARougherOneConvergesWhereANewStartEnds)
+{
+    // outlier_32 fitted at 5/9/5 or 6/10/6 with identity links, then at 1/3/1 with log
+    // links from the curves that fit left: the start is no curve set of the new model
+    // (its L is not constant) and rougher than any of it, and the backfittings of the
+    // first steps diverge. Smoothing the rough curves, such a step lowers the
+    // log-likelihood, but by less than 1 per unit of weight, the fall by which a step has
+    // run away from its start: it is not halved back, and the fit converges where the
+    // model converges from new starting curves. Taken for runaways at a hundredth of that
+    // fall, the steps were halved back toward the rough start and the fit ended at the
+    // outer limit, 479 and 4 above.
+    ScopedTempDir dir;
+    const LmsData d = readRoundedCaseFile("outlier_32.txt");
+    const std::array<double, 4> model{0, 1, 3, 1};
+    FitRun fresh;
+    fresh.prepare(d);
+    fresh.edf = model;
+    fresh.ilink = {0, 0, 1, 1};
+    fresh.fit(d);
+    ASSERT_EQ(fresh.ifault, 0);
+    for (const std::array<double, 4> rougher : {std::array<double, 4>{0, 5, 9, 5}, std::array<double, 4>{0, 6, 10, 6}}) {
+        SCOPED_TRACE(testing::PrintToString(rougher));
+        FitRun r;
+        r.prepare(d);
+        r.edf = rougher;
+        r.fit(d);
+        ASSERT_EQ(r.istart, 0);
+        r.edf = model;
+        r.ilink = {0, 0, 1, 1};
+        r.fit(d);
+        EXPECT_EQ(r.ifault, 0);
+        EXPECT_NEAR(penalisedDeviance(r, d), penalisedDeviance(fresh, d), 0.1);
+    }
+}
