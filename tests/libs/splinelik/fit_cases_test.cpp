@@ -59,6 +59,27 @@ DataBounds boundsOf(const LmsData& d)
     return b;
 }
 
+// A fit from new starting curves, as the program makes the first fit of a set; M and S
+// on the log scale when link is 1. A changed model is then fitted from the curves it
+// left (ISTART 0 after a fit that returns curves).
+FitRun newStart(const LmsData& d, const std::array<double, 4>& edf, std::int32_t link)
+{
+    FitRun r;
+    r.prepare(d);
+    r.edf = edf;
+    r.ilink = {0, 0, link, link};
+    r.fit(d);
+    return r;
+}
+
+// The curves of `r` fitted again at `edf` and link, as the program fits a changed model.
+void changeModel(FitRun& r, const std::array<double, 4>& edf, std::int32_t link)
+{
+    EXPECT_EQ(r.istart, 0) << "the fit before returned curves";
+    r.edf = edf;
+    r.ilink = {0, 0, link, link};
+}
+
 struct HardCase {
     const char* name;
     const char* file;
@@ -135,42 +156,52 @@ TEST(FitCases, EachHardCaseKeepsItsStatusOnCurvesItsDataAllow)
     }
 }
 
-TEST(FitCases, AChangedModelFittedFromTheLastCurvesEndsOnTheCarefulRoadWhereANewStartEnds)
+TEST(FitCases, AChangedModelFittedFromTheLastCurvesConvergesWhereANewStartEnds)
 {
-    // The program fits a changed model from the curves the last fit left (ISTART 0).
-    // runaway_38 left at the outer limit at 2/4/2, then 1/4/3 with log links: the start
-    // is no curve set of the new model (its L is not constant), so no step is judged
-    // against it, and its backfittings diverge far from it. A step whose backfitting
-    // diverged and whose log-likelihood fell by more than 1 per unit of weight from such a
-    // start has run away and is halved back, on both roads. The long steps fall to a
-    // penalised log-likelihood near -3.1 million and are still climbing at the outer
-    // limit; the careful steps, made again from the same curves, fall to near -2.7
-    // million, converge where the model converges from new starting curves, and stand.
-    // Without the halving back the careful steps fell to -28 billion, and neither road
-    // converged.
+    // The program fits a changed model from the curves the last fit left (ISTART 0), here
+    // a fit left at the outer limit. The start is no curve set of the new model (its L is
+    // not constant), so no step is judged against it, and the backfittings of the first
+    // steps diverge. A step whose backfitting diverged and whose log-likelihood fell by
+    // more than 1 per unit of weight from such a start has run away and is halved back,
+    // on either road. Each fit converges where the model converges from new starting
+    // curves.
+    // - runaway_38 left at 2/4/2, then 1/4/3 with log links: the long steps fall to a
+    //   penalised log-likelihood near -3.1 million and are still climbing at the outer
+    //   limit; the careful steps, made again from the same curves, fall to near -2.7
+    //   million, converge, and stand. Without the halving back the careful steps fell to
+    //   -28 billion, and neither road converged.
+    // - outlier_32 left at 5/9/5 or 6/10/6, then 1/3/1 with log links: the start is
+    //   rougher than any curve set of the model; smoothing it, a step lowers the
+    //   log-likelihood, but by less than 1 per unit of weight, and is not halved back: the
+    //   long steps converge. Taken for runaways at a hundredth of that fall, the steps
+    //   were halved back toward the rough start and the fit ended at the outer limit, 479
+    //   and 4 above.
     ScopedTempDir dir;
-    const LmsData d = readRoundedCaseFile("runaway_38.txt");
-    const std::array<double, 4> model{0, 1, 4, 3};
-    FitRun fresh;
-    fresh.prepare(d);
-    fresh.edf = model;
-    fresh.ilink = {0, 0, 1, 1};
-    fresh.fit(d);
-    ASSERT_EQ(fresh.ifault, 0);
+    const struct {
+        const char* name;
+        const char* file;
+        std::array<double, 4> before, model;
+        bool carefulStands;
+    } cases[] = {
+        {"runaway_38 2/4/2 identity, then 1/4/3 log", "runaway_38.txt", {0, 2, 4, 2}, {0, 1, 4, 3}, true},
+        {"outlier_32 5/9/5 identity, then 1/3/1 log", "outlier_32.txt", {0, 5, 9, 5}, {0, 1, 3, 1}, false},
+        {"outlier_32 6/10/6 identity, then 1/3/1 log", "outlier_32.txt", {0, 6, 10, 6}, {0, 1, 3, 1}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LmsData d = readRoundedCaseFile(c.file);
+        const FitRun fresh = newStart(d, c.model, 1);
+        ASSERT_EQ(fresh.ifault, 0);
 
-    FitRun r;
-    r.prepare(d);
-    r.edf = {0, 2, 4, 2};
-    r.fit(d);
-    ASSERT_EQ(r.ifault, 4);
-    ASSERT_EQ(r.istart, 0);
-    r.edf = model;
-    r.ilink = {0, 0, 1, 1};
-    IterationReport report;
-    r.fitDirect(d, report);
-    EXPECT_EQ(r.ifault, 0);
-    EXPECT_TRUE(report.carefulRoad);
-    EXPECT_NEAR(penalisedDeviance(r, d), penalisedDeviance(fresh, d), 0.1);
+        FitRun r = newStart(d, c.before, 0);
+        ASSERT_EQ(r.ifault, 4);
+        changeModel(r, c.model, 1);
+        IterationReport report;
+        r.fitDirect(d, report);
+        EXPECT_EQ(r.ifault, 0);
+        EXPECT_EQ(report.carefulRoad, c.carefulStands);
+        EXPECT_NEAR(penalisedDeviance(r, d), penalisedDeviance(fresh, d), 0.1);
+    }
 }
 
 TEST(FitCases, AChangedModelWhoseLongStepsTurnMOrSNonPositiveEndsAsTheCarefulStepsEnd)
@@ -184,20 +215,13 @@ TEST(FitCases, AChangedModelWhoseLongStepsTurnMOrSNonPositiveEndsAsTheCarefulSte
     ScopedTempDir dir;
     const LmsData d = readRoundedCaseFile("overshoot_30.txt");
     const std::array<double, 4> model{0, 2, 4, 2};
-    FitRun fresh;
-    fresh.prepare(d);
-    fresh.edf = model;
-    fresh.fit(d);
+    const FitRun fresh = newStart(d, model, 0);
     ASSERT_EQ(fresh.ifault, 0);
 
     const auto fromTheLastCurves = [&](FitRun::Road road) {
-        FitRun r;
-        r.prepare(d);
-        r.edf = {0, 4, 7, 4};
-        r.fit(d);
+        FitRun r = newStart(d, {0, 4, 7, 4}, 0);
         EXPECT_EQ(r.ifault, 4);
-        EXPECT_EQ(r.istart, 0);
-        r.edf = model;
+        changeModel(r, model, 0);
         IterationReport report;
         r.fitAlong(d, report, road);
         return r;
@@ -209,39 +233,4 @@ TEST(FitCases, AChangedModelWhoseLongStepsTurnMOrSNonPositiveEndsAsTheCarefulSte
     EXPECT_EQ(whole.ifault, 0);
     EXPECT_EQ(penalisedDeviance(whole, d), penalisedDeviance(careful, d));
     EXPECT_NEAR(penalisedDeviance(whole, d), penalisedDeviance(fresh, d), 0.1);
-}
-
-TEST(FitCases, AChangedModelFromTheCurvesOfARougherOneConvergesWhereANewStartEnds)
-{
-    // outlier_32 fitted at 5/9/5 or 6/10/6 with identity links, then at 1/3/1 with log
-    // links from the curves that fit left: the start is no curve set of the new model
-    // (its L is not constant) and rougher than any of it, and the backfittings of the
-    // first steps diverge. Smoothing the rough curves, such a step lowers the
-    // log-likelihood, but by less than 1 per unit of weight, the fall by which a step has
-    // run away from its start: it is not halved back, and the fit converges where the
-    // model converges from new starting curves. Taken for runaways at a hundredth of that
-    // fall, the steps were halved back toward the rough start and the fit ended at the
-    // outer limit, 479 and 4 above.
-    ScopedTempDir dir;
-    const LmsData d = readRoundedCaseFile("outlier_32.txt");
-    const std::array<double, 4> model{0, 1, 3, 1};
-    FitRun fresh;
-    fresh.prepare(d);
-    fresh.edf = model;
-    fresh.ilink = {0, 0, 1, 1};
-    fresh.fit(d);
-    ASSERT_EQ(fresh.ifault, 0);
-    for (const std::array<double, 4> rougher : {std::array<double, 4>{0, 5, 9, 5}, std::array<double, 4>{0, 6, 10, 6}}) {
-        SCOPED_TRACE(testing::PrintToString(rougher));
-        FitRun r;
-        r.prepare(d);
-        r.edf = rougher;
-        r.fit(d);
-        ASSERT_EQ(r.istart, 0);
-        r.edf = model;
-        r.ilink = {0, 0, 1, 1};
-        r.fit(d);
-        EXPECT_EQ(r.ifault, 0);
-        EXPECT_NEAR(penalisedDeviance(r, d), penalisedDeviance(fresh, d), 0.1);
-    }
 }
