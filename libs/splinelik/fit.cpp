@@ -185,7 +185,7 @@ public:
         // careful result stands when it is a better outcome, or, both ending at the outer
         // limit, the higher penalised log-likelihood: a fit left unconverged is never
         // further from its maximum than the careful steps would have left it.
-        if (entry && ageScaleBuilt && a_.ifault != 0 && ctl_.stepRules == StepRules::Long)
+        if (entry && ageScaleBuilt && a_.ifault != 0 && ctl_.stepRules == StepRules::Long && a_.carefulAfterLong)
             report_.carefulRoad = carefully(*entry);
 
         report_.attempts = attempts_;

@@ -59,6 +59,7 @@ struct FitArguments {
     bool observedInformation = true;    // off only in tests, to show what it buys
     bool continueFromNearLine = true;   // off only in tests, to show the road without it
     StepRules stepRules = StepRules::Long;  // Careful only in tests: the careful road alone
+    bool carefulAfterLong = true;       // off only in tests, to show the long road alone
     IterationReport* report = nullptr;  // when given: what the road went through
 };
 

@@ -59,6 +59,27 @@ DataBounds boundsOf(const LmsData& d)
     return b;
 }
 
+// A fit from new starting curves, as the program makes the first fit of a set; M and S
+// on the log scale when link is 1. A changed model is then fitted from the curves it
+// left (ISTART 0 after a fit that returns curves).
+FitRun newStart(const LmsData& d, const std::array<double, 4>& edf, std::int32_t link)
+{
+    FitRun r;
+    r.prepare(d);
+    r.edf = edf;
+    r.ilink = {0, 0, link, link};
+    r.fit(d);
+    return r;
+}
+
+// The curves of `r` fitted again at `edf` and link, as the program fits a changed model.
+void changeModel(FitRun& r, const std::array<double, 4>& edf, std::int32_t link)
+{
+    EXPECT_EQ(r.istart, 0) << "the fit before returned curves";
+    r.edf = edf;
+    r.ilink = {0, 0, link, link};
+}
+
 struct HardCase {
     const char* name;
     const char* file;
@@ -116,6 +137,9 @@ TEST(FitCases, EachHardCaseKeepsItsStatusOnCurvesItsDataAllow)
         IterationReport report;
         r.fitDirect(d, report);
         EXPECT_EQ(r.ifault, c.status);
+        // Every road here takes steps that move M or S, so the report of the road that
+        // stands records a change (a check of nothing recorded would pass on zeros).
+        EXPECT_GT(report.largestStepChange, 0.0) << "the largest change of M or S by a step";
         EXPECT_LE(report.largestStepChange, std::log(MaxChangePerStep)) << "the largest change of M or S by a step";
         if (r.ifault != c.status || (c.status != 0 && c.status != 4))
             continue;
@@ -132,36 +156,81 @@ TEST(FitCases, EachHardCaseKeepsItsStatusOnCurvesItsDataAllow)
     }
 }
 
-TEST(FitCases, AChangedModelFittedFromTheLastCurvesEndsWhereANewStartEnds)
+TEST(FitCases, AChangedModelFittedFromTheLastCurvesConvergesWhereANewStartEnds)
 {
-    // The program fits a changed model from the curves the last fit left (ISTART 0).
-    // runaway_38 left at the outer limit at 2/4/2, then 1/4/3 with log links: the start
-    // is no curve set of the new model (its L is not constant), so no step is judged
-    // against it, and its backfittings diverge far from it. A step whose backfitting
-    // diverged and whose log-likelihood fell by more than 1 per unit of weight from such a
-    // start has run away and is halved back: the fit falls to a penalised log-likelihood
-    // near -2.7 million before it climbs, and converges where the model converges from new
-    // starting curves. Without that it fell to -28 billion and was still climbing at the
-    // outer limit.
+    // The program fits a changed model from the curves the last fit left (ISTART 0), here
+    // a fit left at the outer limit. The start is no curve set of the new model (its L is
+    // not constant), so no step is judged against it, and the backfittings of the first
+    // steps diverge. A step whose backfitting diverged and whose log-likelihood fell by
+    // more than 1 per unit of weight from such a start has run away and is halved back,
+    // on either road. Each fit converges where the model converges from new starting
+    // curves.
+    // - runaway_38 left at 2/4/2, then 1/4/3 with log links: the long steps fall to a
+    //   penalised log-likelihood near -3.1 million and are still climbing at the outer
+    //   limit; the careful steps, made again from the same curves, fall to near -2.7
+    //   million, converge, and stand. Without the halving back the careful steps fell to
+    //   -28 billion, and neither road converged.
+    // - outlier_32 left at 5/9/5 or 6/10/6, then 1/3/1 with log links: the start is
+    //   rougher than any curve set of the model; smoothing it, a step lowers the
+    //   log-likelihood, but by less than 1 per unit of weight, and is not halved back: the
+    //   long steps converge. Taken for runaways at a hundredth of that fall, the steps
+    //   were halved back toward the rough start and the fit ended at the outer limit, 479
+    //   and 4 above.
     ScopedTempDir dir;
-    const LmsData d = readRoundedCaseFile("runaway_38.txt");
-    const std::array<double, 4> model{0, 1, 4, 3};
-    FitRun fresh;
-    fresh.prepare(d);
-    fresh.edf = model;
-    fresh.ilink = {0, 0, 1, 1};
-    fresh.fit(d);
+    const struct {
+        const char* name;
+        const char* file;
+        std::array<double, 4> before, model;
+        bool carefulStands;
+    } cases[] = {
+        {"runaway_38 2/4/2 identity, then 1/4/3 log", "runaway_38.txt", {0, 2, 4, 2}, {0, 1, 4, 3}, true},
+        {"outlier_32 5/9/5 identity, then 1/3/1 log", "outlier_32.txt", {0, 5, 9, 5}, {0, 1, 3, 1}, false},
+        {"outlier_32 6/10/6 identity, then 1/3/1 log", "outlier_32.txt", {0, 6, 10, 6}, {0, 1, 3, 1}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LmsData d = readRoundedCaseFile(c.file);
+        const FitRun fresh = newStart(d, c.model, 1);
+        ASSERT_EQ(fresh.ifault, 0);
+
+        FitRun r = newStart(d, c.before, 0);
+        ASSERT_EQ(r.ifault, 4);
+        changeModel(r, c.model, 1);
+        IterationReport report;
+        r.fitDirect(d, report);
+        EXPECT_EQ(r.ifault, 0);
+        EXPECT_EQ(report.carefulRoad, c.carefulStands);
+        EXPECT_NEAR(penalisedDeviance(r, d), penalisedDeviance(fresh, d), 0.1);
+    }
+}
+
+TEST(FitCases, AChangedModelWhoseLongStepsTurnMOrSNonPositiveEndsAsTheCarefulStepsEnd)
+{
+    // overshoot_30 (set 156 of the sweep with seed 2002) left at the outer limit at 4/7/4
+    // with identity links, then 2/4/2 from its curves: the long steps take M or S to 0 or
+    // below (16), and their retry from the log-normal start fails (999), so the 16
+    // stands on their road. Made again with the careful steps from the same curves, the
+    // fit converges where a fit of the careful steps alone ends, and where the model
+    // converges from new starting curves.
+    ScopedTempDir dir;
+    const LmsData d = readRoundedCaseFile("overshoot_30.txt");
+    const std::array<double, 4> model{0, 2, 4, 2};
+    const FitRun fresh = newStart(d, model, 0);
     ASSERT_EQ(fresh.ifault, 0);
 
-    FitRun r;
-    r.prepare(d);
-    r.edf = {0, 2, 4, 2};
-    r.fit(d);
-    ASSERT_EQ(r.ifault, 4);
-    ASSERT_EQ(r.istart, 0);
-    r.edf = model;
-    r.ilink = {0, 0, 1, 1};
-    r.fit(d);
-    EXPECT_EQ(r.ifault, 0);
-    EXPECT_NEAR(penalisedDeviance(r, d), penalisedDeviance(fresh, d), 0.1);
+    const auto fromTheLastCurves = [&](FitRun::Road road) {
+        FitRun r = newStart(d, {0, 4, 7, 4}, 0);
+        EXPECT_EQ(r.ifault, 4);
+        changeModel(r, model, 0);
+        IterationReport report;
+        r.fitAlong(d, report, road);
+        return r;
+    };
+    ASSERT_EQ(fromTheLastCurves(FitRun::Road::LongAlone).ifault, 16);
+    const FitRun careful = fromTheLastCurves(FitRun::Road::CarefulAlone);
+    ASSERT_EQ(careful.ifault, 0);
+    const FitRun whole = fromTheLastCurves(FitRun::Road::Whole);
+    EXPECT_EQ(whole.ifault, 0);
+    EXPECT_EQ(penalisedDeviance(whole, d), penalisedDeviance(careful, d));
+    EXPECT_NEAR(penalisedDeviance(whole, d), penalisedDeviance(fresh, d), 0.1);
 }

@@ -13,6 +13,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -436,4 +437,66 @@ TEST(FitConvergence, AMaximumTheCarefulStepsReachIsNotReportedAsFailed)
     ASSERT_EQ(r.ifault, 0);
     EXPECT_NEAR(penalisedDeviance(r, d), 277.15, 0.05);
     expectStaysPut(r, d, {0, 4, 7, 4});
+}
+
+TEST(FitConvergence, TheCarefulRoadStandsWhereItEndsBetterAndNeverTakesAStepOnPastItsEnd)
+{
+    // Where the long steps do not converge, the fit is made again with the careful steps
+    // and the better result stands: the fit ends no worse than either road alone. The
+    // long steps take a step that creeps along a flat direction on past its end; the
+    // careful ones never do: their own report counts no such step, alone or where they
+    // stand. Each set is fitted as the program fits it.
+    // - wanders_49155 at 3/5/3 with the default 20 cycles: both roads end at the outer
+    //   limit, the long steps (six of them taken on past their end) at a penalised
+    //   deviance of 251,657.7, the careful ones at 259,050.7; the long steps stand.
+    // - overshoot_30 at 4/7/4: the long steps fail (999), the careful ones end at the
+    //   outer limit and stand.
+    // - outlier_32 at 4/7/4 and overshoot_30 at 3/5/3: the long steps fail, the careful
+    //   steps converge and stand (taken on past their end, they stood 0.02 higher).
+    ScopedTempDir dir;
+    const struct {
+        const char* name;
+        const char* file;
+        std::array<double, 4> edf;
+        std::int32_t longStatus, carefulStatus;
+    } cases[] = {
+        {"wanders_49155 3/5/3 identity", "wanders_49155.txt", {0, 3, 5, 3}, 4, 4},
+        {"overshoot_30 4/7/4 identity", "overshoot_30.txt", {0, 4, 7, 4}, 999, 4},
+        {"outlier_32 4/7/4 identity", "outlier_32.txt", {0, 4, 7, 4}, 999, 0},
+        {"overshoot_30 3/5/3 identity", "overshoot_30.txt", {0, 3, 5, 3}, 999, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LmsData d = readRoundedCaseFile(c.file);
+        struct Ending {
+            std::int32_t status = 0;
+            double deviance = 0.0;
+            IterationReport report;
+        };
+        const auto fitAlong = [&](FitRun::Road road) {
+            FitRun r;
+            r.prepare(d);
+            r.edf = c.edf;
+            Ending e;
+            r.fitAlong(d, e.report, road);
+            e.status = r.ifault;
+            e.deviance = penalisedDeviance(r, d);
+            return e;
+        };
+        const Ending longAlone = fitAlong(FitRun::Road::LongAlone);
+        const Ending carefulAlone = fitAlong(FitRun::Road::CarefulAlone);
+        const Ending whole = fitAlong(FitRun::Road::Whole);
+        ASSERT_EQ(longAlone.status, c.longStatus);
+        ASSERT_EQ(carefulAlone.status, c.carefulStatus);
+        EXPECT_EQ(whole.status, std::min(c.longStatus, c.carefulStatus));
+        EXPECT_LE(whole.deviance, carefulAlone.deviance) << "the careful steps alone";
+        if (longAlone.status == whole.status) {
+            EXPECT_LE(whole.deviance, longAlone.deviance) << "the long steps alone";
+        }
+        EXPECT_EQ(carefulAlone.report.extensions, 0) << "the careful steps alone";
+        if (whole.report.carefulRoad) {
+            EXPECT_EQ(whole.report.extensions, 0) << "the careful steps where they stand";
+        }
+        EXPECT_EQ(whole.report.carefulRoad, c.longStatus != 4) << "the careful road stands";
+    }
 }

@@ -111,7 +111,7 @@ void FitRun::fit(const LmsData& d)
 }
 
 void FitRun::fitDirect(const LmsData& d, IterationReport& report, bool observedInformation,
-                       bool continueFromNearLine, StepRules stepRules)
+                       bool continueFromNearLine, StepRules stepRules, bool carefulAfterLong)
 {
     const auto count = static_cast<std::size_t>(n);
     std::int32_t* const iwork = work.WorkIntArea.data() + 1;
@@ -137,9 +137,16 @@ void FitRun::fitDirect(const LmsData& d, IterationReport& report, bool observedI
         .observedInformation = observedInformation,
         .continueFromNearLine = continueFromNearLine,
         .stepRules = stepRules,
+        .carefulAfterLong = carefulAfterLong,
         .report = &report,
     };
     LOOPP(obs, blocks, args);
+}
+
+void FitRun::fitAlong(const LmsData& d, IterationReport& report, Road road)
+{
+    fitDirect(d, report, true, true, road == Road::CarefulAlone ? StepRules::Careful : StepRules::Long,
+              road != Road::LongAlone);
 }
 
 std::span<double> FitRun::block(work::Block b, std::int32_t columns)

@@ -66,7 +66,12 @@ struct FitRun {
     // the continuation of a straight-line model from its neighbour, or take the careful
     // steps alone.
     void fitDirect(const LmsData& d, IterationReport& report, bool observedInformation = true,
-                   bool continueFromNearLine = true, StepRules stepRules = StepRules::Long);
+                   bool continueFromNearLine = true, StepRules stepRules = StepRules::Long,
+                   bool carefulAfterLong = true);
+    // The same along one road: the library's whole road (the long steps, then the careful
+    // ones where the long steps leave the fit unconverged), or one of its step rules alone.
+    enum class Road { Whole, LongAlone, CarefulAlone };
+    void fitAlong(const LmsData& d, IterationReport& report, Road road);
 
     std::span<double> block(work::Block b, std::int32_t columns = 1);
     std::span<double> z();
