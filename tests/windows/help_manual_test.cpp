@@ -474,7 +474,7 @@ public:
             ADD_FAILURE() << "The help shows what the program no longer shows:\n  "
                           << m_differences.join(QStringLiteral("\n  ")).toStdString()
                           << "\nWrite the help's pictures and figures again with\n  " << WriteHelpCommand
-                          << "\n(its figures of not-converged fits are those of bench/measurements/not_converged.txt,"
+                          << "\n(its figures of the sweeps are those of bench/measurements/not_converged.txt,"
                              " which bench/sweep_figures writes from the program's sweeps)";
     }
 
@@ -996,18 +996,28 @@ QStringList tableDefects(const QString& html)
     return defects;
 }
 
-// The figures of fits that end "Not converged", as bench/sweep_figures wrote them from
-// the program's sweeps (see that file's head for the command).
+// The figures of fits that end "Not converged", and of converged fits outside their
+// data, as bench/sweep_figures wrote them from the program's sweeps (see that file's
+// head for the command).
 const QString SweepFiguresPath = SourceDir + QStringLiteral("/bench/measurements/not_converged.txt");
 
-TEST(HelpFile, NotConvergedFiguresAreTheMeasuredOnes)
+TEST(HelpFile, SweepFiguresAreTheMeasuredOnes)
 {
     // What the help says of fits that end "Not converged" (how many did, how they ended
-    // given more cycles, how far they were from the converged model) is what the
+    // given more cycles, how far they were from the converged model) and of converged
+    // fits whose curves lie outside their data (how many, by which bound) is what the
     // program's sweeps measured, so that no sentence of it outlives a change of the fit:
     // each figure marked sweep-<name> reads as the measurement file gives <name>, and the
     // help marks no sweep figure that the file does not hold.
     HelpText help;
+    // The section on converged fits that miss their data says how often the sweeps met
+    // one, of the varied sets and of the large ones.
+    const QString misses = help.html().section(QStringLiteral("<h3 id=\"m-misses\">"), 1).section(QStringLiteral("<h3"), 0, 0);
+    for (const char* const id : {"sweep-varied-converged", "sweep-varied-converged-outside",
+                                 "sweep-varied-converged-outside-share", "sweep-varied-converged-outside-median",
+                                 "sweep-varied-converged-outside-s", "sweep-large-converged",
+                                 "sweep-large-converged-outside"})
+        EXPECT_TRUE(misses.contains(QStringLiteral("id=\"%1\"").arg(QLatin1String(id)))) << id;
     QFile file(SweepFiguresPath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << SweepFiguresPath.toStdString();
     QStringList measured;
