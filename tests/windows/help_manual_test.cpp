@@ -559,6 +559,36 @@ QString listed(const QStringList& edfs)
     return edfs.mid(0, 2).join(QStringLiteral(", ")) + QStringLiteral(" and ") + edfs.value(2);
 }
 
+// The folder the help's picture of the Data Type dialog opens the example from, with a
+// name that says nothing of the machine it was drawn on: "LMStavoli" in the temporary
+// folder, made for the drawing and removed after it. Nothing is made when no picture is
+// drawn, and example() is then empty.
+class NeutralExampleFolder {
+public:
+    explicit NeutralExampleFolder(bool wanted)
+    {
+        if (!wanted)
+            return;
+        m_folder = QDir(QDir::tempPath()).filePath(QStringLiteral("LMStavoli"));
+        EXPECT_TRUE(QDir().mkpath(m_folder)) << m_folder.toStdString();
+        m_example = QDir(m_folder).filePath(QStringLiteral("example.txt"));
+        QFile::remove(m_example);
+        EXPECT_TRUE(QFile::copy(ExamplePath, m_example)) << m_example.toStdString();
+    }
+    ~NeutralExampleFolder()
+    {
+        if (!m_folder.isEmpty())
+            QDir(m_folder).removeRecursively();
+    }
+    NeutralExampleFolder(const NeutralExampleFolder&) = delete;
+    NeutralExampleFolder& operator=(const NeutralExampleFolder&) = delete;
+
+    const QString& example() const { return m_example; }
+
+private:
+    QString m_folder, m_example;
+};
+
 class HelpWorkedExample : public ModelFixture {
 protected:
     // Pictures are drawn when they are wanted: to write them into the help, or for a
@@ -638,8 +668,13 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
     start();
     recordHandOver();
     // File > Open of the example beside the program, as the help has it, described as
-    // free format with age in field 1 and weight in field 2.
-    const QString example = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("example.txt"));
+    // free format with age in field 1 and weight in field 2. The Data Type dialog shows
+    // the path of the file it previews: for its picture the example is opened from a
+    // folder of a neutral name, not from the build folder of the machine that drew it.
+    const QString besideProgram = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("example.txt"));
+    ASSERT_EQ(readText(besideProgram), readText(ExamplePath));
+    const NeutralExampleFolder neutral(picturesWanted());
+    const QString example = neutral.example().isEmpty() ? besideProgram : neutral.example();
     ASSERT_EQ(readText(example), readText(ExamplePath));
     fileDialogs.script(example);
     HelpPicture typePicture;
