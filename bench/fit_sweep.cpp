@@ -110,22 +110,19 @@ struct DataBounds {
 
 DataBounds boundsOf(const WorkState& work)
 {
+    // The range of the measurements is the one the starting curves were built on.
     const auto record = [](std::int32_t i) { return static_cast<std::size_t>(i); };
-    DataBounds b{.lowest = work.WorkMeasure[1], .highest = work.WorkMeasure[1]};
-    double weight = 0.0, weightedLogs = 0.0;
+    const auto weight = [&](std::int32_t i) { return work.WorkWeight[record(i)]; };
+    const auto logY = [&](std::int32_t i) { return std::log(work.WorkMeasure[record(i)]); };
+    double total = 0.0, sum = 0.0;
     for (std::int32_t i = 1; i <= work.WorkCount; ++i) {
-        const double y = work.WorkMeasure[record(i)], w = work.WorkWeight[record(i)];
-        b.lowest = std::min(b.lowest, y);
-        b.highest = std::max(b.highest, y);
-        weight += w;
-        weightedLogs += w * std::log(y);
+        total += weight(i);
+        sum += weight(i) * logY(i);
     }
-    const double meanLog = weightedLogs / weight;
     double squares = 0.0;
     for (std::int32_t i = 1; i <= work.WorkCount; ++i)
-        squares += work.WorkWeight[record(i)] * std::pow(std::log(work.WorkMeasure[record(i)]) - meanLog, 2);
-    b.spread = std::sqrt(squares / weight);
-    return b;
+        squares += weight(i) * std::pow(logY(i) - sum / total, 2);
+    return {.lowest = work.WorkMeasureMin, .highest = work.WorkMeasureMax, .spread = std::sqrt(squares / total)};
 }
 
 // With --at-alphas: the smoothing parameters another run ended with, by set, triple and
