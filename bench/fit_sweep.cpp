@@ -17,7 +17,10 @@
 //
 // Each line also holds the fit continued from its own result with its smoothing
 // parameters held (cont_status, cont_pdev: a fit at its maximum does not move), the
-// smoothing parameters it ended with, and the range of its L and S over the ages.
+// smoothing parameters it ended with, the range of its L, S and M over the ages, and
+// what the measurements allow a fit of them (their lowest and highest value and the
+// spread of ln y), so that a fit whose curves lie outside its data is found whatever
+// its status says.
 //
 // The sets come from bench/sweep/sweep_sets.h; each is made from its number and the
 // seed alone, so two builds are compared fit by fit. Every worker fits in a temporary
@@ -87,14 +90,40 @@ const char* endName(FitEnd end)
     return "?";
 }
 
-// After the smoothing parameters, the range of the fitted L and S over the ages; with
-// --long, a fit that ended "Not converged" has six more: the status, cycles and
-// penalised deviance of the same fit given that many cycles, and its centiles' gap
-// from them (centileGap).
+// After the smoothing parameters, the range of the fitted L, S and M over the ages and
+// the data's bounds (DataBounds); with --long, a fit that ended "Not converged" has six
+// more: the status, cycles and penalised deviance of the same fit given that many
+// cycles, and its centiles' gap from them (centileGap).
 constexpr const char* CsvHeader =
     "set,description,n,ng,triple,link,status,end,cycles,edf_l,edf_m,edf_s,pdev,gdev,seconds,cont_status,cont_pdev,"
-    "alpha_l,alpha_m,alpha_s,l_min,l_max,s_min,s_max,long_status,long_cycles,long_pdev,centile_median,"
-    "centile_worst,centile_missing";
+    "alpha_l,alpha_m,alpha_s,l_min,l_max,s_min,s_max,m_min,m_max,y_min,y_max,lny_spread,long_status,long_cycles,"
+    "long_pdev,centile_median,centile_worst,centile_missing";
+
+// What the measurements of a working set allow any fit of them: a median within the range
+// of the measurements, and an S (a coefficient of variation) no larger than a few times
+// the weighted spread of ln y over the whole set, a spread that holds both the scatter
+// about the age trend and the trend itself. sweep_figures counts the converged fits
+// outside them.
+struct DataBounds {
+    double lowest = 0.0, highest = 0.0, spread = 0.0;
+};
+
+DataBounds boundsOf(const WorkState& work)
+{
+    // The range of the measurements is the one the starting curves were built on.
+    const auto record = [](std::int32_t i) { return static_cast<std::size_t>(i); };
+    const auto weight = [&](std::int32_t i) { return work.WorkWeight[record(i)]; };
+    const auto logY = [&](std::int32_t i) { return std::log(work.WorkMeasure[record(i)]); };
+    double total = 0.0, sum = 0.0;
+    for (std::int32_t i = 1; i <= work.WorkCount; ++i) {
+        total += weight(i);
+        sum += weight(i) * logY(i);
+    }
+    double squares = 0.0;
+    for (std::int32_t i = 1; i <= work.WorkCount; ++i)
+        squares += weight(i) * std::pow(logY(i) - sum / total, 2);
+    return {.lowest = work.WorkMeasureMin, .highest = work.WorkMeasureMax, .spread = std::sqrt(squares / total)};
+}
 
 // With --at-alphas: the smoothing parameters another run ended with, by set, triple and
 // link, at which each fit is made instead (held, from new starting curves), so that two
@@ -175,6 +204,7 @@ void fitSet(int id, std::uint64_t seed, std::ostream& out)
     const QString folder = QString::fromStdString(std::filesystem::current_path().string());
     QuietMessages messages;
     const std::int32_t ng = prepared->Work.WorkAgeCount;
+    const DataBounds bounds = boundsOf(prepared->Work);
     // The log-likelihood's constant: -(N/2) ln 2 pi - sum of ln y, as the library adds it.
     double constant = -(static_cast<double>(set.age.size()) / 2.0) * std::log(6.283185005187988);
     for (std::size_t i = 1; i <= set.age.size(); ++i)
@@ -248,8 +278,9 @@ void fitSet(int id, std::uint64_t seed, std::ostream& out)
                 std::snprintf(alphaText, sizeof alphaText, "%.17g", fit.FitAlpha[k]);
                 out << ',' << alphaText;
             }
-            // The ranges of the fitted L and S over the distinct ages: curves far outside
-            // the data's own (an S of thousands) are absurd whatever the status says.
+            // The ranges of the fitted L, S and M over the distinct ages, beside the
+            // data's bounds: curves far outside the data's own (an S of thousands, a
+            // median above every measurement) are absurd whatever the status says.
             if (status == 0 || status == 4) {
                 const auto range = [&](work::Block b) {
                     const auto [low, high] = std::ranges::minmax_element(
@@ -258,9 +289,15 @@ void fitSet(int id, std::uint64_t seed, std::ostream& out)
                 };
                 const auto [lLow, lHigh] = range(work::LG);
                 const auto [sLow, sHigh] = range(work::SG);
+                const auto [mLow, mHigh] = range(work::MG);
                 out << ',' << lLow << ',' << lHigh << ',' << sLow << ',' << sHigh;
+                // To the last digit: a median on the lowest measurement is within it.
+                for (const double v : {mLow, mHigh, bounds.lowest, bounds.highest, bounds.spread}) {
+                    std::snprintf(alphaText, sizeof alphaText, "%.17g", v);
+                    out << ',' << alphaText;
+                }
             } else {
-                out << ",,,,";
+                out << ",,,,,,,,,";
             }
             if (longLimit > 0 && status == 4 && deviances) {
                 // The same fit given longLimit cycles, from the same prepared state.

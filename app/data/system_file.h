@@ -77,6 +77,12 @@ bool FitArraysHoldCounts(const AppState& state);
 // refuse older ones with StaleFitMessage.
 bool FitMatchesWorkingSet(const AppState& state);
 
+// Whether the fit results can be written, for the System File and Z-score writers,
+// which write a z-score on every working record and a curve line at every distinct age:
+// results of an earlier working set show StaleFitMessage, arrays shorter than their
+// counts WriteFailedMessage, and either gives false before any file is touched.
+bool FitReadyToWrite(const AppState& state, Messages& messages);
+
 // The working record of every record 1..DataRowCount ([0] unused; 0 = the record is not
 // in the working data set). The working records are the used records in record order,
 // so one pass pairs them: a record takes the next working record when that one carries

@@ -80,6 +80,19 @@ bool FitMatchesWorkingSet(const AppState& state)
     return state.Fit.FitUsed.WorkGeneration == state.Work.WorkGeneration;
 }
 
+bool FitReadyToWrite(const AppState& state, Messages& messages)
+{
+    if (!FitMatchesWorkingSet(state)) {
+        messages.show(StaleFitMessage);
+        return false;
+    }
+    if (!FitArraysHoldCounts(state)) {
+        messages.show(WriteFailedMessage);
+        return false;
+    }
+    return true;
+}
+
 std::vector<std::int32_t> WorkingRecordOfEachRecord(const DataStore& data, const WorkState& work)
 {
     std::vector<std::int32_t> working(static_cast<std::size_t>(data.DataRowCount) + 1, 0);
@@ -135,14 +148,8 @@ QString BuildDescription(AppState& state, std::int16_t mode)
 
 bool WriteSystemFile(const QString& path, AppState& state, Messages& messages)
 {
-    if (!FitMatchesWorkingSet(state)) {
-        messages.show(StaleFitMessage);
+    if (!FitReadyToWrite(state, messages))
         return false;
-    }
-    if (!FitArraysHoldCounts(state)) {
-        messages.show(WriteFailedMessage);
-        return false;
-    }
     const DataStore& data = state.Data;
     const WorkState& work = state.Work;
     const FitState& fit = state.Fit;

@@ -20,14 +20,8 @@ bool WriteZScoreFile(const QString& path, const AppState& state, Messages& messa
     const DataStore& data = state.Data;
     const WorkState& work = state.Work;
     const FitState& fit = state.Fit;
-    if (!FitMatchesWorkingSet(state)) {
-        messages.show(StaleFitMessage);
+    if (!FitReadyToWrite(state, messages))
         return false;
-    }
-    if (!FitArraysHoldCounts(state)) {
-        messages.show(WriteFailedMessage);
-        return false;
-    }
     const QChar point = UserDecimalPoint();
     QString text = TabLine({FieldText(data.DataNameAge), FieldText(data.DataNameMeasure), QStringLiteral("   z")});
     text.reserve(text.size() + 32 * data.DataRowCount);

@@ -474,7 +474,7 @@ public:
             ADD_FAILURE() << "The help shows what the program no longer shows:\n  "
                           << m_differences.join(QStringLiteral("\n  ")).toStdString()
                           << "\nWrite the help's pictures and figures again with\n  " << WriteHelpCommand
-                          << "\n(its figures of not-converged fits are those of bench/measurements/not_converged.txt,"
+                          << "\n(its figures of the sweeps are those of bench/measurements/not_converged.txt,"
                              " which bench/sweep_figures writes from the program's sweeps)";
     }
 
@@ -559,6 +559,36 @@ QString listed(const QStringList& edfs)
     return edfs.mid(0, 2).join(QStringLiteral(", ")) + QStringLiteral(" and ") + edfs.value(2);
 }
 
+// The folder the help's picture of the Data Type dialog opens the example from, with a
+// name that says nothing of the machine it was drawn on: "LMStavoli" in the temporary
+// folder, made for the drawing and removed after it. Nothing is made when no picture is
+// drawn, and example() is then empty.
+class NeutralExampleFolder {
+public:
+    explicit NeutralExampleFolder(bool wanted)
+    {
+        if (!wanted)
+            return;
+        m_folder = QDir(QDir::tempPath()).filePath(QStringLiteral("LMStavoli"));
+        EXPECT_TRUE(QDir().mkpath(m_folder)) << m_folder.toStdString();
+        m_example = QDir(m_folder).filePath(QStringLiteral("example.txt"));
+        QFile::remove(m_example);
+        EXPECT_TRUE(QFile::copy(ExamplePath, m_example)) << m_example.toStdString();
+    }
+    ~NeutralExampleFolder()
+    {
+        if (!m_folder.isEmpty())
+            QDir(m_folder).removeRecursively();
+    }
+    NeutralExampleFolder(const NeutralExampleFolder&) = delete;
+    NeutralExampleFolder& operator=(const NeutralExampleFolder&) = delete;
+
+    const QString& example() const { return m_example; }
+
+private:
+    QString m_folder, m_example;
+};
+
 class HelpWorkedExample : public ModelFixture {
 protected:
     // Pictures are drawn when they are wanted: to write them into the help, or for a
@@ -638,8 +668,13 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
     start();
     recordHandOver();
     // File > Open of the example beside the program, as the help has it, described as
-    // free format with age in field 1 and weight in field 2.
-    const QString example = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("example.txt"));
+    // free format with age in field 1 and weight in field 2. The Data Type dialog shows
+    // the path of the file it previews: for its picture the example is opened from a
+    // folder of a neutral name, not from the build folder of the machine that drew it.
+    const QString besideProgram = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("example.txt"));
+    ASSERT_EQ(readText(besideProgram), readText(ExamplePath));
+    const NeutralExampleFolder neutral(picturesWanted());
+    const QString example = neutral.example().isEmpty() ? besideProgram : neutral.example();
     ASSERT_EQ(readText(example), readText(ExamplePath));
     fileDialogs.script(example);
     HelpPicture typePicture;
@@ -996,18 +1031,28 @@ QStringList tableDefects(const QString& html)
     return defects;
 }
 
-// The figures of fits that end "Not converged", as bench/sweep_figures wrote them from
-// the program's sweeps (see that file's head for the command).
+// The figures of fits that end "Not converged", and of converged fits outside their
+// data, as bench/sweep_figures wrote them from the program's sweeps (see that file's
+// head for the command).
 const QString SweepFiguresPath = SourceDir + QStringLiteral("/bench/measurements/not_converged.txt");
 
-TEST(HelpFile, NotConvergedFiguresAreTheMeasuredOnes)
+TEST(HelpFile, SweepFiguresAreTheMeasuredOnes)
 {
     // What the help says of fits that end "Not converged" (how many did, how they ended
-    // given more cycles, how far they were from the converged model) is what the
+    // given more cycles, how far they were from the converged model) and of converged
+    // fits whose curves lie outside their data (how many, by which bound) is what the
     // program's sweeps measured, so that no sentence of it outlives a change of the fit:
     // each figure marked sweep-<name> reads as the measurement file gives <name>, and the
     // help marks no sweep figure that the file does not hold.
     HelpText help;
+    // The section on converged fits that miss their data says how often the sweeps met
+    // one, of the varied sets and of the large ones.
+    const QString misses = help.html().section(QStringLiteral("<h3 id=\"m-misses\">"), 1).section(QStringLiteral("<h3"), 0, 0);
+    for (const char* const id : {"sweep-varied-converged", "sweep-varied-converged-outside",
+                                 "sweep-varied-converged-outside-share", "sweep-varied-converged-outside-median",
+                                 "sweep-varied-converged-outside-s", "sweep-large-converged",
+                                 "sweep-large-converged-outside"})
+        EXPECT_TRUE(misses.contains(QStringLiteral("id=\"%1\"").arg(QLatin1String(id)))) << id;
     QFile file(SweepFiguresPath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << SweepFiguresPath.toStdString();
     QStringList measured;
