@@ -1,7 +1,7 @@
 #pragma once
 // Small behaviours the dialogs share: a text box that selects its whole text when it
-// gets the focus and shows the start of a text it is filled with, an option group that can show no option selected, and
-// the placing of a dialog at a point given in twips.
+// gets the focus and shows the start of a text it is filled with, an option group that
+// can show no option selected, and the placing of a dialog at a point given in twips.
 
 #include <QAbstractButton>
 #include <QButtonGroup>
