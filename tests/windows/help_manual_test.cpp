@@ -19,6 +19,7 @@
 #include "platform/help_viewer.h"
 #include "model/qtest_chart.h"
 #include "windows/frmExport.h"
+#include "windows/frmPrefs.h"
 #include "support/screens_folder.h"
 
 #include <gmock/gmock.h>
@@ -1069,6 +1070,110 @@ TEST(HelpFile, SweepFiguresAreTheMeasuredOnes)
         const QString id = m.next().captured(1);
         EXPECT_TRUE(measured.contains(id)) << id.toStdString() << " is no figure of " << SweepFiguresPath.toStdString();
     }
+    help.finish();
+}
+
+// ---- What the help says the dialogs do with a number ----------------------------------
+
+class HelpDialogs : public ModelFixture {
+protected:
+    // Typed values and what the box shows after them, as a sentence lists them: "1.7
+    // becomes 2, 2.5 becomes 2 and 3.5 becomes 4".
+    static QString becomes(const std::vector<std::pair<QString, QString>>& shown)
+    {
+        QStringList parts;
+        for (const auto& [typed, after] : shown)
+            parts << typed + QStringLiteral(" becomes ") + after;
+        return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + parts.back();
+    }
+};
+
+// The export dialog's and the Limits dialog's counts are rounded as the help says and
+// shown so after OK or Apply; the export step's lower bound is the help's; a value a
+// curve is held at reopens from a System File as the help says.
+TEST_F(HelpDialogs, RoundingBoundsAndHeldValuesAreWhatTheDialogsDo)
+{
+    HelpText help;
+    frmModel& f = openModel();
+    // L held at a value of nine decimals, fitted, saved as a System File and opened again.
+    const QString held = QStringLiteral("0.123456789");
+    type(f.txtEdf[L], QStringLiteral("0"));
+    type(f.txtFixed[L], held);
+    press(f.cmdFit);
+    ASSERT_EQ(app->Fit.FitFailed, 0);
+    const QString saved = QDir(folder).filePath(QStringLiteral("held.lms"));
+    fileDialogs.script(saved, 0);
+    main->mnuFileItem[4]->trigger();
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    fileDialogs.script(saved);
+    main->mnuFileItem[1]->trigger();
+    EXPECT_THAT(messages.texts(), testing::IsEmpty());
+    frmModel* const reopened = main->modelDialog();
+    ASSERT_NE(reopened, nullptr);
+    help.figure(QStringLiteral("m-edf-held"), held + QStringLiteral(" reopens as ") + reopened->txtFixed[L]->text());
+    EXPECT_EQ(app->Fit.FitFixed[L], QString::number(held.toDouble(), 'g', 7).toDouble());  // seven significant digits
+
+    // File > Export: "For Every" typed, OK, and the box read as OK leaves it; the file
+    // dialog is cancelled.
+    const auto exportShows = [this](const QString& every, const QString& records) {
+        QString shown;
+        modals.script([&](QDialog& dialog) {
+            auto& e = dynamic_cast<frmExport&>(dialog);
+            e.cboData->setCurrentIndex(DataUnits);
+            e.cboData_Click(DataUnits);
+            type(e.txtFor, every);
+            type(e.txtTo, records);
+            QTest::mouseClick(e.cmdOK, Qt::LeftButton);
+            shown = e.txtFor->text();
+            if (e.isVisible())
+                QTest::mouseClick(e.cmdCancel, Qt::LeftButton);
+            else
+                fileDialogs.script(std::nullopt);
+        });
+        main->mnuFileItem[5]->trigger();
+        return shown;
+    };
+    std::vector<std::pair<QString, QString>> shown;
+    for (const char* const typed : {"1.7", "2.5", "3.5"})
+        shown.emplace_back(QString::fromLatin1(typed), exportShows(QString::fromLatin1(typed), QStringLiteral("1")));
+    help.figure(QStringLiteral("w-export-rounding"), becomes(shown));
+    EXPECT_THAT(messages.texts(), testing::IsEmpty());
+    // A step of 1/1000 data units is refused, one of 1/999 taken: the least step is
+    // "more than" 1/1000.
+    exportShows(QStringLiteral("1"), QStringLiteral("1000"));
+    EXPECT_THAT(messages.texts(), testing::ElementsAre(QStringLiteral("Number outside valid range.")));
+    messages.clear();
+    exportShows(QStringLiteral("1"), QStringLiteral("999"));
+    EXPECT_THAT(messages.texts(), testing::IsEmpty());
+    help.figure(QStringLiteral("w-export-step-least"), QString::number(1.0 / 1000.0));
+    // The widest step is the fit's age range.
+    const double range = app->Fit.FitUsed.WorkAgeMax - app->Fit.FitUsed.WorkAgeMin;
+    exportShows(QString::number(std::floor(range)), QStringLiteral("1"));
+    EXPECT_THAT(messages.texts(), testing::IsEmpty());
+    exportShows(QString::number(std::floor(range) + 1.0), QStringLiteral("1"));
+    EXPECT_THAT(messages.texts(), testing::ElementsAre(QStringLiteral("Number outside valid range.")));
+    messages.clear();
+
+    // The Limits dialog: Inner Cycles typed, Apply, and the box read.
+    shown.clear();
+    for (const char* const typed : {"12.5", "13.5", "2.6"}) {
+        frmLimits limits(*app, messages);
+        limits.show();
+        type(limits.txtLimit[InnerCycles], QString::fromLatin1(typed));
+        QTest::mouseClick(limits.cmdOK, Qt::LeftButton);
+        EXPECT_EQ(limits.result(), QDialog::Accepted);
+        shown.emplace_back(QString::fromLatin1(typed), limits.txtLimit[InnerCycles]->text());
+        EXPECT_EQ(QString::number(app->Fit.FitLimits[1]), shown.back().second);
+    }
+    help.figure(QStringLiteral("w-limits-rounding"), becomes(shown));
+    frmLimits limits(*app, messages);
+    limits.show();
+    type(limits.txtLimit[InnerCycles], QStringLiteral("0.4"));
+    QTest::mouseClick(limits.cmdOK, Qt::LeftButton);
+    EXPECT_EQ(limits.txtLimit[InnerCycles]->text(), QStringLiteral("0"));
+    EXPECT_THAT(messages.texts(), testing::ElementsAre(QStringLiteral("Invalid number for inner cycles.")));
+    EXPECT_TRUE(help.html().contains(QStringLiteral("so that 0.4 shows 0 and is refused")));
+    limits.reject();
     help.finish();
 }
 
