@@ -55,6 +55,11 @@ const QString SourceDir = QStringLiteral(LMS_SOURCE_DIR);
 const QString HelpDir = SourceDir + QStringLiteral("/app/help");
 const QString HelpPath = HelpDir + QStringLiteral("/LMS.html");
 const QString ExamplePath = HelpDir + QStringLiteral("/example.txt");
+// The figures of fits that end "Not converged", and of converged fits outside their
+// data, as bench/sweep_figures wrote them from the program's sweeps (see that file's
+// head for the command), in the source tree.
+const QString SweepFiguresFile = QStringLiteral("bench/measurements/not_converged.txt");
+const QString SweepFiguresPath = SourceDir + u'/' + SweepFiguresFile;
 
 QString readText(const QString& path)
 {
@@ -350,7 +355,11 @@ QString drawnChart(const chart::ChartModel& chart)
 // writes them again. With LMS_WRITE_HELP set, the run writes them into the help instead.
 class HelpText {
 public:
-    HelpText() : m_html(readText(HelpPath)), m_read(m_html) {}
+    // Where the figures come from, as the differences name it: "the program" for what
+    // the program shows, or the file of measurements the figures are read from.
+    enum class Source { Program, SweepMeasurements };
+
+    explicit HelpText(Source source = Source::Program) : m_html(readText(HelpPath)), m_read(m_html), m_source(source) {}
     const QString& html() const { return m_html; }
 
     // The element marked id reads shown, blanks aside.
@@ -364,7 +373,7 @@ public:
             static const QRegularExpression minus(QStringLiteral("-(?=\\d)"));
             setContent(id, shown.simplified().toHtmlEscaped().replace(minus, QStringLiteral("&minus;")));
         } else {
-            m_differences << QStringLiteral("%1 reads \"%2\", the program shows \"%3\"").arg(id, said, shown.simplified());
+            m_differences << QStringLiteral("%1 reads \"%2\", %3 \"%4\"").arg(id, said, sourceGives(), shown.simplified());
         }
     }
 
@@ -471,15 +480,27 @@ public:
             }
             return;
         }
-        if (!m_differences.isEmpty())
+        if (m_differences.isEmpty())
+            return;
+        if (m_source == Source::SweepMeasurements)
+            ADD_FAILURE() << "The help's figures of the sweeps are not the measured ones:\n  "
+                          << m_differences.join(QStringLiteral("\n  ")).toStdString()
+                          << "\nWrite them again from " << SweepFiguresFile.toStdString()
+                          << " (which bench/sweep_figures writes from the program's sweeps) with\n  "
+                          << WriteHelpCommand;
+        else
             ADD_FAILURE() << "The help shows what the program no longer shows:\n  "
                           << m_differences.join(QStringLiteral("\n  ")).toStdString()
-                          << "\nWrite the help's pictures and figures again with\n  " << WriteHelpCommand
-                          << "\n(its figures of the sweeps are those of bench/measurements/not_converged.txt,"
-                             " which bench/sweep_figures writes from the program's sweeps)";
+                          << "\nWrite the help's pictures and figures again with\n  " << WriteHelpCommand;
     }
 
 private:
+    QString sourceGives() const
+    {
+        return m_source == Source::SweepMeasurements ? SweepFiguresFile + QStringLiteral(" gives")
+                                                     : QStringLiteral("the program shows");
+    }
+
     static QString valueOf(const Figures& figures, const QString& name)
     {
         const auto f = std::find_if(figures.begin(), figures.end(), [&](const auto& g) { return g.first == name; });
@@ -537,6 +558,7 @@ private:
 
     QString m_html;
     const QString m_read;
+    const Source m_source;
     QStringList m_differences;
 };
 
@@ -560,20 +582,28 @@ QString listed(const QStringList& edfs)
     return edfs.mid(0, 2).join(QStringLiteral(", ")) + QStringLiteral(" and ") + edfs.value(2);
 }
 
-// The folder the help's picture of the Data Type dialog opens the example from, with a
-// name that says nothing of the machine it was drawn on: "LMStavoli" in the temporary
-// folder, made for the drawing and removed after it. Nothing is made when no picture is
-// drawn, and example() is then empty.
+// The folder the help's picture of the Data Type dialog opens the example from: the
+// folder a program installed on this system stands in, "/opt/LMStavoli", so that the
+// caption "Preview of file …" shows neither a temporary folder nor the build folder of
+// the machine that drew it, and reads as the help's "the example lies in the program's
+// folder". It is made for the drawing and removed after it; one that stands already (an
+// installed program, another run drawing) is left alone, and the example is then opened
+// from beside the program: a picture for the help cannot be drawn so, and says why.
+// Nothing is made when no picture is drawn, and example() is then empty.
 class NeutralExampleFolder {
 public:
     explicit NeutralExampleFolder(bool wanted)
     {
         if (!wanted)
             return;
-        m_folder = QDir(QDir::tempPath()).filePath(QStringLiteral("LMStavoli"));
-        EXPECT_TRUE(QDir().mkpath(m_folder)) << m_folder.toStdString();
+        if (!QDir().mkdir(InstallFolder)) {
+            if (writingHelp())
+                ADD_FAILURE() << "help-data-type.png is drawn from " << InstallFolder.toStdString()
+                              << ", which stands already or cannot be made here";
+            return;
+        }
+        m_folder = InstallFolder;
         m_example = QDir(m_folder).filePath(QStringLiteral("example.txt"));
-        QFile::remove(m_example);
         EXPECT_TRUE(QFile::copy(ExamplePath, m_example)) << m_example.toStdString();
     }
     ~NeutralExampleFolder()
@@ -585,6 +615,8 @@ public:
     NeutralExampleFolder& operator=(const NeutralExampleFolder&) = delete;
 
     const QString& example() const { return m_example; }
+
+    static inline const QString InstallFolder = QStringLiteral("/opt/LMStavoli");
 
 private:
     QString m_folder, m_example;
@@ -670,8 +702,10 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
     recordHandOver();
     // File > Open of the example beside the program, as the help has it, described as
     // free format with age in field 1 and weight in field 2. The Data Type dialog shows
-    // the path of the file it previews: for its picture the example is opened from a
-    // folder of a neutral name, not from the build folder of the machine that drew it.
+    // the path of the file it previews: for its picture the example is opened from the
+    // folder of an installed program, not from the build folder of the machine that drew
+    // it nor from a temporary one. The picture keeps that folder, and a run that only
+    // checks finds it there (a run that draws for LMS_SCREENS_DIR alone does not ask).
     const QString besideProgram = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("example.txt"));
     ASSERT_EQ(readText(besideProgram), readText(ExamplePath));
     const NeutralExampleFolder neutral(picturesWanted());
@@ -695,6 +729,9 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
                         // Its texts wherever the program stands.
                         {QStringLiteral("texts"), digest(shownTexts(type).replace(example, QStringLiteral("example.txt")))}},
                        grabbed(type)};
+        if (!picturesWanted() || writingHelp())
+            typePicture.figures.emplace_back(QStringLiteral("folder"), picturesWanted() ? QFileInfo(example).absolutePath()
+                                                                                         : NeutralExampleFolder::InstallFolder);
         type.cmdOK->click();
     });
     main->mnuFileItem[1]->trigger();
@@ -1032,11 +1069,6 @@ QStringList tableDefects(const QString& html)
     return defects;
 }
 
-// The figures of fits that end "Not converged", and of converged fits outside their
-// data, as bench/sweep_figures wrote them from the program's sweeps (see that file's
-// head for the command).
-const QString SweepFiguresPath = SourceDir + QStringLiteral("/bench/measurements/not_converged.txt");
-
 TEST(HelpFile, SweepFiguresAreTheMeasuredOnes)
 {
     // What the help says of fits that end "Not converged" (how many did, how they ended
@@ -1045,15 +1077,21 @@ TEST(HelpFile, SweepFiguresAreTheMeasuredOnes)
     // program's sweeps measured, so that no sentence of it outlives a change of the fit:
     // each figure marked sweep-<name> reads as the measurement file gives <name>, and the
     // help marks no sweep figure that the file does not hold.
-    HelpText help;
+    HelpText help(HelpText::Source::SweepMeasurements);
     // The section on converged fits that miss their data says how often the sweeps met
-    // one, of the varied sets and of the large ones.
+    // one, of the varied sets and of the large ones, by which bound, how far, at which
+    // sizes, and which fit went furthest: every one of these figures stays marked, so
+    // that none of them turns into plain text that no measurement holds.
     const QString misses = help.html().section(QStringLiteral("<h3 id=\"m-misses\">"), 1).section(QStringLiteral("<h3"), 0, 0);
     for (const char* const id : {"sweep-varied-converged", "sweep-varied-converged-outside",
                                  "sweep-varied-converged-outside-share", "sweep-varied-converged-outside-median",
-                                 "sweep-varied-converged-outside-s", "sweep-large-converged",
-                                 "sweep-large-converged-outside"})
-        EXPECT_TRUE(misses.contains(QStringLiteral("id=\"%1\"").arg(QLatin1String(id)))) << id;
+                                 "sweep-varied-converged-median-most-beyond",
+                                 "sweep-varied-converged-median-most-beyond-fit", "sweep-varied-converged-outside-s",
+                                 "sweep-varied-converged-outside-records-fewest",
+                                 "sweep-varied-converged-outside-records-most",
+                                 "sweep-varied-converged-s-most-per-spread", "sweep-varied-converged-s-most-per-spread-fit",
+                                 "sweep-large-converged", "sweep-large-converged-outside"})
+        EXPECT_TRUE(misses.contains(QStringLiteral("id=\"%1\"").arg(QLatin1String(id)))) << id << " is not marked";
     QFile file(SweepFiguresPath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << SweepFiguresPath.toStdString();
     QStringList measured;
