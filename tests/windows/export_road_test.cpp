@@ -331,6 +331,13 @@ TEST_F(ExportRoad, Screens)
     dialog.show();
     QApplication::processEvents();
     EXPECT_TRUE(dialog.grab().save(QDir(target).filePath(QStringLiteral("export-dialog.png"))));
+    // OK with fractional counts, one of which rounds to 0: both show the whole numbers
+    // taken, the dialog stays open.
+    type(dialog.txtFor, QStringLiteral("2.5"));
+    type(dialog.txtTo, QStringLiteral("0.4"));
+    QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+    EXPECT_THAT(messages.texts(), ElementsAre(QStringLiteral("Number outside valid range.")));
+    EXPECT_TRUE(dialog.grab().save(QDir(target).filePath(QStringLiteral("export-dialog-counts-rounded.png"))));
     dialog.reject();
 }
 

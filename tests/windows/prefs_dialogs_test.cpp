@@ -519,6 +519,14 @@ TEST_F(PrefsWithFit, Screens)
     {
         frmLimits dialog(*app, messages, main.get());
         save(dialog, "limits.png");
+        // Apply with a fractional count and a tolerance of 0: the count shows the whole
+        // number taken, the dialog stays open for the tolerance.
+        type(dialog.txtLimit[InnerCycles], QStringLiteral("12.5"));
+        type(dialog.txtLimit[EdfTolerance], QStringLiteral("0"));
+        press(dialog.cmdOK);
+        save(dialog, "limits-count-rounded.png");
+        messages.clear();
+        dialog.reject();
     }
     {
         frmLink dialog(app->Fit, main.get());
