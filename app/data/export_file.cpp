@@ -258,10 +258,10 @@ bool ExportDialog::cmdOK_Click(const QString& forText, const QString& toText, Ex
 {
     ExpState& exp = m_state.Exp;
     const auto whole = [](const QString& text) -> std::optional<std::int16_t> {
-        const auto value = parseUserNumber(text);
+        const auto value = parseUserWhole(text);
         if (!value)
             return std::nullopt;
-        const double rounded = std::nearbyint(*value);  // halves to even
+        const double rounded = *value;
         if (rounded == 0 || rounded > MaxExportCount || rounded < -MaxExportCount)
             return std::nullopt;
         return static_cast<std::int16_t>(rounded);

@@ -94,10 +94,12 @@ public:
     void chkHead_Click(bool checked);
     void chkSetExpc_Click(bool checked);
 
-    // Both texts whole numbers in the user's locale, not 0, at most 1000, and the step
-    // they give more than 0.001 data units and not beyond the fit's age range: the step and the age grid are
-    // stored and true is returned (the dialog closes). Otherwise "Number outside valid
-    // range." and false (the dialog stays open).
+    // Both texts numbers in the user's locale, each taken as the nearest whole number
+    // (parseUserWhole, halves to even; the window shows it so, WholeNumberShown), not 0,
+    // at most 1000, and the step they give more than 0.001 data units and not beyond the
+    // fit's age range: the step and the age grid are stored and true is returned (the
+    // dialog closes). Otherwise "Number outside valid range." and false (the dialog
+    // stays open).
     bool cmdOK_Click(const QString& forText, const QString& toText, ExportModel& model);
 
     // Cancel, Esc or OK: without OK the seven settings return and ExpCancelled is 1;

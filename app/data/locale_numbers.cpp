@@ -28,6 +28,20 @@ QChar LocaleDecimalPoint()
     return point.size() == 1 ? point.front() : QChar(u'.');
 }
 
+std::optional<double> parseUserWhole(const QString& text)
+{
+    const std::optional<double> value = parseUserNumber(text);
+    if (!value)
+        return std::nullopt;
+    return std::nearbyint(*value);  // the default rounding: to nearest, halves to even
+}
+
+QString WholeNumberShown(const QString& typed)
+{
+    const std::optional<double> whole = parseUserWhole(typed);
+    return whole ? ShownMask(*whole, u"0") : typed;
+}
+
 QString ShownMask(double value, QStringView mask) { return FormatMask(value, mask, LocaleDecimalPoint()); }
 
 QString ShownGeneral(double value, int maxDigits) { return FormatGeneral(value, maxDigits, LocaleDecimalPoint()); }

@@ -18,6 +18,16 @@
 // not-a-number, or lies beyond the range of a double: none of these may enter the data.
 std::optional<double> parseUserNumber(const QString& text);
 
+// A number typed into a box that takes a whole number (a count): the nearest whole
+// number, halves to even (2.5 is 2, 3.5 is 4, 12.5 is 12, 0.4 is 0), as the box's check
+// takes it. No value for a text that is not a number.
+std::optional<double> parseUserWhole(const QString& text);
+
+// What such a box shows once OK or Apply has taken it: a number as the whole number it
+// was taken as ("1.7" shows "2"), so that the count used is the count the user sees; any
+// other text as typed, for the user to correct.
+QString WholeNumberShown(const QString& typed);
+
 // How a field that ought to hold a number read. Empty fields and words without a digit
 // (names, "NA", a line of column names) are missing values as they always were; a field
 // with a digit that is no number was meant as one, and the user is told.

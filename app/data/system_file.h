@@ -88,3 +88,9 @@ bool FitReadyToWrite(const AppState& state, Messages& messages);
 // so one pass pairs them: a record takes the next working record when that one carries
 // its record number. The System File and the Z-score file write z-scores by it.
 std::vector<std::int32_t> WorkingRecordOfEachRecord(const DataStore& data, const WorkState& work);
+
+// An age, measurement or weight of a record as the program's files write it: "*" when
+// missing, else every digit needed to read the value back as the one held, and at least
+// the two decimals of the "###0.00#" form that earlier versions wrote, so that their
+// readers take it as before. The System File's data lines and the Z-score file use it.
+QString RecordValueText(double value, QChar point);

@@ -28,13 +28,6 @@ QString columnsLine(const QString& name, std::int32_t first, std::int32_t last,
     return columnsLine(name, first, last) + u'(' + QString::number(decimals) + u')';
 }
 
-// An age, measurement or weight of a record: "*" when missing, else every digit needed
-// to read the value back, and at least the two decimals of the "###0.00#" form.
-QString recordValue(double value, QChar point)
-{
-    return isMissing(value) ? QStringLiteral("*") : FormatExact(value, 2, point);
-}
-
 // An edf of the edf line: the edf the model aims at with every digit it needs to read
 // back as the same number, and at least the one decimal of the line's old "##0.0#" form
 // (5 is written 5.0, 3.5 3.5, 2.04 2.04, 3.456 3.456, 2.001 2.001). An edf of one or two
@@ -55,6 +48,12 @@ bool needsLiteralMark(const QString& label)
 }
 
 }  // namespace
+
+QString RecordValueText(double value, QChar point)
+{
+    constexpr int RecordMinDecimals = 2;  // the two decimals of the "###0.00#" form
+    return isMissing(value) ? QStringLiteral("*") : FormatExact(value, RecordMinDecimals, point);
+}
 
 bool FitArraysHoldCounts(const AppState& state)
 {
@@ -195,10 +194,10 @@ bool WriteSystemFile(const QString& path, AppState& state, Messages& messages)
     for (std::int32_t i = 1; i <= data.DataRowCount; ++i) {
         const std::int32_t j = working[i];
         const QString& selector = data.DataSelector[i];
-        const QString age = recordValue(data.DataAge[i], point);
-        const QString measure = recordValue(data.DataMeasure[i], point);
+        const QString age = RecordValueText(data.DataAge[i], point);
+        const QString measure = RecordValueText(data.DataMeasure[i], point);
         const QString z = j > 0 ? mask(fit.FitZ[j], "##0.00#") : QStringLiteral("*");
-        const QString weight = weightColumn ? recordValue(data.DataWeight[i], point) : QStringLiteral("1");
+        const QString weight = weightColumn ? RecordValueText(data.DataWeight[i], point) : QStringLiteral("1");
         if (selector.isEmpty())
             text += TabLine({age, measure, z, weight, QStringLiteral("*")});
         else if (const QString label = FieldText(selector); needsLiteralMark(label))

@@ -6,15 +6,6 @@
 #include "data/messages.h"
 #include "data/system_file.h"
 
-namespace {
-
-QString maskOrMissing(double value, QChar point)
-{
-    return isMissing(value) ? QStringLiteral("*") : FormatMask(value, QStringLiteral("###0.00#"), point);
-}
-
-}  // namespace
-
 bool WriteZScoreFile(const QString& path, const AppState& state, Messages& messages)
 {
     const DataStore& data = state.Data;
@@ -28,7 +19,7 @@ bool WriteZScoreFile(const QString& path, const AppState& state, Messages& messa
     const std::vector<std::int32_t> working = WorkingRecordOfEachRecord(data, work);
     for (std::int32_t i = 1; i <= data.DataRowCount; ++i) {
         const std::int32_t j = working[i];
-        text += TabLine({maskOrMissing(data.DataAge[i], point), maskOrMissing(data.DataMeasure[i], point),
+        text += TabLine({RecordValueText(data.DataAge[i], point), RecordValueText(data.DataMeasure[i], point),
                          j > 0 ? FormatMask(fit.FitZ[j], QStringLiteral("##0.00#"), point) : QStringLiteral("*")});
     }
     if (!WriteFileReplacing(path, text)) {

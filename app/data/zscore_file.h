@@ -1,6 +1,8 @@
 #pragma once
 // The Z-score file: every record's age, measurement and the z-score that the current
-// fit gives it, for use in other programs. Written by File > Save As; never read.
+// fit gives it, for use in other programs. Written by File > Save As; never read. Ages
+// and measurements are written as the System File writes them (RecordValueText), so that
+// each line can be matched back to its record by age; the z-scores in "##0.00#".
 
 #include <QString>
 

@@ -24,12 +24,17 @@ const std::array<QString, LimitBoxCount> LimitMessages = {
 
 bool isCycleBox(int box) { return box == InnerCycles || box == OuterCycles; }
 
-// A cycle count: rounded to the nearest whole number, halves to even (2.5 is 2, 2.6 is
-// 3, 0.4 is 0 and fails), from 1 to the most cycles "limits" keeps, so that a System
-// File saved with them opens again.
-std::optional<std::int32_t> cyclesOf(double value)
+// The value a box is checked by: a cycle count as the whole number it is taken as
+// (parseUserWhole: 2.5 is 2, 2.6 is 3, 0.4 is 0 and fails), a tolerance as typed.
+std::optional<double> boxValue(int box, const QString& text)
 {
-    const double whole = std::nearbyint(value);
+    return isCycleBox(box) ? parseUserWhole(text) : parseUserNumber(text);
+}
+
+// A cycle count, already whole: from 1 to the most cycles "limits" keeps, so that a
+// System File saved with them opens again.
+std::optional<std::int32_t> cyclesOf(double whole)
+{
     if (!(whole >= MinStoredFitCycles && whole <= MaxFitCycles))
         return std::nullopt;
     return static_cast<std::int32_t>(whole);
@@ -56,7 +61,7 @@ LimitTexts LimitsDialog::Form_Load() const
 
 void LimitsDialog::LostFocus(LimitBox box, const QString& text)
 {
-    const std::optional<double> value = parseUserNumber(text);
+    const std::optional<double> value = boxValue(box, text);
     if (!value || !inRange(box, *value))
         m_messages.show(LimitMessages[box], ProgramTitle);
 }
@@ -65,7 +70,7 @@ bool LimitsDialog::cmdOK_Click(const LimitTexts& texts)
 {
     std::array<double, LimitBoxCount> values{};
     for (int box = 0; box < LimitBoxCount; ++box) {
-        const std::optional<double> value = parseUserNumber(texts[box]);
+        const std::optional<double> value = boxValue(box, texts[box]);
         if (!value) {
             m_messages.show(LimitMessages[box], ProgramTitle);
             return false;
@@ -85,6 +90,14 @@ bool LimitsDialog::cmdOK_Click(const LimitTexts& texts)
     fit.FitTolerances[3] = values[OuterTolerance];
     fit.FitTolerances[4] = values[EdfTolerance];
     return true;
+}
+
+LimitTexts LimitsDialog::ShownOnApply(const LimitTexts& typed)
+{
+    LimitTexts shown = typed;
+    for (const LimitBox box : {InnerCycles, OuterCycles})
+        shown[box] = WholeNumberShown(typed[box]);
+    return shown;
 }
 
 LimitTexts LimitsDialog::cmdReset_Click()

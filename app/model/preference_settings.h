@@ -41,6 +41,11 @@ public:
     // 32-bit count); a tolerance must be above 0 in single precision (and within it).
     bool cmdOK_Click(const LimitTexts& texts);
 
+    // What the boxes show once Apply is pressed, before its checks: each cycle count that
+    // holds a number as the whole number Apply takes it as (WholeNumberShown: 12.5 shows
+    // 12), so that the count stored is the count shown; the rest as typed.
+    static LimitTexts ShownOnApply(const LimitTexts& typed);
+
     // The default limits (and export options) stored at once; the boxes refilled.
     LimitTexts cmdReset_Click();
 

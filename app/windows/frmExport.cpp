@@ -1,5 +1,6 @@
 #include "windows/frmExport.h"
 
+#include "data/locale_numbers.h"
 #include "windows/dialog_controls.h"
 
 #include <QButtonGroup>
@@ -137,6 +138,9 @@ void frmExport::cboExport_Click(int index) { showView(m_logic.cboExport_Click(in
 
 void frmExport::cmdOK_Click()
 {
+    // The counts as they are taken, whole numbers, whether OK closes the dialog or not.
+    txtFor->setText(WholeNumberShown(txtFor->text()));
+    txtTo->setText(WholeNumberShown(txtTo->text()));
     if (m_logic.cmdOK_Click(txtFor->text(), txtTo->text(), m_model))
         accept();
 }

@@ -97,9 +97,11 @@ bool frmLimits::eventFilter(QObject* watched, QEvent* event)
 
 void frmLimits::cmdOK_Click()
 {
-    LimitTexts texts;
+    LimitTexts typed;
     for (int i = 0; i < LimitBoxCount; ++i)
-        texts[i] = txtLimit[i]->text();
+        typed[i] = txtLimit[i]->text();
+    const LimitTexts texts = LimitsDialog::ShownOnApply(typed);
+    showTexts(texts);
     if (m_logic.cmdOK_Click(texts))
         accept();
 }

@@ -66,6 +66,30 @@ TEST(ParseUserNumber, IgnoresWhiteSpaceAroundTheNumber)
     EXPECT_EQ(parseUserNumber(QStringLiteral("\t7\t")), 7.0);
 }
 
+TEST(ParseUserWhole, RoundsToTheNearestHalvesToEvenAndShowsIt)
+{
+    // A count typed with a fraction: the whole number the boxes take, and show after
+    // OK, in both decimal separators; a text that is no number stays as typed.
+    const struct {
+        const char* typed;
+        std::optional<double> whole;
+        const char* shown;
+    } cases[] = {{"2.5", 2.0, "2"},   {"3.5", 4.0, "4"},     {"12.5", 12.0, "12"}, {"1.7", 2.0, "2"},
+                 {"7.49", 7.0, "7"},  {"0.4", 0.0, "0"},     {"-0.4", -0.0, "0"},  {"-2.5", -2.0, "-2"},
+                 {"1000", 1000.0, "1000"}, {"abc", std::nullopt, "abc"}, {"", std::nullopt, ""}};
+    for (const char* const locale : {"en_US", "de_DE"}) {
+        const ScopedDefaultLocale user{QString::fromLatin1(locale)};
+        for (const auto& c : cases) {
+            QString typed = QString::fromLatin1(c.typed);
+            if (QString::fromLatin1(locale) == QStringLiteral("de_DE"))
+                typed.replace(u'.', u',');
+            SCOPED_TRACE(std::string(locale) + " \"" + typed.toStdString() + "\"");
+            EXPECT_EQ(parseUserWhole(typed), c.whole);
+            EXPECT_EQ(WholeNumberShown(typed), QString::fromLatin1(c.shown));
+        }
+    }
+}
+
 struct MaskCase {
     double value;
     const char* mask;

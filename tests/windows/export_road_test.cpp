@@ -210,6 +210,65 @@ TEST_F(ExportRoad, CancelLeavesEverySettingAndShowsNoFileDialog)
     main->mnuFileItem[5]->trigger();
 }
 
+TEST_F(ExportRoad, AFractionalCountIsTakenAsTheNearestWholeNumberAndShownSo)
+{
+    // Before, OK took "1.7" as 2 and closed with "1.7" still in the box: the step used
+    // was not the one shown. Now OK shows each count as the whole number it takes,
+    // halves going to the even neighbour, and the rows follow that step.
+    fit();
+    const struct {
+        const char *every, *records, *shownEvery, *shownRecords;
+    } cases[] = {{"1.7", "3", "2", "3"}, {"2.5", "7.5", "2", "8"}, {"3.5", "4.49", "4", "4"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.every) + " / " + c.records);
+        QString every, records;
+        modals.script([&](QDialog& dialog) {
+            auto& e = dynamic_cast<frmExport&>(dialog);
+            answer(ExportLMS, 4, -1, QString::fromLatin1(c.every), QString::fromLatin1(c.records))(dialog);
+            every = e.txtFor->text();
+            records = e.txtTo->text();
+        });
+        const QString path = QDir(folder).filePath(QStringLiteral("steps-%1.ept").arg(c.shownRecords));
+        fileDialogs.script(path);
+        main->mnuFileItem[5]->trigger();
+        EXPECT_EQ(every, QString::fromLatin1(c.shownEvery));
+        EXPECT_EQ(records, QString::fromLatin1(c.shownRecords));
+        EXPECT_EQ(app->Exp.ExpEvery, QString::fromLatin1(c.shownEvery).toInt());
+        EXPECT_EQ(app->Exp.ExpRecords, QString::fromLatin1(c.shownRecords).toInt());
+        // The grid rows (all but the first and last) are the step shown apart.
+        const Table t = readTable(path);
+        const double step = QString::fromLatin1(c.shownEvery).toDouble() / QString::fromLatin1(c.shownRecords).toDouble();
+        ASSERT_GE(t.rows.size(), 4u);
+        for (std::size_t r = 2; r + 1 < t.rows.size(); ++r)
+            EXPECT_NEAR(t.rows[r][0] - t.rows[r - 1][0], step, 0.001) << t.rows[r][0];
+        // The dialog opens again at the counts it showed.
+        modals.script([&](QDialog& dialog) {
+            auto& e = dynamic_cast<frmExport&>(dialog);
+            every = e.txtFor->text();
+            records = e.txtTo->text();
+            QTest::mouseClick(e.cmdCancel, Qt::LeftButton);
+        });
+        main->mnuFileItem[5]->trigger();
+        EXPECT_EQ(every, QString::fromLatin1(c.shownEvery));
+        EXPECT_EQ(records, QString::fromLatin1(c.shownRecords));
+    }
+    // A count that rounds to 0 shows the 0 it was refused for; a text that is no number
+    // stays for the user to correct.
+    EXPECT_THAT(messages.texts(), IsEmpty());
+    modals.script([this](QDialog& dialog) {
+        auto& e = dynamic_cast<frmExport&>(dialog);
+        type(e.txtFor, QStringLiteral("0.4"));
+        type(e.txtTo, QStringLiteral("one"));
+        QTest::mouseClick(e.cmdOK, Qt::LeftButton);
+        EXPECT_THAT(messages.texts(), ElementsAre(QStringLiteral("Number outside valid range.")));
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(e.txtFor->text(), QStringLiteral("0"));
+        EXPECT_EQ(e.txtTo->text(), QStringLiteral("one"));
+        QTest::mouseClick(e.cmdCancel, Qt::LeftButton);
+    });
+    main->mnuFileItem[5]->trigger();
+}
+
 TEST_F(ExportRoad, ExistingFileIsReplacedOnlyWhenTheUserSaysYes)
 {
     fit();
@@ -272,6 +331,13 @@ TEST_F(ExportRoad, Screens)
     dialog.show();
     QApplication::processEvents();
     EXPECT_TRUE(dialog.grab().save(QDir(target).filePath(QStringLiteral("export-dialog.png"))));
+    // OK with fractional counts, one of which rounds to 0: both show the whole numbers
+    // taken, the dialog stays open.
+    type(dialog.txtFor, QStringLiteral("2.5"));
+    type(dialog.txtTo, QStringLiteral("0.4"));
+    QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+    EXPECT_THAT(messages.texts(), ElementsAre(QStringLiteral("Number outside valid range.")));
+    EXPECT_TRUE(dialog.grab().save(QDir(target).filePath(QStringLiteral("export-dialog-counts-rounded.png"))));
     dialog.reject();
 }
 

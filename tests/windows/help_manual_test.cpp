@@ -19,6 +19,7 @@
 #include "platform/help_viewer.h"
 #include "model/qtest_chart.h"
 #include "windows/frmExport.h"
+#include "windows/frmPrefs.h"
 #include "support/screens_folder.h"
 
 #include <gmock/gmock.h>
@@ -54,6 +55,11 @@ const QString SourceDir = QStringLiteral(LMS_SOURCE_DIR);
 const QString HelpDir = SourceDir + QStringLiteral("/app/help");
 const QString HelpPath = HelpDir + QStringLiteral("/LMS.html");
 const QString ExamplePath = HelpDir + QStringLiteral("/example.txt");
+// The figures of fits that end "Not converged", and of converged fits outside their
+// data, as bench/sweep_figures wrote them from the program's sweeps (see that file's
+// head for the command), in the source tree.
+const QString SweepFiguresFile = QStringLiteral("bench/measurements/not_converged.txt");
+const QString SweepFiguresPath = SourceDir + u'/' + SweepFiguresFile;
 
 QString readText(const QString& path)
 {
@@ -349,7 +355,11 @@ QString drawnChart(const chart::ChartModel& chart)
 // writes them again. With LMS_WRITE_HELP set, the run writes them into the help instead.
 class HelpText {
 public:
-    HelpText() : m_html(readText(HelpPath)), m_read(m_html) {}
+    // Where the figures come from, as the differences name it: "the program" for what
+    // the program shows, or the file of measurements the figures are read from.
+    enum class Source { Program, SweepMeasurements };
+
+    explicit HelpText(Source source = Source::Program) : m_html(readText(HelpPath)), m_read(m_html), m_source(source) {}
     const QString& html() const { return m_html; }
 
     // The element marked id reads shown, blanks aside.
@@ -363,7 +373,7 @@ public:
             static const QRegularExpression minus(QStringLiteral("-(?=\\d)"));
             setContent(id, shown.simplified().toHtmlEscaped().replace(minus, QStringLiteral("&minus;")));
         } else {
-            m_differences << QStringLiteral("%1 reads \"%2\", the program shows \"%3\"").arg(id, said, shown.simplified());
+            m_differences << QStringLiteral("%1 reads \"%2\", %3 \"%4\"").arg(id, said, sourceGives(), shown.simplified());
         }
     }
 
@@ -470,15 +480,27 @@ public:
             }
             return;
         }
-        if (!m_differences.isEmpty())
+        if (m_differences.isEmpty())
+            return;
+        if (m_source == Source::SweepMeasurements)
+            ADD_FAILURE() << "The help's figures of the sweeps are not the measured ones:\n  "
+                          << m_differences.join(QStringLiteral("\n  ")).toStdString()
+                          << "\nWrite them again from " << SweepFiguresFile.toStdString()
+                          << " (which bench/sweep_figures writes from the program's sweeps) with\n  "
+                          << WriteHelpCommand;
+        else
             ADD_FAILURE() << "The help shows what the program no longer shows:\n  "
                           << m_differences.join(QStringLiteral("\n  ")).toStdString()
-                          << "\nWrite the help's pictures and figures again with\n  " << WriteHelpCommand
-                          << "\n(its figures of the sweeps are those of bench/measurements/not_converged.txt,"
-                             " which bench/sweep_figures writes from the program's sweeps)";
+                          << "\nWrite the help's pictures and figures again with\n  " << WriteHelpCommand;
     }
 
 private:
+    QString sourceGives() const
+    {
+        return m_source == Source::SweepMeasurements ? SweepFiguresFile + QStringLiteral(" gives")
+                                                     : QStringLiteral("the program shows");
+    }
+
     static QString valueOf(const Figures& figures, const QString& name)
     {
         const auto f = std::find_if(figures.begin(), figures.end(), [&](const auto& g) { return g.first == name; });
@@ -536,6 +558,7 @@ private:
 
     QString m_html;
     const QString m_read;
+    const Source m_source;
     QStringList m_differences;
 };
 
@@ -559,20 +582,28 @@ QString listed(const QStringList& edfs)
     return edfs.mid(0, 2).join(QStringLiteral(", ")) + QStringLiteral(" and ") + edfs.value(2);
 }
 
-// The folder the help's picture of the Data Type dialog opens the example from, with a
-// name that says nothing of the machine it was drawn on: "LMStavoli" in the temporary
-// folder, made for the drawing and removed after it. Nothing is made when no picture is
-// drawn, and example() is then empty.
+// The folder the help's picture of the Data Type dialog opens the example from: the
+// folder a program installed on this system stands in, "/opt/LMStavoli", so that the
+// caption "Preview of file …" shows neither a temporary folder nor the build folder of
+// the machine that drew it, and reads as the help's "the example lies in the program's
+// folder". It is made for the drawing and removed after it; one that stands already (an
+// installed program, another run drawing) is left alone, and the example is then opened
+// from beside the program: a picture for the help cannot be drawn so, and says why.
+// Nothing is made when no picture is drawn, and example() is then empty.
 class NeutralExampleFolder {
 public:
     explicit NeutralExampleFolder(bool wanted)
     {
         if (!wanted)
             return;
-        m_folder = QDir(QDir::tempPath()).filePath(QStringLiteral("LMStavoli"));
-        EXPECT_TRUE(QDir().mkpath(m_folder)) << m_folder.toStdString();
+        if (!QDir().mkdir(InstallFolder)) {
+            if (writingHelp())
+                ADD_FAILURE() << "help-data-type.png is drawn from " << InstallFolder.toStdString()
+                              << ", which stands already or cannot be made here";
+            return;
+        }
+        m_folder = InstallFolder;
         m_example = QDir(m_folder).filePath(QStringLiteral("example.txt"));
-        QFile::remove(m_example);
         EXPECT_TRUE(QFile::copy(ExamplePath, m_example)) << m_example.toStdString();
     }
     ~NeutralExampleFolder()
@@ -584,6 +615,8 @@ public:
     NeutralExampleFolder& operator=(const NeutralExampleFolder&) = delete;
 
     const QString& example() const { return m_example; }
+
+    static inline const QString InstallFolder = QStringLiteral("/opt/LMStavoli");
 
 private:
     QString m_folder, m_example;
@@ -669,8 +702,10 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
     recordHandOver();
     // File > Open of the example beside the program, as the help has it, described as
     // free format with age in field 1 and weight in field 2. The Data Type dialog shows
-    // the path of the file it previews: for its picture the example is opened from a
-    // folder of a neutral name, not from the build folder of the machine that drew it.
+    // the path of the file it previews: for its picture the example is opened from the
+    // folder of an installed program, not from the build folder of the machine that drew
+    // it nor from a temporary one. The picture keeps that folder, and a run that only
+    // checks finds it there (a run that draws for LMS_SCREENS_DIR alone does not ask).
     const QString besideProgram = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("example.txt"));
     ASSERT_EQ(readText(besideProgram), readText(ExamplePath));
     const NeutralExampleFolder neutral(picturesWanted());
@@ -694,6 +729,9 @@ TEST_F(HelpWorkedExample, FiguresAreWhatTheProgramShows)
                         // Its texts wherever the program stands.
                         {QStringLiteral("texts"), digest(shownTexts(type).replace(example, QStringLiteral("example.txt")))}},
                        grabbed(type)};
+        if (!picturesWanted() || writingHelp())
+            typePicture.figures.emplace_back(QStringLiteral("folder"), picturesWanted() ? QFileInfo(example).absolutePath()
+                                                                                         : NeutralExampleFolder::InstallFolder);
         type.cmdOK->click();
     });
     main->mnuFileItem[1]->trigger();
@@ -1031,11 +1069,6 @@ QStringList tableDefects(const QString& html)
     return defects;
 }
 
-// The figures of fits that end "Not converged", and of converged fits outside their
-// data, as bench/sweep_figures wrote them from the program's sweeps (see that file's
-// head for the command).
-const QString SweepFiguresPath = SourceDir + QStringLiteral("/bench/measurements/not_converged.txt");
-
 TEST(HelpFile, SweepFiguresAreTheMeasuredOnes)
 {
     // What the help says of fits that end "Not converged" (how many did, how they ended
@@ -1044,15 +1077,21 @@ TEST(HelpFile, SweepFiguresAreTheMeasuredOnes)
     // program's sweeps measured, so that no sentence of it outlives a change of the fit:
     // each figure marked sweep-<name> reads as the measurement file gives <name>, and the
     // help marks no sweep figure that the file does not hold.
-    HelpText help;
+    HelpText help(HelpText::Source::SweepMeasurements);
     // The section on converged fits that miss their data says how often the sweeps met
-    // one, of the varied sets and of the large ones.
+    // one, of the varied sets and of the large ones, by which bound, how far, at which
+    // sizes, and which fit went furthest: every one of these figures stays marked, so
+    // that none of them turns into plain text that no measurement holds.
     const QString misses = help.html().section(QStringLiteral("<h3 id=\"m-misses\">"), 1).section(QStringLiteral("<h3"), 0, 0);
     for (const char* const id : {"sweep-varied-converged", "sweep-varied-converged-outside",
                                  "sweep-varied-converged-outside-share", "sweep-varied-converged-outside-median",
-                                 "sweep-varied-converged-outside-s", "sweep-large-converged",
-                                 "sweep-large-converged-outside"})
-        EXPECT_TRUE(misses.contains(QStringLiteral("id=\"%1\"").arg(QLatin1String(id)))) << id;
+                                 "sweep-varied-converged-median-most-beyond",
+                                 "sweep-varied-converged-median-most-beyond-fit", "sweep-varied-converged-outside-s",
+                                 "sweep-varied-converged-outside-records-fewest",
+                                 "sweep-varied-converged-outside-records-most",
+                                 "sweep-varied-converged-s-most-per-spread", "sweep-varied-converged-s-most-per-spread-fit",
+                                 "sweep-large-converged", "sweep-large-converged-outside"})
+        EXPECT_TRUE(misses.contains(QStringLiteral("id=\"%1\"").arg(QLatin1String(id)))) << id << " is not marked";
     QFile file(SweepFiguresPath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << SweepFiguresPath.toStdString();
     QStringList measured;
@@ -1069,6 +1108,110 @@ TEST(HelpFile, SweepFiguresAreTheMeasuredOnes)
         const QString id = m.next().captured(1);
         EXPECT_TRUE(measured.contains(id)) << id.toStdString() << " is no figure of " << SweepFiguresPath.toStdString();
     }
+    help.finish();
+}
+
+// ---- What the help says the dialogs do with a number ----------------------------------
+
+class HelpDialogs : public ModelFixture {
+protected:
+    // Typed values and what the box shows after them, as a sentence lists them: "1.7
+    // becomes 2, 2.5 becomes 2 and 3.5 becomes 4".
+    static QString becomes(const std::vector<std::pair<QString, QString>>& shown)
+    {
+        QStringList parts;
+        for (const auto& [typed, after] : shown)
+            parts << typed + QStringLiteral(" becomes ") + after;
+        return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + parts.back();
+    }
+};
+
+// The export dialog's and the Limits dialog's counts are rounded as the help says and
+// shown so after OK or Apply; the export step's lower bound is the help's; a value a
+// curve is held at reopens from a System File as the help says.
+TEST_F(HelpDialogs, RoundingBoundsAndHeldValuesAreWhatTheDialogsDo)
+{
+    HelpText help;
+    frmModel& f = openModel();
+    // L held at a value of nine decimals, fitted, saved as a System File and opened again.
+    const QString held = QStringLiteral("0.123456789");
+    type(f.txtEdf[L], QStringLiteral("0"));
+    type(f.txtFixed[L], held);
+    press(f.cmdFit);
+    ASSERT_EQ(app->Fit.FitFailed, 0);
+    const QString saved = QDir(folder).filePath(QStringLiteral("held.lms"));
+    fileDialogs.script(saved, 0);
+    main->mnuFileItem[4]->trigger();
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    fileDialogs.script(saved);
+    main->mnuFileItem[1]->trigger();
+    EXPECT_THAT(messages.texts(), testing::IsEmpty());
+    frmModel* const reopened = main->modelDialog();
+    ASSERT_NE(reopened, nullptr);
+    help.figure(QStringLiteral("m-edf-held"), held + QStringLiteral(" reopens as ") + reopened->txtFixed[L]->text());
+    EXPECT_EQ(app->Fit.FitFixed[L], QString::number(held.toDouble(), 'g', 7).toDouble());  // seven significant digits
+
+    // File > Export: "For Every" typed, OK, and the box read as OK leaves it; the file
+    // dialog is cancelled.
+    const auto exportShows = [this](const QString& every, const QString& records) {
+        QString shown;
+        modals.script([&](QDialog& dialog) {
+            auto& e = dynamic_cast<frmExport&>(dialog);
+            e.cboData->setCurrentIndex(DataUnits);
+            e.cboData_Click(DataUnits);
+            type(e.txtFor, every);
+            type(e.txtTo, records);
+            QTest::mouseClick(e.cmdOK, Qt::LeftButton);
+            shown = e.txtFor->text();
+            if (e.isVisible())
+                QTest::mouseClick(e.cmdCancel, Qt::LeftButton);
+            else
+                fileDialogs.script(std::nullopt);
+        });
+        main->mnuFileItem[5]->trigger();
+        return shown;
+    };
+    std::vector<std::pair<QString, QString>> shown;
+    for (const char* const typed : {"1.7", "2.5", "3.5"})
+        shown.emplace_back(QString::fromLatin1(typed), exportShows(QString::fromLatin1(typed), QStringLiteral("1")));
+    help.figure(QStringLiteral("w-export-rounding"), becomes(shown));
+    EXPECT_THAT(messages.texts(), testing::IsEmpty());
+    // A step of 1/1000 data units is refused, one of 1/999 taken: the least step is
+    // "more than" 1/1000.
+    exportShows(QStringLiteral("1"), QStringLiteral("1000"));
+    EXPECT_THAT(messages.texts(), testing::ElementsAre(QStringLiteral("Number outside valid range.")));
+    messages.clear();
+    exportShows(QStringLiteral("1"), QStringLiteral("999"));
+    EXPECT_THAT(messages.texts(), testing::IsEmpty());
+    help.figure(QStringLiteral("w-export-step-least"), QString::number(1.0 / 1000.0));
+    // The widest step is the fit's age range.
+    const double range = app->Fit.FitUsed.WorkAgeMax - app->Fit.FitUsed.WorkAgeMin;
+    exportShows(QString::number(std::floor(range)), QStringLiteral("1"));
+    EXPECT_THAT(messages.texts(), testing::IsEmpty());
+    exportShows(QString::number(std::floor(range) + 1.0), QStringLiteral("1"));
+    EXPECT_THAT(messages.texts(), testing::ElementsAre(QStringLiteral("Number outside valid range.")));
+    messages.clear();
+
+    // The Limits dialog: Inner Cycles typed, Apply, and the box read.
+    shown.clear();
+    for (const char* const typed : {"12.5", "13.5", "2.6"}) {
+        frmLimits limits(*app, messages);
+        limits.show();
+        type(limits.txtLimit[InnerCycles], QString::fromLatin1(typed));
+        QTest::mouseClick(limits.cmdOK, Qt::LeftButton);
+        EXPECT_EQ(limits.result(), QDialog::Accepted);
+        shown.emplace_back(QString::fromLatin1(typed), limits.txtLimit[InnerCycles]->text());
+        EXPECT_EQ(QString::number(app->Fit.FitLimits[1]), shown.back().second);
+    }
+    help.figure(QStringLiteral("w-limits-rounding"), becomes(shown));
+    frmLimits limits(*app, messages);
+    limits.show();
+    type(limits.txtLimit[InnerCycles], QStringLiteral("0.4"));
+    QTest::mouseClick(limits.cmdOK, Qt::LeftButton);
+    EXPECT_EQ(limits.txtLimit[InnerCycles]->text(), QStringLiteral("0"));
+    EXPECT_THAT(messages.texts(), testing::ElementsAre(QStringLiteral("Invalid number for inner cycles.")));
+    EXPECT_TRUE(help.html().contains(QStringLiteral("so that 0.4 shows 0 and is refused")));
+    limits.reject();
     help.finish();
 }
 

@@ -206,6 +206,44 @@ TEST_F(PrefsDialogs, LimitsApplyResetAndCancel)
     EXPECT_EQ(state->Fit.FitLimits[2], 20);
 }
 
+TEST_F(PrefsDialogs, LimitsCycleCountsShowTheWholeNumberApplied)
+{
+    // Before, Apply stored a typed 12.5 as 12 while the box said 12.5. Now Apply shows
+    // each cycle count as the whole number it takes, halves going to the even neighbour,
+    // and that number is stored and shown again next time.
+    const struct {
+        const char *inner, *outer, *shownInner, *shownOuter;
+    } cases[] = {{"12.5", "13.5", "12", "14"}, {"2.6", "7.49", "3", "7"}, {"40", "1.5", "40", "2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.inner) + " / " + c.outer);
+        frmLimits dialog(*state, messages);
+        dialog.show();
+        type(dialog.txtLimit[InnerCycles], QString::fromLatin1(c.inner));
+        type(dialog.txtLimit[OuterCycles], QString::fromLatin1(c.outer));
+        QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.txtLimit[InnerCycles]->text(), QString::fromLatin1(c.shownInner));
+        EXPECT_EQ(dialog.txtLimit[OuterCycles]->text(), QString::fromLatin1(c.shownOuter));
+        EXPECT_EQ(state->Fit.FitLimits[1], QString::fromLatin1(c.shownInner).toInt());
+        EXPECT_EQ(state->Fit.FitLimits[2], QString::fromLatin1(c.shownOuter).toInt());
+        frmLimits again(*state, messages);
+        EXPECT_EQ(again.txtLimit[InnerCycles]->text(), QString::fromLatin1(c.shownInner));
+        EXPECT_EQ(again.txtLimit[OuterCycles]->text(), QString::fromLatin1(c.shownOuter));
+    }
+    EXPECT_THAT(messages.texts(), IsEmpty());
+    // A count refused shows the whole number it was refused for; a text that is no number
+    // stays as typed.
+    frmLimits dialog(*state, messages);
+    dialog.show();
+    type(dialog.txtLimit[InnerCycles], QStringLiteral("0.4"));
+    type(dialog.txtLimit[OuterCycles], QStringLiteral("x"));
+    QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.txtLimit[InnerCycles]->text(), QStringLiteral("0"));
+    EXPECT_EQ(dialog.txtLimit[OuterCycles]->text(), QStringLiteral("x"));
+    EXPECT_EQ(messages.texts().back(), QStringLiteral("Invalid number for outer cycles ."));
+}
+
 TEST_F(PrefsDialogs, LinkApplyResetAndCancel)
 {
     state->Fit.FitLink = {0, 0, 1, 0};  // [0] unused, L, M, S
@@ -481,6 +519,14 @@ TEST_F(PrefsWithFit, Screens)
     {
         frmLimits dialog(*app, messages, main.get());
         save(dialog, "limits.png");
+        // Apply with a fractional count and a tolerance of 0: the count shows the whole
+        // number taken, the dialog stays open for the tolerance.
+        type(dialog.txtLimit[InnerCycles], QStringLiteral("12.5"));
+        type(dialog.txtLimit[EdfTolerance], QStringLiteral("0"));
+        press(dialog.cmdOK);
+        save(dialog, "limits-count-rounded.png");
+        messages.clear();
+        dialog.reject();
     }
     {
         frmLink dialog(app->Fit, main.get());
