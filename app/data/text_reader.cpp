@@ -14,7 +14,6 @@
 
 namespace {
 
-const QString OpenError = QStringLiteral("Error encountered in opening file.");
 const QString NotComplete = QStringLiteral(" Files not loaded completely.");
 const QString NoRecord = QStringLiteral("No record could be read from the file.");
 
@@ -152,17 +151,14 @@ bool refuseWideText(DataStore& data, const QString& path, Messages& messages)
 // The message of a file that cannot be read, under the given title; DataLoadError := 1.
 void reportOpenError(DataStore& data, Messages& messages, const QString& title)
 {
-    messages.show(OpenError, title);
+    messages.show(ReadFailedMessage, title);
     data.DataLoadError = 1;
 }
 
-// A file that did not open: a name that is no plain file is told so, by its name.
-void reportNotOpened(DataStore& data, const FileLines& file, const QString& path, Messages& messages,
-                     const QString& title)
+// A file that did not open, told as every reader of a chosen file tells it.
+void reportNotOpened(DataStore& data, const QString& path, Messages& messages, const QString& title)
 {
-    if (!file.notRegular())
-        return reportOpenError(data, messages, title);
-    messages.show(NotRegularFileMessage(path), title);
+    messages.show(FileFailureMessage(path, FileUse::Read), title);
     data.DataLoadError = 1;
 }
 
@@ -323,7 +319,7 @@ void ReadTextPreview(DataStore& data, const QString& path, Messages& messages)
     data.DataPreviewCount = 0;
     FileLines file;
     if (!file.open(path))
-        return reportNotOpened(data, file, path, messages, TextEditorTitle);
+        return reportNotOpened(data, path, messages, TextEditorTitle);
     // Refused before the data-type dialog, whose preview would show the text as 8-bit
     // characters with gaps.
     if (refuseWideText(data, path, messages))
@@ -397,7 +393,7 @@ void ReadTextDataFile(DataStore& data, const QString& path, Messages& messages)
     for (const Encoding encoding : {Encoding::Utf8, Encoding::Latin1}) {
         FileLines file;
         if (!file.open(path))
-            return reportNotOpened(data, file, path, messages, ProgramTitle);
+            return reportNotOpened(data, path, messages, ProgramTitle);
         clearRecords(data, count);
         count = 0;
         data.DataUnreadNumberCount = 0;

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <csignal>
+#include <system_error>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -88,6 +89,14 @@ private:
     bool m_set = false;
     void (*m_oldHandler)(int) = SIG_DFL;
 };
+
+// What a writer shows when a save failed for the system's reason error: the sentence of
+// every failed save and, under it, the system's own words.
+inline QString writeFailedBecause(std::errc error)
+{
+    return QStringLiteral("Error occurred in closing file.\n\nThe system says: ")
+           + QString::fromStdString(std::make_error_code(error).message()) + u'.';
+}
 
 inline void setMode(const QString& path, mode_t mode)
 {
