@@ -29,8 +29,7 @@ const QString EmptyFileMessage = QStringLiteral("The File is Empty.");
 QString incompleteFileMessage(const QString& path)
 {
     return QStringLiteral("File ") + path
-           + QStringLiteral(" is incomplete: it ends before all of its lines were read. A copy or download "
-                            "that stopped leaves a file so; open a complete copy of it.");
+           + QStringLiteral(" is incomplete: it ends before all of its lines were read (a copy that stopped?).");
 }
 
 // Layout of the counts line, by its number of fields.

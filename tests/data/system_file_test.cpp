@@ -19,6 +19,8 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <random>
 
 namespace {
@@ -37,8 +39,7 @@ const QString Incomplete;
 QString incompleteFile(const QString& path)
 {
     return QStringLiteral("File ") + path
-           + QStringLiteral(" is incomplete: it ends before all of its lines were read. A copy or download "
-                            "that stopped leaves a file so; open a complete copy of it.");
+           + QStringLiteral(" is incomplete: it ends before all of its lines were read (a copy that stopped?).");
 }
 
 // What File > Open does before it reads a System File.
@@ -649,6 +650,53 @@ TEST_F(SystemFileTest, MissingFileIsAnOpenError)
     readInto(path("none.lms"), &ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(m_messages.texts(), std::vector<QString>{OpenError});
+}
+
+// A save into a folder that is not there, onto a read-only file system or a full disk
+// said only "Error occurred in closing file.", which leaves the user guessing what to
+// mend. The sentence stays and the system's reason follows; the old file stays too.
+TEST_F(SystemFileTest, ASaveIntoAMissingFolderNamesIt)
+{
+    const auto state = std::make_unique<AppState>();
+    fillSampleDataSet(*state);
+    EXPECT_FALSE(WriteSystemFile(path("gone/data.lms"), *state, m_messages));
+    EXPECT_EQ(m_messages.texts(),
+              std::vector<QString>{ClosingError + QStringLiteral("\n\nThe folder ") + path("gone")
+                                   + QStringLiteral(" does not exist.")});
+    EXPECT_FALSE(QDir(path("gone")).exists());
+}
+
+TEST_F(SystemFileTest, ASaveOntoAReadOnlyOrFullFileSystemSaysSo)
+{
+    const auto state = std::make_unique<AppState>();
+    fillSampleDataSet(*state);
+    const QString own = path("own");
+    ASSERT_TRUE(QDir().mkpath(own));
+    const QString file = QDir(own).filePath(QStringLiteral("data.lms"));
+    const struct {
+        const char* name;
+        bool readOnly;
+        std::errc reason;
+    } cases[] = {
+        {"read-only file system", true, std::errc::read_only_file_system},
+        {"full disk", false, std::errc::no_space_on_device},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What the save showed, then the file's bytes after it.
+        const std::optional<std::string> outcome = filetest::inOwnFileSystem(own, 64, [&] {
+            filetest::writeBytes(file, "the old file");
+            if (c.readOnly ? !filetest::remountReadOnly(own) : (filetest::fillUp(QDir(own).filePath("filler")), false))
+                return std::string("not staged");
+            RecordingMessages messages;
+            const bool written = WriteSystemFile(file, *state, messages);
+            return std::string(written ? "written" : "") + (messages.texts().empty() ? QString() : messages.texts()[0]).toStdString()
+                   + '\n' + filetest::readBytes(file).toStdString();
+        });
+        if (!outcome)
+            GTEST_SKIP() << "no file system of the test's own can be mounted here";
+        EXPECT_EQ(*outcome, filetest::writeFailedBecause(c.reason).toStdString() + "\nthe old file");
+    }
 }
 
 TEST_F(SystemFileTest, FailedWriteKeepsTheOldFileAndReportsIt)
