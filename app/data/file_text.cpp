@@ -483,13 +483,16 @@ OpenedFile OpenPlainFile(QFile& file, const QString& path)
 {
 #ifdef Q_OS_UNIX
     const QByteArray name = QFile::encodeName(path);
-    // Asked first, so that no device is opened at all (opening some does something);
-    // asked again of what was opened, which may have changed in between.
+    // Three steps, each for a case of its own. The look at the name keeps a pipe or a
+    // device from being opened at all: an open meets a program waiting to write into a
+    // pipe, and opening some devices does something.
     struct stat named {};
     if (::stat(name.constData(), &named) != 0)
         return OpenedFile::Failed;
     if (!S_ISREG(named.st_mode))
         return OpenedFile::NotRegular;
+    // A name that became a pipe after the look: the open never waits for a writer, and
+    // the look at what was opened refuses it (read, it would be an empty file).
     Descriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd.valid())
         return OpenedFile::Failed;

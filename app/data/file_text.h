@@ -114,9 +114,10 @@ bool WriteBytesReplacing(const QString& path, const QByteArray& bytes, std::erro
 void SetUnnamedFilesUsed(bool used);
 
 // Opens path for reading only when it is a plain file, through any links: a pipe, a
-// device or a folder is refused before a byte is read. Nothing waits: a pipe without a
-// writer would otherwise hold the program in the open for ever, and a device's open may
-// wait on it. NotRegular tells such a name from one that cannot be opened at all.
+// device or a folder is refused before it is opened, and a name that becomes one in the
+// moment before the open is refused after it. Nothing waits: a pipe without a writer
+// would otherwise hold the program in the open for ever, and a device's open may wait on
+// it. NotRegular tells such a name from one that cannot be opened at all.
 enum class OpenedFile { Opened, Failed, NotRegular };
 OpenedFile OpenPlainFile(QFile& file, const QString& path);
 
