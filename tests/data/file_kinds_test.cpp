@@ -39,15 +39,14 @@ using namespace std::chrono_literals;
 // anyone waits for a program.
 constexpr auto Allowed = 1s;
 
-// Runs read while a pipe at path has no writer, and tells how long it took. A reader
-// that still waits for a writer after Allowed gets one that writes nothing, so that it
+// A thread that, once `after` has passed and done is still false, gives every reader
+// waiting in its open of the pipe at name a writer that writes nothing, so that it
 // returns (and the test fails on the time) rather than hanging.
-std::chrono::steady_clock::duration timeOnPipe(const QString& path, const std::function<void()>& read)
+std::thread pipeRescue(const QByteArray& name, std::chrono::steady_clock::duration after,
+                       const std::atomic<bool>& done)
 {
-    const QByteArray name = QFile::encodeName(path);
-    std::atomic<bool> done{false};
-    std::thread rescue([&] {
-        const auto until = std::chrono::steady_clock::now() + Allowed;
+    return std::thread([&name, after, &done] {
+        const auto until = std::chrono::steady_clock::now() + after;
         while (!done && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(5ms);
         // Opening for writing without waiting succeeds only while a reader waits in its
@@ -58,6 +57,15 @@ std::chrono::steady_clock::duration timeOnPipe(const QString& path, const std::f
             std::this_thread::sleep_for(5ms);
         }
     });
+}
+
+// Runs read while a pipe at path has no writer, and tells how long it took; a reader
+// that still waits after Allowed is let go.
+std::chrono::steady_clock::duration timeOnPipe(const QString& path, const std::function<void()>& read)
+{
+    const QByteArray name = QFile::encodeName(path);
+    std::atomic<bool> done{false};
+    std::thread rescue = pipeRescue(name, Allowed, done);
     const auto start = std::chrono::steady_clock::now();
     read();
     const auto took = std::chrono::steady_clock::now() - start;
@@ -466,16 +474,7 @@ TEST(PlainFilesOnly, ANameThatBecomesAPipeAfterTheLookNeitherWaitsNorReadsEmpty)
     });
     // A reader that waits is let go after a while, so that the test ends and fails.
     constexpr auto Swapping = 1500ms;
-    std::thread rescue([&] {
-        const auto waitUntil = std::chrono::steady_clock::now() + Swapping + Allowed;
-        while (!done && std::chrono::steady_clock::now() < waitUntil)
-            std::this_thread::sleep_for(5ms);
-        while (!done) {
-            if (const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK); fd >= 0)
-                ::close(fd);
-            std::this_thread::sleep_for(5ms);
-        }
-    });
+    std::thread rescue = pipeRescue(pipe, Swapping + Allowed, done);
     int opened = 0;
     int refused = 0;
     int wrong = 0;
