@@ -170,8 +170,8 @@ bool WriteExportFile(const QString& path, AppState& state, ExportModel& model, M
     }
     if (exp.ExpAddMaxRow == 1 && !endRow(used.WorkAgeMax, k))
         return failed();
-    if (!WriteFileReplacing(path, text)) {
-        messages.show(WriteFailureMessage(path));
+    if (std::error_code reason; !WriteFileReplacing(path, text, &reason)) {
+        messages.show(FileFailureMessage(path, FileUse::Write, reason));
         return false;
     }
     return true;

@@ -131,17 +131,25 @@ void removeStaleTemporaries(const QDir& folder, const QString& fileName)
 }
 
 // The file being replaced: its folder and its path as the system names them, and its
-// name as the program's temporaries carry it.
+// name as the program's temporaries carry it. error takes the system's error number of
+// the step that failed, which the message of a failed save gives as its reason.
 struct Replacement {
     QByteArray folder;
     QByteArray target;
     QString fileName;
+    int& error;
+
+    bool fail(int number = errno) const
+    {
+        error = number;
+        return false;
+    }
 };
 
 enum class Outcome { Done, Failed, Unsupported };
 
 // Every byte written and on the disk; a new file replaces an old one only after this.
-bool writeOut(int fd, const QByteArray& bytes)
+bool writeOut(int fd, const QByteArray& bytes, const Replacement& r)
 {
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
@@ -150,11 +158,11 @@ bool writeOut(int fd, const QByteArray& bytes)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return false;
+            return r.fail(n < 0 ? errno : ENOSPC);  // nothing taken: the disk is full
         data += n;
         left -= n;
     }
-    return ::fsync(fd) == 0;
+    return ::fsync(fd) == 0 || r.fail();
 }
 
 // The new file takes the rights of the old one; a new one those the user's mask allows,
@@ -171,6 +179,7 @@ bool renameOver(const QByteArray& temporary, const Replacement& r)
 {
     if (::rename(temporary.constData(), r.target.constData()) == 0)
         return true;
+    r.fail();
     ::unlink(temporary.constData());
     return false;
 }
@@ -190,23 +199,26 @@ Outcome writeUnnamed(const Replacement& r, const QByteArray& bytes)
     // Locked while it has no name yet; the lock lasts until the close after the rename.
     lockTemporary(file.get());
     keepRights(file.get(), r);
-    if (!writeOut(file.get(), bytes))
+    if (!writeOut(file.get(), bytes, r))
         return Outcome::Failed;
     const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(file.get());
     const auto linkAs = [&](const QByteArray& name) {
         return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
     };
     if (linkAs(r.target))
-        return file.close() ? Outcome::Done : Outcome::Failed;
+        return file.close() || r.fail() ? Outcome::Done : Outcome::Failed;
     if (errno != EEXIST)
         return Outcome::Unsupported;  // no way to name it here (no /proc): named from the start
     for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
         const QByteArray temporary = r.folder + '/' + QFile::encodeName(temporaryName(r.fileName));
         if (linkAs(temporary))
-            return renameOver(temporary, r) && file.close() ? Outcome::Done : Outcome::Failed;
-        if (errno != EEXIST)
+            return renameOver(temporary, r) && (file.close() || r.fail()) ? Outcome::Done : Outcome::Failed;
+        if (errno != EEXIST) {
+            r.fail();
             return Outcome::Failed;
+        }
     }
+    r.fail(EEXIST);
     return Outcome::Failed;
 #else
     Q_UNUSED(r);
@@ -225,7 +237,7 @@ bool writeNamed(const Replacement& r, const QByteArray& bytes)
         if (!file.valid()) {
             if (errno == EEXIST)
                 continue;
-            return false;
+            return r.fail();
         }
         lockTemporary(file.get());
         if (!stillNamed(file.get()))
@@ -233,14 +245,19 @@ bool writeNamed(const Replacement& r, const QByteArray& bytes)
         // A second descriptor keeps the lock from the close, which must succeed for the
         // bytes to count, until the rename is done.
         const Descriptor lock(::dup(file.get()));
+        if (!lock.valid()) {
+            r.fail();
+            ::unlink(temporary.constData());
+            return false;
+        }
         keepRights(file.get(), r);
-        if (!lock.valid() || !writeOut(file.get(), bytes) || !file.close()) {
+        if (!writeOut(file.get(), bytes, r) || !(file.close() || r.fail())) {
             ::unlink(temporary.constData());
             return false;
         }
         return renameOver(temporary, r);
     }
-    return false;
+    return r.fail(EEXIST);
 }
 
 #endif
@@ -290,123 +307,46 @@ QString TabLine(std::initializer_list<QString> fields)
     return line + FileLineEnd;
 }
 
-#ifdef Q_OS_UNIX
-
 namespace {
 
-// The folder as the system reaches it, every link on its way followed; empty when it
-// cannot be reached (loop true when a chain of links on the way is the reason).
-QByteArray realFolder(const QByteArray& folder, bool& loop)
+namespace fs = std::filesystem;
+
+// A path as the system's functions take it and back: the bytes of the name on Unix,
+// where a name need not be valid text.
+fs::path systemPath(const QString& path)
 {
-    char* const real = ::realpath(folder.constData(), nullptr);
-    if (real == nullptr) {
-        loop = errno == ELOOP;
-        return {};
-    }
-    const QByteArray resolved(real);
-    std::free(real);
-    return resolved;
-}
-
-// The name a link holds, as it holds it (a relative one is not joined to anything).
-QByteArray linkText(const QByteArray& link)
-{
-    std::error_code error;
-    const std::filesystem::path target =
-        std::filesystem::read_symlink(std::filesystem::path(link.toStdString()), error);
-    if (error)
-        return {};
-    return QByteArray::fromStdString(target.native());
-}
-
-}  // namespace
-
-bool LinkChainTooLong(const QString& path)
-{
-    struct stat s {};
-    return ::stat(QFile::encodeName(path).constData(), &s) != 0 && errno == ELOOP;
-}
-
-std::optional<QString> LinkEnd(const QString& path)
-{
-    // The system's own count: a chain too long or a loop, also one whose end is missing
-    // and one among the folders.
-    if (LinkChainTooLong(path))
-        return std::nullopt;
-    QByteArray at = QFile::encodeName(path);
-    for (int hops = 0;; ++hops) {
-        const qsizetype slash = at.lastIndexOf('/');
-        const QByteArray folder = slash < 0    ? QByteArrayLiteral(".")
-                                  : slash == 0 ? QByteArrayLiteral("/")
-                                               : at.left(slash);
-        const QByteArray name = at.mid(slash + 1);
-        bool loop = false;
-        const QByteArray real = realFolder(folder, loop);
-        if (real.isEmpty()) {
-            if (loop)
-                return std::nullopt;
-            return QFile::decodeName(at);  // a folder that is not there: the write fails there
-        }
-        const QByteArray inFolder = real == "/" ? QByteArray() : real;
-        const QByteArray file = inFolder + '/' + name;
-        struct stat s {};
-        if (::lstat(file.constData(), &s) != 0 || !S_ISLNK(s.st_mode))
-            return QFile::decodeName(file);  // the end, also when it does not exist yet
-        if (hops == MaxLinkHops)
-            return std::nullopt;
-        const QByteArray target = linkText(file);
-        if (target.isEmpty())
-            return std::nullopt;
-        // A relative target is taken from the folder the link really lies in.
-        at = target.startsWith('/') ? target : inFolder + '/' + target;
-    }
-}
-
+#ifdef Q_OS_WIN
+    return fs::path(path.toStdWString());
 #else
-
-bool LinkChainTooLong(const QString&) { return false; }
-
-std::optional<QString> LinkEnd(const QString& path)
-{
-    QString at = QFileInfo(path).absoluteFilePath();
-    for (int hops = 0; QFileInfo(at).isSymLink(); ++hops) {
-        if (hops == MaxLinkHops)
-            return std::nullopt;
-        at = QFileInfo(at).symLinkTarget();
-        if (at.isEmpty())
-            return std::nullopt;
-    }
-    return at;
-}
-
+    return fs::path(QFile::encodeName(path).toStdString());
 #endif
-
-std::optional<QString> UnreachableFileMessage(const QString& path)
-{
-    if (QFileInfo::exists(path))
-        return std::nullopt;
-    if (LinkChainTooLong(path))
-        return LinkChainMessage(path);
-    return QStringLiteral("File ") + path + QStringLiteral(" does not exist.");
 }
 
-QString WriteFailureMessage(const QString& path)
+QString programPath(const fs::path& path)
 {
-    return LinkChainTooLong(path) ? LinkChainMessage(path) : WriteFailedMessage;
+#ifdef Q_OS_WIN
+    return QString::fromStdWString(path.native());
+#else
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+#endif
 }
 
-bool WriteFileReplacing(const QString& path, const QString& text)
-{
-    return WriteBytesReplacing(path, EncodeFileText(text));
-}
-
-bool WriteBytesReplacing(const QString& path, const QByteArray& bytes)
+// The replacing write; error takes the system's error number of a failure when one is
+// known (0 otherwise).
+bool writeBytesReplacing(const QString& path, const QByteArray& bytes, int& error)
 {
     const QFileInfo existing(path);
     // Only a file is replaced: a folder, a device or a pipe (a settings file linked to
     // /dev/zero) would be taken away and a plain file put in its place.
-    if (existing.exists() && (!existing.isFile() || !existing.isWritable()))
+    if (existing.exists() && !existing.isFile())
         return false;
+    if (existing.exists() && !existing.isWritable()) {
+#ifdef Q_OS_UNIX
+        // Why: no right to write it, or a file system mounted read-only.
+        error = ::access(QFile::encodeName(path).constData(), W_OK) != 0 ? errno : EACCES;
+#endif
+        return false;
+    }
 #ifdef Q_OS_UNIX
     // A link is followed to its end, through a chain of links: the file at the end is
     // replaced and every link stays. A link to no file yet names the file to make.
@@ -417,12 +357,14 @@ bool WriteBytesReplacing(const QString& path, const QByteArray& bytes)
     const QDir folder = target.absoluteDir();
     removeStaleTemporaries(folder, target.fileName());
     const Replacement replacement{QFile::encodeName(folder.absolutePath()),
-                                  QFile::encodeName(target.absoluteFilePath()), target.fileName()};
+                                  QFile::encodeName(target.absoluteFilePath()), target.fileName(), error};
     const Outcome unnamed = writeUnnamed(replacement, bytes);
     if (unnamed != Outcome::Unsupported)
         return unnamed == Outcome::Done;
+    error = 0;
     return writeNamed(replacement, bytes);
 #else
+    Q_UNUSED(error);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -440,17 +382,117 @@ bool WriteBytesReplacing(const QString& path, const QByteArray& bytes)
 #endif
 }
 
+bool tooManyLinks(const std::error_code& error) { return error == std::errc::too_many_symbolic_link_levels; }
+
+// The reason a write failed, as the line under WriteFailedMessage says it: a folder
+// that is not there by its name, anything else in the system's own words.
+QString writeFailureReason(const QString& path, const std::error_code& reason)
+{
+    if (reason == std::errc::no_such_file_or_directory) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!QFileInfo(folder).isDir())
+            return QStringLiteral("The folder ") + QDir::toNativeSeparators(folder) + QStringLiteral(" does not exist.");
+    }
+    return QStringLiteral("The system says: ") + QString::fromStdString(reason.message()) + u'.';
+}
+
+}  // namespace
+
+bool LinkChainTooLong(const QString& path)
+{
+    std::error_code error;
+    [[maybe_unused]] const fs::file_status status = fs::status(systemPath(path), error);
+    return tooManyLinks(error);
+}
+
+std::optional<QString> LinkEnd(const QString& path)
+{
+    // This check carries the rule: the system counts every link it meets in the name,
+    // those among its folders included, and a chain it will not follow is not written
+    // through either, or the file written could not be opened again.
+    if (LinkChainTooLong(path))
+        return std::nullopt;
+    fs::path at = fs::absolute(systemPath(path));
+    for (int hops = 0;; ++hops) {
+        std::error_code error;
+        // Every link among the folders followed, so that a relative target is taken from
+        // the folder the link really lies in.
+        const fs::path folder = fs::canonical(at.parent_path(), error);
+        if (error) {
+            if (tooManyLinks(error))
+                return std::nullopt;
+            return programPath(at);  // a folder that is not there: the write fails there
+        }
+        const fs::path file = folder / at.filename();
+        if (!fs::is_symlink(fs::symlink_status(file, error)))
+            return programPath(file);  // the end, also when it does not exist yet
+        // Spare: after the check above the system's count holds this walk within
+        // MaxLinkHops. It only ends a walk that links changed since the check made endless.
+        if (hops == MaxLinkHops)
+            return std::nullopt;
+        const fs::path target = fs::read_symlink(file, error);
+        if (error || target.empty())
+            return std::nullopt;
+        at = target.is_absolute() ? target : folder / target;
+    }
+}
+
+QString FileFailureMessage(const QString& path, FileUse use, const std::error_code& reason)
+{
+    if (LinkChainTooLong(path))
+        return LinkChainMessage(path);
+    const QFileInfo info(path);
+    switch (use) {
+    case FileUse::Choose:
+        return info.exists() ? QString() : QStringLiteral("File ") + path + QStringLiteral(" does not exist.");
+    case FileUse::Read:
+        return info.exists() && !info.isFile() ? NotRegularFileMessage(path) : ReadFailedMessage;
+    case FileUse::Write:
+        if (info.exists() && !info.isFile())
+            return WriteFailedMessage + QStringLiteral("\n\n") + NotRegularFileMessage(path);
+        if (!reason)
+            return WriteFailedMessage;
+        return WriteFailedMessage + QStringLiteral("\n\n") + writeFailureReason(path, reason);
+    }
+    return ReadFailedMessage;
+}
+
+std::optional<QString> UnreachableFileMessage(const QString& path)
+{
+    const QString message = FileFailureMessage(path, FileUse::Choose);
+    if (message.isEmpty())
+        return std::nullopt;
+    return message;
+}
+
+bool WriteFileReplacing(const QString& path, const QString& text, std::error_code* reason)
+{
+    return WriteBytesReplacing(path, EncodeFileText(text), reason);
+}
+
+bool WriteBytesReplacing(const QString& path, const QByteArray& bytes, std::error_code* reason)
+{
+    int error = 0;
+    const bool written = writeBytesReplacing(path, bytes, error);
+    if (reason != nullptr)
+        *reason = written || error == 0 ? std::error_code() : std::error_code(error, std::generic_category());
+    return written;
+}
+
 OpenedFile OpenPlainFile(QFile& file, const QString& path)
 {
 #ifdef Q_OS_UNIX
     const QByteArray name = QFile::encodeName(path);
-    // Asked first, so that no device is opened at all (opening some does something);
-    // asked again of what was opened, which may have changed in between.
+    // Three steps, each for a case of its own. The look at the name keeps a pipe or a
+    // device from being opened at all: an open meets a program waiting to write into a
+    // pipe, and opening some devices does something.
     struct stat named {};
     if (::stat(name.constData(), &named) != 0)
         return OpenedFile::Failed;
     if (!S_ISREG(named.st_mode))
         return OpenedFile::NotRegular;
+    // A name that became a pipe after the look: the open never waits for a writer, and
+    // the look at what was opened refuses it (read, it would be an empty file).
     Descriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd.valid())
         return OpenedFile::Failed;

@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <system_error>
 
 // Line end of every line the program writes, and the bare CR that separates the lines
 // of a description block.
@@ -25,8 +26,10 @@ inline const QString FileLineEnd = QStringLiteral("\r\n");
 inline constexpr char16_t FileTab = u'\t';
 
 // What the System File, Z-score and export writers show when the file could not be
-// written completely (the old file is then still there).
+// written completely (the old file is then still there), and what the readers of files
+// the user chose show when a file cannot be read.
 inline const QString WriteFailedMessage = QStringLiteral("Error occurred in closing file.");
+inline const QString ReadFailedMessage = QStringLiteral("Error encountered in opening file.");
 // The writers' refusal of fit results made on an earlier state of the working set.
 inline const QString StaleFitMessage =
     QStringLiteral("The data changed after the last fit. Click Fit to update model before saving.");
@@ -52,7 +55,8 @@ QString TabLine(std::initializer_list<QString> fields);
 // replaced, nor anything that is no plain file (a folder, a device, a pipe), also
 // through a link. A path that is a link, or a chain of links, is followed to its end
 // (LinkEnd): the file there gets the new bytes and the links stay. Returns false on any
-// failure.
+// failure; reason, when given, then holds the system's error of the step that failed
+// (empty when none is known, as for a chain of links or a name that is no plain file).
 //
 // The new file has no name while it is written. Only for the moment between its
 // completion and its rename over the old file does it carry a temporary name: the
@@ -61,14 +65,15 @@ QString TabLine(std::initializer_list<QString> fields);
 // file behind; the next write of the same file removes it. A write in progress locks its
 // temporary, so that two writes of one file at once (two runs of the program) never take
 // each other's for such a leftover.
-bool WriteFileReplacing(const QString& path, const QString& text);
+bool WriteFileReplacing(const QString& path, const QString& text, std::error_code* reason = nullptr);
 inline const QString TemporaryFileMark = QStringLiteral(".lms-new-");
 
 // The file a chain of links at path ends in (path itself when it is no link), also when
-// that file does not exist yet; nothing for a chain longer than MaxLinkHops (a loop).
-// Each link is followed as the system follows it: a relative target is taken from the
-// folder the link really lies in, after the links among its own folders (a ".." in a
-// link reached through a folder link leads out of the folder linked to, not out of the
+// that file does not exist yet; nothing for a chain the system does not follow (more
+// than MaxLinkHops links in the whole name, its folders' included, or a loop). Each
+// link is followed as the system follows it: a relative target is taken from the folder
+// the link really lies in, after the links among its own folders (a ".." in a link
+// reached through a folder link leads out of the folder linked to, not out of the
 // folder of the link's name).
 inline constexpr int MaxLinkHops = 40;  // the most links the system itself follows in one name
 std::optional<QString> LinkEnd(const QString& path);
@@ -84,16 +89,23 @@ inline QString LinkChainMessage(const QString& path)
     return QStringLiteral("File ") + path + QStringLiteral(" lies behind a chain of links that is too long or loops.");
 }
 
-// What File > Open and the recent files say of a chosen path that cannot be reached:
-// that it does not exist, or that its links lead nowhere; nothing for a path that exists.
+// The one place that decides what the user is told of a path the program could not
+// reach. Its links are named first (LinkChainMessage) whatever the use; then
+// - Choose, a file picked in File > Open or the recent files: "does not exist" when it
+//   is not there, else nothing (an empty text);
+// - Read, a chosen file a reader could not open: NotRegularFileMessage for a name that
+//   is no plain file, else ReadFailedMessage;
+// - Write, a file a writer could not write: WriteFailedMessage, and under it why: a name
+//   that is no plain file, a folder that does not exist, or the system's reason (a
+//   read-only file system, no space left).
+enum class FileUse { Choose, Read, Write };
+QString FileFailureMessage(const QString& path, FileUse use, const std::error_code& reason = {});
+
+// FileFailureMessage for a chosen path, nothing for one that exists.
 std::optional<QString> UnreachableFileMessage(const QString& path);
 
-// What the System File, Z-score and export writers say when path could not be written:
-// LinkChainMessage when its links are the reason, else WriteFailedMessage.
-QString WriteFailureMessage(const QString& path);
-
 // The same for bytes written as they are (the recent-file list keeps each path's bytes).
-bool WriteBytesReplacing(const QString& path, const QByteArray& bytes);
+bool WriteBytesReplacing(const QString& path, const QByteArray& bytes, std::error_code* reason = nullptr);
 
 // Whether a new file is written without a name where the file system has unnamed files
 // (the default). Turned off, every write takes the road of a file system without them
@@ -102,9 +114,10 @@ bool WriteBytesReplacing(const QString& path, const QByteArray& bytes);
 void SetUnnamedFilesUsed(bool used);
 
 // Opens path for reading only when it is a plain file, through any links: a pipe, a
-// device or a folder is refused before a byte is read. Nothing waits: a pipe without a
-// writer would otherwise hold the program in the open for ever, and a device's open may
-// wait on it. NotRegular tells such a name from one that cannot be opened at all.
+// device or a folder is refused before it is opened, and a name that becomes one in the
+// moment before the open is refused after it. Nothing waits: a pipe without a writer
+// would otherwise hold the program in the open for ever, and a device's open may wait on
+// it. NotRegular tells such a name from one that cannot be opened at all.
 enum class OpenedFile { Opened, Failed, NotRegular };
 OpenedFile OpenPlainFile(QFile& file, const QString& path);
 

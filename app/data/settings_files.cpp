@@ -6,6 +6,7 @@
 #include "data/export_file.h"
 #include "data/number_format.h"
 #include "data/file_text.h"
+#include "data/recent_files.h"
 #include "data/start_defaults.h"
 #include "platform/library_loader.h"
 
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -401,4 +403,31 @@ bool WriteWinuseFile(const QString& folder, const AppState& state)
                          FormatPrintSingle(win.WinHeight[slot], point)});
     }
     return WriteFileReplacing(pathInFolder(folder, WinuseFileName), text);
+}
+
+QString WriteSettingsAtEnd(const QString& folder, AppState& state, ProgramEnd end)
+{
+    struct Written {
+        QString name;
+        bool written;
+    };
+    std::vector<Written> files;
+    if (end == ProgramEnd::Exit) {
+        files.push_back({LimitsFileName, WriteLimitsFile(folder, state)});
+        files.push_back({WinuseFileName, WriteWinuseFile(folder, state)});
+        files.push_back({PrefsdsFileName, WritePrefsdsFile(folder, state)});
+    }
+    files.push_back({FileListName, WriteFileList(state.Set, folder)});
+    // Any other failure stays quiet, as every start with a read-only program folder
+    // would otherwise end in a message; a chain of links is the user's own making and
+    // the settings behind it are lost at every end until it is mended.
+    QStringList chains;
+    for (const Written& file : files) {
+        const QString path = pathInFolder(folder, file.name);
+        if (!file.written && LinkChainTooLong(path))
+            chains << LinkChainMessage(path);
+    }
+    if (chains.isEmpty())
+        return {};
+    return chains.join(u'\n') + QStringLiteral("\n\nThe settings kept in such a file were not saved.");
 }

@@ -79,3 +79,12 @@ bool WritePrefsdsFile(const QString& folder, const AppState& state);
 // program wrote after reading one of only its first line reads back the same.
 void ReadWinuseFile(const QString& folder, AppState& state);
 bool WriteWinuseFile(const QString& folder, const AppState& state);
+
+// What a way out of the program writes: File > Exit "limits", "winuse", "prefsds" and
+// "filelist" in this order, the close box "filelist" only. The settings files stay
+// quiet about a failure, except for a file behind a chain of links that the system does
+// not follow (too long or a loop), which is never written until the user mends it: the
+// result is then the one message to show, with LinkChainMessage for each such file;
+// empty otherwise.
+enum class ProgramEnd { Exit, CloseBox };
+QString WriteSettingsAtEnd(const QString& folder, AppState& state, ProgramEnd end);

@@ -49,13 +49,14 @@ bool WriteSystemFile(const QString& path, AppState& state, Messages& messages);
 
 // Reads a System File of any layout the program has written. Its edf line gives FitEdf
 // and FitEdfAimed, the edfs the next fit aims at: in a file of an earlier version they
-// are the edfs its fit reached, to one, two or all their decimals, and are taken so. The whole file is read
-// and checked before anything of the program's state changes; on success the records,
-// names, text layout, fitting limits, model, counts, weighting, groups, limits, stored
-// curves and z-scores are those of the file, DataPath is path, DataLoadError is 0 and
-// the file is first in the recent-file list. A refused file leaves everything as it
-// was except DataLoadError = 1, after "File is not a system file.", "Error encountered
-// in opening file." or "The File is Empty.".
+// are the edfs its fit reached, to one, two or all their decimals, and are taken so.
+// The whole file is read and checked before anything of the program's state changes;
+// on success the records, names, text layout, fitting limits, model, counts, weighting,
+// groups, limits, stored curves and z-scores are those of the file, DataPath is path,
+// DataLoadError is 0 and the file is first in the recent-file list. A refused file
+// leaves everything as it was except DataLoadError = 1, after "File is not a system
+// file.", "Error encountered in opening file.", "The File is Empty." or, for a file
+// that ends before all it announces (an empty one included), that it is incomplete.
 // beforeApply runs only once the whole file has been read and checked, right before
 // its contents replace the program's: the caller clears the old data set there, so a
 // refused file leaves the data set that was loaded before as it was.

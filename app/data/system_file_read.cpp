@@ -22,8 +22,15 @@
 namespace {
 
 const QString NotSystemFileMessage = QStringLiteral("File is not a system file.");
-const QString OpenErrorMessage = QStringLiteral("Error encountered in opening file.");
 const QString EmptyFileMessage = QStringLiteral("The File is Empty.");
+
+// A file that ends before the lines its header and counts announce, or without the line
+// end the writer puts after every line: a copy or download that stopped, a save cut off.
+QString incompleteFileMessage(const QString& path)
+{
+    return QStringLiteral("File ") + path
+           + QStringLiteral(" is incomplete: it ends before all of its lines were read (a copy that stopped?).");
+}
 
 // Layout of the counts line, by its number of fields.
 enum SysLayout : std::int16_t {
@@ -96,7 +103,7 @@ struct SysFileStage {
 
 class SysFileReader {
 public:
-    enum class Fault { None, NotSystemFile, ReadError };
+    enum class Fault { None, NotSystemFile, ReadError, Incomplete };
 
     SysFileStage s;
     Fault fault = Fault::None;
@@ -393,6 +400,12 @@ public:
             fault = Fault::ReadError;
     }
 
+    void incomplete()
+    {
+        if (ok())
+            fault = Fault::Incomplete;
+    }
+
 private:
     // Fields are counted by their TABs: a last field may be empty or all blanks.
     static bool holdsFields(const QString& line, int count) { return line.count(FileTab) >= count - 1; }
@@ -440,15 +453,18 @@ private:
     }
 };
 
-// Reads every line of the file into the stage, checking as it goes.
-void readFile(FileLines& lines, SysFileReader& r)
+// Reads every line of the file into the stage, checking as it goes; linesRead counts
+// the lines taken.
+void readLines(FileLines& lines, SysFileReader& r, std::int32_t& linesRead)
 {
     SysFileStage& s = r.s;
     QString line;
     const auto nextLine = [&]() -> bool {
-        if (lines.next(line) == FileLines::Result::Line)
-            return true;
-        r.readError();
+        switch (lines.next(line)) {
+        case FileLines::Result::Line: ++linesRead; return true;
+        case FileLines::Result::End: r.incomplete(); return false;
+        case FileLines::Result::Failed: r.readError(); return false;
+        }
         return false;
     };
 
@@ -529,7 +545,18 @@ void readFile(FileLines& lines, SysFileReader& r)
     // is a file cut short (a copy or download that stopped), however well its
     // beginning reads: 143.1 cut after "14" still reads as a number.
     if (r.ok() && !lines.lineEnded())
-        r.readError();
+        r.incomplete();
+}
+
+void readFile(FileLines& lines, SysFileReader& r)
+{
+    std::int32_t linesRead = 0;
+    readLines(lines, r, linesRead);
+    // A fault on a last line without its line end is the cut, whatever the cut left of
+    // that line ("1" of a group line reads as no label). Only the first line of an
+    // unrelated text stays "not a system file".
+    if (!r.ok() && linesRead > 1 && !lines.lineEnded())
+        r.fault = SysFileReader::Fault::Incomplete;
 }
 
 // The program takes over what the file carries; what an old header or an old counts
@@ -647,14 +674,13 @@ bool ReadSystemFile(const QString& path, AppState& state, Messages& messages,
 
     FileLines lines;
     if (!lines.open(path))
-        return refuse(lines.notRegular() ? NotRegularFileMessage(path)
-                      : LinkChainTooLong(path) ? LinkChainMessage(path)
-                                               : OpenErrorMessage);
+        return refuse(FileFailureMessage(path, FileUse::Read));
     SysFileReader reader;
     readFile(lines, reader);
     switch (reader.fault) {
     case SysFileReader::Fault::NotSystemFile: return refuse(NotSystemFileMessage);
-    case SysFileReader::Fault::ReadError: return refuse(OpenErrorMessage);
+    case SysFileReader::Fault::ReadError: return refuse(ReadFailedMessage);
+    case SysFileReader::Fault::Incomplete: return refuse(incompleteFileMessage(path));
     case SysFileReader::Fault::None: break;
     }
     if (reader.s.WorkAgeCount == 0 && reader.s.DataRowCount == 0)

@@ -214,8 +214,8 @@ bool WriteSystemFile(const QString& path, AppState& state, Messages& messages)
         }
     }
 
-    if (!WriteFileReplacing(path, text)) {
-        messages.show(WriteFailureMessage(path));
+    if (std::error_code reason; !WriteFileReplacing(path, text, &reason)) {
+        messages.show(FileFailureMessage(path, FileUse::Write, reason));
         return false;
     }
     return true;

@@ -8,12 +8,12 @@
 #include <QByteArrayView>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
 namespace {
 
-const QString OpenError = QStringLiteral("Error encountered in opening file.");
 const QString NotComplete = QStringLiteral(" Files not loaded completely.");
 const QString NoRecord = QStringLiteral("No record could be read from the file.");
 
@@ -48,6 +48,26 @@ QString noRecordMessage(const DataStore& data)
                             "settings expect \"%2\". Change the regional settings or the file so "
                             "that the two agree, and open the file again.")
                  .arg(OtherDecimalPoint(), LocaleDecimalPoint());
+}
+
+// A free-format file none of whose lines holds a separator cannot be cut into fields:
+// the message says so and shows the first line of data, so that the user sees why.
+QString noSeparatorMessage(const DataStore& data)
+{
+    constexpr qsizetype ShownLineLength = 40;
+    for (std::int32_t n = 1; n <= data.DataPreviewCount; ++n) {
+        const QString& line = data.DataPreview[n];
+        if (line.trimmed().isEmpty())
+            continue;
+        const QString shown =
+            line.size() > ShownLineLength ? line.left(ShownLineLength) + QStringLiteral("...") : line;
+        return NoRecord
+               + QStringLiteral("\n\nNo line of the file holds a blank, TAB, comma or semicolon between two "
+                                "values, so none can be cut into fields: line %1 reads \"%2\".")
+                     .arg(n)
+                     .arg(shown);
+    }
+    return NoRecord;
 }
 
 // Text saved as UTF-16 or UTF-32 holds two or four bytes per character, all but one of
@@ -131,17 +151,14 @@ bool refuseWideText(DataStore& data, const QString& path, Messages& messages)
 // The message of a file that cannot be read, under the given title; DataLoadError := 1.
 void reportOpenError(DataStore& data, Messages& messages, const QString& title)
 {
-    messages.show(OpenError, title);
+    messages.show(ReadFailedMessage, title);
     data.DataLoadError = 1;
 }
 
-// A file that did not open: a name that is no plain file is told so, by its name.
-void reportNotOpened(DataStore& data, const FileLines& file, const QString& path, Messages& messages,
-                     const QString& title)
+// A file that did not open, told as every reader of a chosen file tells it.
+void reportNotOpened(DataStore& data, const QString& path, Messages& messages, const QString& title)
 {
-    if (!file.notRegular())
-        return reportOpenError(data, messages, title);
-    messages.show(NotRegularFileMessage(path), title);
+    messages.show(FileFailureMessage(path, FileUse::Read), title);
     data.DataLoadError = 1;
 }
 
@@ -229,6 +246,52 @@ void readRecordFree(DataStore& data, const QString& line, std::int32_t& i, GetFi
     keepOrDrop(data, i);
 }
 
+// The separator of a file is the one most of its lines share. One line alone does not
+// decide it: a last line cut short by a copy that stopped ("8.6"), a closing word or a
+// header holds no separator or another one, and would leave the whole file unread. Lines
+// without a separator have no say; between separators that as many lines share, the one
+// of the later line wins, as the last line once decided alone.
+class SeparatorVote {
+public:
+    void add(DataStore& data, const QString& line)
+    {
+        if (!holdsMoreThanBlanks(line))
+            return;
+        std::int16_t separator = SeparatorNone;
+        DetectSeparator(data, line, separator);
+        if (separator <= SeparatorNone || separator > SeparatorSemicolon)
+            return;
+        Tally& tally = m_tallies[static_cast<std::size_t>(separator)];
+        ++tally.lines;
+        tally.lastLine = line;
+        tally.order = ++m_seen;
+    }
+
+    // A line of the separator most lines share, the last such line, which also decides
+    // the decimal comma; an empty line when no line holds a separator.
+    QString decidingLine() const
+    {
+        const Tally* best = nullptr;
+        for (const Tally& tally : m_tallies) {
+            if (tally.lines == 0)
+                continue;
+            if (best == nullptr || tally.lines > best->lines
+                || (tally.lines == best->lines && tally.order > best->order))
+                best = &tally;
+        }
+        return best != nullptr ? best->lastLine : QString();
+    }
+
+private:
+    struct Tally {
+        std::int32_t lines = 0;
+        QString lastLine;
+        std::int32_t order = 0;  // when its last line came
+    };
+    std::array<Tally, SeparatorSemicolon + 1> m_tallies{};
+    std::int32_t m_seen = 0;
+};
+
 using RecordReader = void (*)(DataStore&, const QString&, std::int32_t&);
 
 RecordReader recordReaderOf(const DataStore& data)
@@ -256,7 +319,7 @@ void ReadTextPreview(DataStore& data, const QString& path, Messages& messages)
     data.DataPreviewCount = 0;
     FileLines file;
     if (!file.open(path))
-        return reportNotOpened(data, file, path, messages, TextEditorTitle);
+        return reportNotOpened(data, path, messages, TextEditorTitle);
     // Refused before the data-type dialog, whose preview would show the text as 8-bit
     // characters with gaps.
     if (refuseWideText(data, path, messages))
@@ -277,21 +340,20 @@ void ReadTextPreview(DataStore& data, const QString& path, Messages& messages)
     if (lines.size() <= static_cast<std::size_t>(MaxPreviewLines) && r == FileLines::Result::Failed)
         return reportOpenError(data, messages, TextEditorTitle);
     const Encoding encoding = utf8 ? Encoding::Utf8 : Encoding::Latin1;
-    QString last;
+    SeparatorVote vote;
     std::int32_t n = 0;
     for (const QByteArray& kept : lines) {
         ++n;
         const QString line = decodeLine(kept, encoding, n == 1);
-        // A line of data after the preview still decides the separator.
-        if (holdsMoreThanBlanks(line))
-            last = line;
+        // A line of data after the preview still has its say on the separator.
+        vote.add(data, line);
         if (n > MaxPreviewLines)
             break;
         data.DataPreview[n] = line;
         data.DataPreviewCount = n;
     }
     std::int16_t separator = SeparatorNone;
-    DetectSeparator(data, last, separator);
+    DetectSeparator(data, vote.decidingLine(), separator);
     data.DataSeparator = separator;
 }
 
@@ -331,7 +393,7 @@ void ReadTextDataFile(DataStore& data, const QString& path, Messages& messages)
     for (const Encoding encoding : {Encoding::Utf8, Encoding::Latin1}) {
         FileLines file;
         if (!file.open(path))
-            return reportNotOpened(data, file, path, messages, ProgramTitle);
+            return reportNotOpened(data, path, messages, ProgramTitle);
         clearRecords(data, count);
         count = 0;
         data.DataUnreadNumberCount = 0;
@@ -366,7 +428,8 @@ void ReadTextDataFile(DataStore& data, const QString& path, Messages& messages)
             break;
     }
     if (count == 0) {
-        messages.show(noRecordMessage(data), ProgramTitle);
+        const bool noSeparator = data.DataFormat == 1 && data.DataSeparator == SeparatorNone;
+        messages.show(noSeparator ? noSeparatorMessage(data) : noRecordMessage(data), ProgramTitle);
         data.DataLoadError = 1;
         return;
     }

@@ -34,8 +34,10 @@ inline QString WideTextRefused(const QString& encoding)
 }
 
 // Reads up to MaxPreviewLines lines of the file into DataPreview and detects the
-// separator (DataSeparator, DataDecimalComma) on the last line read that holds more
-// than blanks; nothing after the line that follows the preview is read. DataFormat
+// separator (DataSeparator, DataDecimalComma): the one most of the lines read share,
+// the line after the preview included (on a tie the later line's); lines without one
+// have no say, so a last line cut short or a closing word never leaves the file
+// without a separator. Nothing after the line that follows the preview is read. DataFormat
 // := 0. A file that cannot be read, or with a line longer than FileLines takes:
 // "Error encountered in opening file." titled "Text Editor", DataLoadError := 1. A
 // UTF-16 or UTF-32 file (with or without its byte-order mark) is refused here, before
@@ -52,7 +54,9 @@ void DetectSeparator(DataStore& data, const QString& line, std::int16_t& separat
 // recent-file list. A file that cannot be read (a line longer than FileLines takes
 // included), a UTF-16 or UTF-32 file, or one that yields no record is reported and
 // sets DataLoadError; when no record read and numbers were written with the other
-// decimal separator, the message names both separators.
+// decimal separator, the message names both separators, and when no line of a
+// free-format file holds a separator, it says so and shows a line. A line without age
+// and measurement is no record and is counted in DataSkippedLineCount.
 void ReadTextDataFile(DataStore& data, const QString& path, Messages& messages);
 
 // After ReadTextDataFile: the question to ask before the records read replace the

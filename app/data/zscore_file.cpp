@@ -22,8 +22,8 @@ bool WriteZScoreFile(const QString& path, const AppState& state, Messages& messa
         text += TabLine({RecordValueText(data.DataAge[i], point), RecordValueText(data.DataMeasure[i], point),
                          j > 0 ? FormatMask(fit.FitZ[j], QStringLiteral("##0.00#"), point) : QStringLiteral("*")});
     }
-    if (!WriteFileReplacing(path, text)) {
-        messages.show(WriteFailureMessage(path));
+    if (std::error_code reason; !WriteFileReplacing(path, text, &reason)) {
+        messages.show(FileFailureMessage(path, FileUse::Write, reason));
         return false;
     }
     return true;

@@ -856,10 +856,7 @@ void frmMain::mnuExitItem_Click(int index)
         platform::restoreDefaultCursor();
         return;
     }
-    WriteLimitsFile(m_desktop.programFolder, m_app);
-    WriteWinuseFile(m_desktop.programFolder, m_app);
-    WritePrefsdsFile(m_desktop.programFolder, m_app);
-    WriteFileList(m_app.Set, m_desktop.programFolder);
+    writeSettingsAtEnd(ProgramEnd::Exit);
     endProgram();
 }
 
@@ -871,8 +868,14 @@ bool frmMain::MDIForm_Unload()
         && m_desktop.messages.ask(ExitQuestion, Messages::Buttons::OkCancel, ProgramTitle)
                != Messages::Answer::Ok)
         return false;
-    WriteFileList(m_app.Set, m_desktop.programFolder);
+    writeSettingsAtEnd(ProgramEnd::CloseBox);
     return true;
+}
+
+void frmMain::writeSettingsAtEnd(ProgramEnd end)
+{
+    if (const QString unsaved = WriteSettingsAtEnd(m_desktop.programFolder, m_app, end); !unsaved.isEmpty())
+        m_desktop.messages.show(unsaved, ProgramTitle);
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

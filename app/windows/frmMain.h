@@ -5,6 +5,7 @@
 // Built by main() and shown by the splash window; the child windows reach it through
 // FrameHost, and the result-window registry plugs into it as ResultWindows.
 
+#include "data/settings_files.h"
 #include "platform/file_dialog.h"
 #include "windows/desktop.h"
 #include "windows/frame_host.h"
@@ -143,6 +144,8 @@ private:
     // Closing main window: the question when records are shown, "filelist", the end.
     bool MDIForm_Unload();
     void endProgram();
+    // The settings files a way out writes, and the one message when some could not be.
+    void writeSettingsAtEnd(ProgramEnd end);
 
     // File roads.
     void FileNew();

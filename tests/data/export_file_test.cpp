@@ -197,7 +197,7 @@ TEST_F(ExportTest, AFullDiskKeepsTheOldFile)
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(this->written(), QByteArray("old table"));
-    EXPECT_EQ(m_messages.texts(), std::vector<QString>{QStringLiteral("Error occurred in closing file.")});
+    EXPECT_EQ(m_messages.texts(), std::vector<QString>{filetest::writeFailedBecause(std::errc::file_too_large)});
 }
 
 TEST(ExportUnitFactor, OneUnitInDataUnits)

@@ -39,15 +39,14 @@ using namespace std::chrono_literals;
 // anyone waits for a program.
 constexpr auto Allowed = 1s;
 
-// Runs read while a pipe at path has no writer, and tells how long it took. A reader
-// that still waits for a writer after Allowed gets one that writes nothing, so that it
+// A thread that, once `after` has passed and done is still false, gives every reader
+// waiting in its open of the pipe at name a writer that writes nothing, so that it
 // returns (and the test fails on the time) rather than hanging.
-std::chrono::steady_clock::duration timeOnPipe(const QString& path, const std::function<void()>& read)
+std::thread pipeRescue(const QByteArray& name, std::chrono::steady_clock::duration after,
+                       const std::atomic<bool>& done)
 {
-    const QByteArray name = QFile::encodeName(path);
-    std::atomic<bool> done{false};
-    std::thread rescue([&] {
-        const auto until = std::chrono::steady_clock::now() + Allowed;
+    return std::thread([&name, after, &done] {
+        const auto until = std::chrono::steady_clock::now() + after;
         while (!done && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(5ms);
         // Opening for writing without waiting succeeds only while a reader waits in its
@@ -58,6 +57,15 @@ std::chrono::steady_clock::duration timeOnPipe(const QString& path, const std::f
             std::this_thread::sleep_for(5ms);
         }
     });
+}
+
+// Runs read while a pipe at path has no writer, and tells how long it took; a reader
+// that still waits after Allowed is let go.
+std::chrono::steady_clock::duration timeOnPipe(const QString& path, const std::function<void()>& read)
+{
+    const QByteArray name = QFile::encodeName(path);
+    std::atomic<bool> done{false};
+    std::thread rescue = pipeRescue(name, Allowed, done);
     const auto start = std::chrono::steady_clock::now();
     read();
     const auto took = std::chrono::steady_clock::now() - start;
@@ -381,4 +389,112 @@ TEST(WritersThroughLinks, AChainTooLongOrALoopIsSaidToBeOne)
     }
     EXPECT_EQ(LinkChainMessage(QStringLiteral("/data/growth.lms")),
               QStringLiteral("File /data/growth.lms lies behind a chain of links that is too long or loops."));
+}
+
+TEST(WritersThroughLinks, TheSystemsCountOfLinksInTheWholeNameDecides)
+{
+    // 30 links to the folder and 20 in the file's name: neither chain alone is too long,
+    // but the system counts all 50 in one name and opens nothing there. A save walked
+    // the name's chain alone and wrote a file that could then not be opened again.
+    const ScopedDefaultLocale locale{QStringLiteral("C")};
+    const std::unique_ptr<AppState> state = startUpState();
+    filetest::fillSampleDataSet(*state);
+    QTemporaryDir dir;
+    const QDir top(dir.path());
+    ASSERT_TRUE(top.mkpath(QStringLiteral("real")));
+    const QDir real(top.filePath(QStringLiteral("real")));
+    filetest::writeBytes(real.filePath(QStringLiteral("growth.lms")), "old\r\n");
+    const QString folderLinks = chainOfLinks(top, 30, QStringLiteral("real"));
+    chainOfLinks(real, 20, QStringLiteral("growth.lms"));
+    const QString path = folderLinks + QStringLiteral("/link0");
+
+    RecordingMessages messages;
+    EXPECT_FALSE(WriteSystemFile(path, *state, messages));
+    EXPECT_EQ(filetest::readBytes(real.filePath(QStringLiteral("growth.lms"))), "old\r\n");
+    EXPECT_EQ(messages.texts(), std::vector<QString>{LinkChainMessage(path)});
+    EXPECT_EQ(LinkEnd(path), std::nullopt);
+}
+
+// Opening a file the user chose takes three steps, and each keeps something of its own
+// from happening: the look at the name before the open, the open that never waits, and
+// the look at what was opened.
+TEST(PlainFilesOnly, APipeIsNotOpenedAtAll)
+{
+    // A program waiting to write into a pipe is not met by a reader that opens it and
+    // goes at once: the look at the name refuses the pipe before any open.
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("growth.lms"));
+    const QByteArray name = QFile::encodeName(pipe);
+    ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+    std::atomic<bool> writerOpened{false};
+    std::thread writer([&] {
+        const int fd = ::open(name.constData(), O_WRONLY);  // waits for a reader
+        writerOpened = true;
+        if (fd >= 0)
+            ::close(fd);
+    });
+    std::this_thread::sleep_for(100ms);  // the writer waits in its open by now
+    QFile file;
+    EXPECT_EQ(OpenPlainFile(file, pipe), OpenedFile::NotRegular);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(writerOpened) << "the reader opened the pipe";
+    // The test's own reader lets the writer go.
+    while (!writerOpened) {
+        if (const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK); fd >= 0) {
+            std::this_thread::sleep_for(5ms);
+            ::close(fd);
+        }
+    }
+    writer.join();
+}
+
+TEST(PlainFilesOnly, ANameThatBecomesAPipeAfterTheLookNeitherWaitsNorReadsEmpty)
+{
+    // Another program swaps the name between a file and a pipe without a writer, as
+    // fast as it can. A reader whose look saw the file and whose open met the pipe once
+    // waited for a writer for ever (the open that never waits holds that) or read the
+    // pipe as an empty file (the look at what was opened holds that).
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    const QByteArray name = QFile::encodeName(folder.filePath(QStringLiteral("growth.lms")));
+    const QByteArray plain = QFile::encodeName(folder.filePath(QStringLiteral("plain")));
+    const QByteArray pipe = QFile::encodeName(folder.filePath(QStringLiteral("pipe")));
+    const QByteArray spare = QFile::encodeName(folder.filePath(QStringLiteral("spare")));
+    filetest::writeBytes(QFile::decodeName(plain), "data\r\n");
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    ASSERT_EQ(::link(plain.constData(), name.constData()), 0);
+
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        for (bool toPipe = true; !done; toPipe = !toPipe) {
+            ::unlink(spare.constData());
+            if (::link((toPipe ? pipe : plain).constData(), spare.constData()) == 0)
+                ::rename(spare.constData(), name.constData());
+        }
+    });
+    // A reader that waits is let go after a while, so that the test ends and fails.
+    constexpr auto Swapping = 1500ms;
+    std::thread rescue = pipeRescue(pipe, Swapping + Allowed, done);
+    int opened = 0;
+    int refused = 0;
+    int wrong = 0;
+    std::chrono::steady_clock::duration longest{};
+    const auto until = std::chrono::steady_clock::now() + Swapping;
+    while (std::chrono::steady_clock::now() < until) {
+        const auto start = std::chrono::steady_clock::now();
+        QFile file;
+        const OpenedFile result = OpenPlainFile(file, QFile::decodeName(name));
+        if (result == OpenedFile::Opened)
+            ++(file.readAll() == "data\r\n" ? opened : wrong);
+        else
+            ++(result == OpenedFile::NotRegular ? refused : wrong);
+        longest = std::max(longest, std::chrono::steady_clock::now() - start);
+    }
+    done = true;
+    swapper.join();
+    rescue.join();
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_LT(longest, Allowed);
 }

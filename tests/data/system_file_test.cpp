@@ -19,6 +19,8 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <random>
 
 namespace {
@@ -31,6 +33,14 @@ const QString NotSystemFile = QStringLiteral("File is not a system file.");
 const QString OpenError = QStringLiteral("Error encountered in opening file.");
 const QString EmptyFile = QStringLiteral("The File is Empty.");
 const QString ClosingError = QStringLiteral("Error occurred in closing file.");
+// A file that ends before what it announces; an empty text in a table below stands for it.
+const QString Incomplete;
+
+QString incompleteFile(const QString& path)
+{
+    return QStringLiteral("File ") + path
+           + QStringLiteral(" is incomplete: it ends before all of its lines were read (a copy that stopped?).");
+}
 
 // What File > Open does before it reads a System File.
 void prepareForRead(AppState& state)
@@ -506,8 +516,9 @@ TEST_F(SystemFileTest, BadFilesAreRefusedAndChangeNothing)
     const auto counts = [&](const QByteArray& line) { return header + settings + line + "\r\n"; };
     const BadFile cases[] = {
         {"unrelated text", "Dear reader,\r\nthis is a letter.\r\n", NotSystemFile},
-        {"empty file", "", OpenError},
-        {"header cut short", header, OpenError},
+        // A save or copy that stopped: said to be incomplete, not only unreadable.
+        {"empty file", "", Incomplete},
+        {"header cut short", header, Incomplete},
         {"garbage bytes", QByteArray("\x01\xff\x00\x13\t\t\x80", 7), NotSystemFile},
         {"no colon in the data-file line", sampleWith(0, "LMS\rData file\rFree format"), NotSystemFile},
         {"no field word", sampleWith(0, "LMS\rData file: x\rFree format\rAge 1"), NotSystemFile},
@@ -540,8 +551,8 @@ TEST_F(SystemFileTest, BadFilesAreRefusedAndChangeNothing)
         {"more than 100000 groups", counts("0\t 1\t 0\t1\t0\t0\t0\t1\t100001\t2"), OpenError},
         {"count too large to hold", counts("0\t 1\t 0\t1e30\t0\t0\t0\t0\t0\t0"), OpenError},
         {"no curve or data line", counts("0\t 1\t 0\t0\t0\t0\t0\t0\t0\t0"), EmptyFile},
-        {"fewer data lines than counted", SampleSystemFile.left(SampleSystemFile.indexOf("2.00\t6.25")), OpenError},
-        {"group lines missing", SampleSystemFile.left(SampleSystemFile.indexOf("1\tboys")), OpenError},
+        {"fewer data lines than counted", SampleSystemFile.left(SampleSystemFile.indexOf("2.00\t6.25")), Incomplete},
+        {"group lines missing", SampleSystemFile.left(SampleSystemFile.indexOf("1\tboys")), Incomplete},
         {"more z-scores than working records", sampleWith(11, "2.00\t0.0004\t0.5\t*\t*"), OpenError},
     };
     for (const BadFile& c : cases) {
@@ -553,9 +564,10 @@ TEST_F(SystemFileTest, BadFilesAreRefusedAndChangeNothing)
         const QStringList before = describe(*state);
 
         m_messages = RecordingMessages();
-        EXPECT_FALSE(ReadSystemFile(write(c.bytes, "bad.lms"), *state, m_messages));
+        const QString bad = write(c.bytes, "bad.lms");
+        EXPECT_FALSE(ReadSystemFile(bad, *state, m_messages));
         ASSERT_EQ(m_messages.entries().size(), 1u);
-        EXPECT_EQ(m_messages.entries()[0].text, c.message);
+        EXPECT_EQ(m_messages.entries()[0].text, c.message.isEmpty() ? incompleteFile(bad) : c.message);
         EXPECT_EQ(m_messages.entries()[0].title, QStringLiteral("LMStavoli"));
         EXPECT_EQ(state->Data.DataLoadError, 1);
         EXPECT_EQ(describe(*state), before);
@@ -604,7 +616,7 @@ TEST_F(SystemFileTest, FileCutShortIsRefusedOrReadWhole)
                 EXPECT_TRUE(m_messages.entries().empty());
                 EXPECT_EQ(after, complete);
             } else {
-                EXPECT_EQ(m_messages.texts(), std::vector<QString>{OpenError});
+                EXPECT_EQ(m_messages.texts(), std::vector<QString>{incompleteFile(path("cut.lms"))});
                 EXPECT_EQ(after, before);
             }
         }
@@ -640,6 +652,53 @@ TEST_F(SystemFileTest, MissingFileIsAnOpenError)
     EXPECT_EQ(m_messages.texts(), std::vector<QString>{OpenError});
 }
 
+// A save into a folder that is not there, onto a read-only file system or a full disk
+// said only "Error occurred in closing file.", which leaves the user guessing what to
+// mend. The sentence stays and the system's reason follows; the old file stays too.
+TEST_F(SystemFileTest, ASaveIntoAMissingFolderNamesIt)
+{
+    const auto state = std::make_unique<AppState>();
+    fillSampleDataSet(*state);
+    EXPECT_FALSE(WriteSystemFile(path("gone/data.lms"), *state, m_messages));
+    EXPECT_EQ(m_messages.texts(),
+              std::vector<QString>{ClosingError + QStringLiteral("\n\nThe folder ") + path("gone")
+                                   + QStringLiteral(" does not exist.")});
+    EXPECT_FALSE(QDir(path("gone")).exists());
+}
+
+TEST_F(SystemFileTest, ASaveOntoAReadOnlyOrFullFileSystemSaysSo)
+{
+    const auto state = std::make_unique<AppState>();
+    fillSampleDataSet(*state);
+    const QString own = path("own");
+    ASSERT_TRUE(QDir().mkpath(own));
+    const QString file = QDir(own).filePath(QStringLiteral("data.lms"));
+    const struct {
+        const char* name;
+        bool readOnly;
+        std::errc reason;
+    } cases[] = {
+        {"read-only file system", true, std::errc::read_only_file_system},
+        {"full disk", false, std::errc::no_space_on_device},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What the save showed, then the file's bytes after it.
+        const std::optional<std::string> outcome = filetest::inOwnFileSystem(own, 64, [&] {
+            filetest::writeBytes(file, "the old file");
+            if (c.readOnly ? !filetest::remountReadOnly(own) : (filetest::fillUp(QDir(own).filePath("filler")), false))
+                return std::string("not staged");
+            RecordingMessages messages;
+            const bool written = WriteSystemFile(file, *state, messages);
+            return std::string(written ? "written" : "") + (messages.texts().empty() ? QString() : messages.texts()[0]).toStdString()
+                   + '\n' + filetest::readBytes(file).toStdString();
+        });
+        if (!outcome)
+            GTEST_SKIP() << "no file system of the test's own can be mounted here";
+        EXPECT_EQ(*outcome, filetest::writeFailedBecause(c.reason).toStdString() + "\nthe old file");
+    }
+}
+
 TEST_F(SystemFileTest, FailedWriteKeepsTheOldFileAndReportsIt)
 {
     const auto state = std::make_unique<AppState>();
@@ -654,7 +713,7 @@ TEST_F(SystemFileTest, FailedWriteKeepsTheOldFileAndReportsIt)
     }
     filetest::setMode(path("ro"), 0755);
     EXPECT_EQ(filetest::readBytes(old), QByteArray("the old file"));
-    EXPECT_EQ(m_messages.texts(), std::vector<QString>{ClosingError});
+    EXPECT_EQ(m_messages.texts(), std::vector<QString>{filetest::writeFailedBecause(std::errc::permission_denied)});
     EXPECT_EQ(m_messages.entries()[0].icon, Messages::Icon::Exclamation);
 
     // A fitted array shorter than its count: nothing is written.

@@ -101,12 +101,15 @@ TEST_F(TextReader, PreviewTakesLineFeedsAsLineEndsAndTheLastLineWithData)
     EXPECT_TRUE(messages.entries().empty());
 }
 
-TEST_F(TextReader, PreviewKeepsAThousandLinesAndDetectsOnTheNext)
+TEST_F(TextReader, PreviewKeepsAThousandLinesAndTheNextHasItsSay)
 {
+    // 500 lines with TAB, 500 with a blank (a tie, which the later blank lines would
+    // win), then line 1001 with TAB: it decides although it is not shown. The blank
+    // lines after it are not read.
     QByteArray bytes;
     for (int i = 1; i <= 1000; ++i)
-        bytes += QByteArray::number(i) + " 5.5\r\n";
-    bytes += "1001\t5.5\r\n";  // decides the separator although it is not shown
+        bytes += QByteArray::number(i) + (i <= 500 ? "\t5.5\r\n" : " 5.5\r\n");
+    bytes += "1001\t5.5\r\n";
     for (int i = 1002; i <= 2000; ++i)
         bytes += QByteArray::number(i) + " 5.5\r\n";
     ReadTextPreview(app->Data, write("long.txt", bytes), messages);
@@ -147,6 +150,91 @@ TEST_F(TextReader, FreeFormatsReadEveryRecord)
         EXPECT_EQ(d.DataSelector[2], QStringLiteral("girl"));
         EXPECT_EQ(d.DataRowNo[2], 2);
         EXPECT_EQ(d.DataPath, d.DataOpenPath);
+    }
+}
+
+// The help's example as a copy or download that stopped after so many bytes leaves it.
+QByteArray exampleCutAt(qsizetype bytes)
+{
+    QFile file(QStringLiteral(LMS_SOURCE_DIR "/app/help/example.txt"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.read(bytes);
+}
+
+TEST_F(TextReader, AShortLastLineNeverLosesTheFile)
+{
+    // The separator was taken from the last line alone: a last line of one field, cut
+    // short or a closing word, gave no separator and not one record of the whole file.
+    // Now the lines that hold a separator decide it; the short line reads as any line
+    // of one field does (an age without measurement), and a line without age and
+    // measurement is passed over and counted.
+    const double M = MissingValue;
+    struct Record {
+        std::int32_t row;
+        double age, measure;
+    };
+    QByteArray longFile;
+    for (int i = 1; i <= 1501; ++i)
+        longFile += i == 1001 ? QByteArray("5.55\n") : QByteArray::number(i) + " 2.5\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::int32_t records;
+        std::int32_t passedOver;  // the example's header and any closing word
+        std::vector<Record> checked;
+    } cases[] = {
+        // 458 whole records after the header "age weight", then the start of the next.
+        {"example cut at 5000 bytes", exampleCutAt(5000), 459, 1,
+         {{1, 1.35, 12.06}, {458, 7.14, 19.17}, {459, 8.6, M}}},
+        {"example cut 7 bytes earlier", exampleCutAt(4993), 458, 1, {{1, 1.35, 12.06}, {458, 7.14, 19.0}}},
+        {"last line of one field", "1.0 2.0\n5.0 6.0\n3.0\n", 3, 0, {{1, 1, 2}, {2, 5, 6}, {3, 3, M}}},
+        {"without its line end", "1.0 2.0\n5.0 6.0\n3.0", 3, 0, {{1, 1, 2}, {2, 5, 6}, {3, 3, M}}},
+        {"with a blank after it", "1.0 2.0\n5.0 6.0\n3.0 \n", 3, 0, {{1, 1, 2}, {2, 5, 6}, {3, 3, M}}},
+        {"and a line of blanks", "1.0 2.0\n5.0 6.0\n3.0\n  \n", 3, 1, {{1, 1, 2}, {2, 5, 6}, {3, 3, M}}},
+        {"a closing word", "1.0 2.0\n5.0 6.0\nend\n", 2, 1, {{1, 1, 2}, {2, 5, 6}}},
+        {"the same line in the middle", "1.0 2.0\n3.0\n5.0 6.0\n", 3, 0, {{1, 1, 2}, {2, 3, M}, {3, 5, 6}}},
+        {"line 1001 of 1501 of one field", longFile, 1501, 0,
+         {{1, 1, 2.5}, {1000, 1000, 2.5}, {1001, 5.55, M}, {1501, 1501, 2.5}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        ClearData(app->Data, app->Work);
+        messages.clear();
+        readFree(write(QStringLiteral("cut.txt"), c.bytes), 1, 2);
+        const DataStore& d = app->Data;
+        EXPECT_EQ(d.DataSeparator, SeparatorBlank);
+        ASSERT_EQ(d.DataLoadError, 0);
+        EXPECT_TRUE(messages.entries().empty());
+        EXPECT_EQ(d.DataRowCount, c.records);
+        EXPECT_EQ(d.DataSkippedLineCount, c.passedOver);
+        for (const Record& r : c.checked) {
+            SCOPED_TRACE(r.row);
+            EXPECT_EQ(d.DataAge[r.row], r.age);
+            EXPECT_EQ(d.DataMeasure[r.row], r.measure);
+        }
+    }
+}
+
+TEST_F(TextReader, ALineWithAnotherSeparatorIsOutvoted)
+{
+    // A header with blanks over TAB-separated data, and the other way round: the
+    // separator most lines share is taken, and with it the decimal comma of its lines.
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::int16_t separator;
+        std::int16_t decimalComma;
+    } cases[] = {
+        {"blank header, TAB data", "age in years\tweight\n1.5\t80.2\n2.5\t90.1\n", SeparatorTab, 0},
+        {"TAB header, blank data", "age\tweight\n1,5 80,2\n2,5 90,1\n3\n", SeparatorBlank, 1},
+        {"a tie goes to the later line", "1;2\n3 4\n", SeparatorBlank, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadTextPreview(app->Data, write(QStringLiteral("vote.txt"), c.bytes), messages);
+        EXPECT_EQ(app->Data.DataSeparator, c.separator);
+        EXPECT_EQ(app->Data.DataDecimalComma, c.decimalComma);
     }
 }
 
@@ -306,23 +394,29 @@ TEST_F(TextReader, AReadWithoutRecordsOrFileFailsWithAMessage)
 {
     DataStore& d = app->Data;
     d.DataPath = QStringLiteral("/before/data.txt");
-    // One column only: no separator, so no record can be cut out.
-    readFree(write("one.txt", "12.5\r\n13.5\r\n"), 1, 2);
+    // One column only: no separator, so no record can be cut out; the message says so
+    // and shows the first line of data.
+    readFree(write("one.txt", "\r\n  \r\n12.5\r\n13.5\r\n"), 1, 2);
     EXPECT_EQ(d.DataLoadError, 1);
     EXPECT_EQ(d.DataRowCount, 0);
     EXPECT_EQ(d.DataPath, QStringLiteral("/before/data.txt"));
     ASSERT_EQ(messages.entries().size(), 1u);
     EXPECT_EQ(messages.entries()[0].title, QStringLiteral("LMStavoli"));
+    EXPECT_EQ(messages.entries()[0].text,
+              QStringLiteral("No record could be read from the file.\n\nNo line of the file holds a blank, "
+                             "TAB, comma or semicolon between two values, so none can be cut into fields: "
+                             "line 3 reads \"12.5\"."));
+    messages.clear();
 
     const QString gone = m_dir.filePath("gone.txt");
     ReadTextPreview(d, gone, messages);
     EXPECT_EQ(d.DataLoadError, 1);
     ReadTextDataFile(d, gone, messages);
     EXPECT_EQ(d.DataLoadError, 1);
-    ASSERT_EQ(messages.entries().size(), 3u);
-    EXPECT_EQ(messages.entries()[1].text, QStringLiteral("Error encountered in opening file."));
-    EXPECT_EQ(messages.entries()[1].title, QStringLiteral("Text Editor"));
-    EXPECT_EQ(messages.entries()[2].title, QStringLiteral("LMStavoli"));
+    ASSERT_EQ(messages.entries().size(), 2u);
+    EXPECT_EQ(messages.entries()[0].text, QStringLiteral("Error encountered in opening file."));
+    EXPECT_EQ(messages.entries()[0].title, QStringLiteral("Text Editor"));
+    EXPECT_EQ(messages.entries()[1].title, QStringLiteral("LMStavoli"));
     EXPECT_EQ(d.DataPath, QStringLiteral("/before/data.txt"));
 }
 

@@ -118,7 +118,7 @@ TEST_F(ZScoreFileTest, FailedWriteKeepsTheOldFile)
     }
     filetest::setMode(path("ro"), 0755);
     EXPECT_EQ(filetest::readBytes(old), QByteArray("old"));
-    EXPECT_EQ(m_messages.texts(), std::vector<QString>{QStringLiteral("Error occurred in closing file.")});
+    EXPECT_EQ(m_messages.texts(), std::vector<QString>{filetest::writeFailedBecause(std::errc::permission_denied)});
 }
 
 TEST_F(ZScoreFileTest, AFullDiskKeepsTheOldFiles)
@@ -139,7 +139,9 @@ TEST_F(ZScoreFileTest, AFullDiskKeepsTheOldFiles)
     EXPECT_EQ(filetest::readBytes(path("z.txt")), QByteArray("old"));
     EXPECT_EQ(filetest::readBytes(path("s.lms")), QByteArray("old"));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
-    EXPECT_EQ(m_messages.texts(), (std::vector<QString>{WriteFailedMessage, WriteFailedMessage}));
+    // The limit of the file's size stands for the full disk here; the system names it so.
+    const QString tooLarge = filetest::writeFailedBecause(std::errc::file_too_large);
+    EXPECT_EQ(m_messages.texts(), (std::vector<QString>{tooLarge, tooLarge}));
 }
 
 TEST_F(ZScoreFileTest, ResultsOfAnEarlierWorkingSetAreNotWritten)

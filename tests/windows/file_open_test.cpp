@@ -407,7 +407,9 @@ TEST_F(FileOpen, ACutSystemFileIsRefusedAndTheDataShownStay)
     fileDialogs.script(cut);
     main->mnuFileItem[1]->trigger();
     ASSERT_EQ(messages.texts().size(), 2u);
-    EXPECT_EQ(messages.texts()[1], QStringLiteral("Error encountered in opening file."));
+    EXPECT_EQ(messages.texts()[1], QStringLiteral("File ") + cut
+                                       + QStringLiteral(" is incomplete: it ends before all of its lines were "
+                                                        "read (a copy that stopped?)."));
     expectFirstKept();
     EXPECT_EQ(app->Set.SetRecentCount, 1);
 }

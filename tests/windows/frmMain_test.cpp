@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace {
 
 using Answer = Messages::Answer;
@@ -514,6 +516,52 @@ TEST_F(SettingsFiles, ExitWritesThemAndTheNextStartHasTheSavedPlaces)
     ASSERT_NE(data(), nullptr);
     EXPECT_NEAR(platform::pixelsToTwipsX(again.child(CodeDataWindow)->geometry().left()), 1500, 15);
     EXPECT_NEAR(platform::pixelsToTwipsY(again.child(CodeDataWindow)->geometry().top()), 900, 15);
+}
+
+TEST_F(SettingsFiles, SettingsBehindALoopOrTooManyLinksAreToldOnceAtTheEnd)
+{
+    // "prefsds" behind a loop and "filelist" behind 41 links were rightly not written,
+    // but nothing said so: the user's settings were lost at every Exit without a word.
+    // 40 links ("limits") are followed and written through.
+    const QDir dir(folder);
+    const auto link = [&](const QString& target, const QString& name) {
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(dir.filePath(name)).constData()), 0);
+    };
+    link(QStringLiteral("prefsds.b"), QStringLiteral("prefsds"));
+    link(QStringLiteral("prefsds"), QStringLiteral("prefsds.b"));
+    const auto chain = [&](const QString& name, int links) {
+        for (int i = 0; i < links; ++i)
+            link(i + 1 < links ? QStringLiteral("%1.%2").arg(name).arg(i + 1) : name + QStringLiteral(".end"),
+                 i == 0 ? name : QStringLiteral("%1.%2").arg(name).arg(i));
+    };
+    chain(QStringLiteral("filelist"), 41);
+    chain(QStringLiteral("limits"), 40);
+    const QString told = QStringLiteral("File ") + dir.filePath(QStringLiteral("prefsds"))
+                         + QStringLiteral(" lies behind a chain of links that is too long or loops.\nFile ")
+                         + dir.filePath(QStringLiteral("filelist"))
+                         + QStringLiteral(" lies behind a chain of links that is too long or loops.\n\nThe settings "
+                                          "kept in such a file were not saved.");
+
+    frmMain& m = start();
+    m.mnuExitItem[1]->trigger();
+    EXPECT_EQ(ended, 1);
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(messages.entries()[0].text, told);
+    EXPECT_EQ(messages.entries()[0].title, QStringLiteral("LMStavoli"));
+    EXPECT_EQ(messages.entries()[0].icon, Messages::Icon::Exclamation);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("limits.end"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("winuse"))));
+
+    // The close box writes "filelist" only, and tells of it alone.
+    messages.clear();
+    main.reset();
+    frmMain& again = start();
+    EXPECT_TRUE(again.close());
+    ASSERT_EQ(messages.entries().size(), 1u);
+    EXPECT_EQ(messages.entries()[0].text,
+              QStringLiteral("File ") + dir.filePath(QStringLiteral("filelist"))
+                  + QStringLiteral(" lies behind a chain of links that is too long or loops.\n\nThe settings kept "
+                                   "in such a file were not saved."));
 }
 
 TEST_F(SettingsFiles, TheCloseBoxWritesOnlyTheRecentFiles)

@@ -1485,7 +1485,9 @@ TEST_F(HelpWorkedExample, EachTextItSaysAWindowShowsIsShownOnItsRoad)
     main->mnuFileItem[1]->trigger();
     ASSERT_EQ(messages.entries().size(), 1u);
     EXPECT_FALSE(messages.entries()[0].question);
-    shown[QStringLiteral("shows-empty-system-file")] = messages.entries()[0].text;
+    // The help leaves out the file's name.
+    const auto withoutName = [&](QString text) { return text.replace(empty, QString(QChar(0x2026))); };
+    shown[QStringLiteral("shows-empty-system-file")] = withoutName(messages.entries()[0].text);
     press(f.cmdFit);
     messages.clear();
     messages.script({Messages::Answer::Ok});
@@ -1494,7 +1496,7 @@ TEST_F(HelpWorkedExample, EachTextItSaysAWindowShowsIsShownOnItsRoad)
     ASSERT_EQ(messages.entries().size(), 2u);
     EXPECT_TRUE(messages.entries()[0].question);
     shown[QStringLiteral("shows-overwrite")] = messages.entries()[0].text;
-    EXPECT_EQ(messages.entries()[1].text, shown[QStringLiteral("shows-empty-system-file")]);
+    EXPECT_EQ(withoutName(messages.entries()[1].text), shown[QStringLiteral("shows-empty-system-file")]);
 
     // The caption of Transformed Age once it is chosen.
     QTest::mouseClick(f.optPower, Qt::LeftButton);
