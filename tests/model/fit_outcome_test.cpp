@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -191,7 +192,7 @@ TEST_F(FitOutcomeTest, EveryRoadThatFitsSaysWhenTheLibraryCannotWriteItsFiles)
 
 TEST_F(FitOutcomeTest, APipeAtANameOfTheFitsFilesHoldsNothingUp)
 {
-    // A pipe named "hat.txt.part" in the program's folder held the Fit button in the
+    // A pipe at the name of "hat.txt"'s temporary in the fit's folder held the Fit button in the
     // library's open for ever. The fit runs on a thread of its own here, so that a test
     // of a fit that still waits drains the pipe and fails instead of hanging. The check of
     // whether the library can write its files, made after a failed fit, never waits on a
@@ -212,7 +213,7 @@ TEST_F(FitOutcomeTest, APipeAtANameOfTheFitsFilesHoldsNothingUp)
             ::close(fd);
         return true;
     };
-    const QString part = QStringLiteral("hat.txt.part");
+    const QString part = QStringLiteral("hat.txt.part.%1").arg(QCoreApplication::applicationPid());
     ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(folder.path()).filePath(part)).constData(), 0600), 0);
     FitOutcome outcome;
     std::future<void> fitting = std::async(std::launch::async, [&] { outcome = fit(); });
