@@ -541,6 +541,35 @@ TEST_F(FitOutcomeTest, AFitThatCannotWriteItsFilesSaysWhereAndKeepsTheStandingFi
     EXPECT_EQ(fit().message, QStringLiteral("Model failed to fit. It may be inappropriate."));
 }
 
+TEST_F(FitOutcomeTest, AFitWithoutAFolderToWriteInSaysSoAndKeepsTheStandingFit)
+{
+    // The running copy's own folder could not be made (none given), or is gone: the fit
+    // is not made in whatever folder is current, and the user learns why.
+    ASSERT_EQ(fit().end, FitEnd::Fitted);
+    const std::vector<float> curveM = state->Curve.CurveM;
+    const QString gone = QDir(folder.path()).filePath(QStringLiteral("gone"));
+    const struct {
+        const char* name;
+        QString fitFolder, message;
+    } cases[] = {
+        {"none made", QString(),
+         QStringLiteral("The fit has no folder to write its files in: none could be made in ")
+             + QDir::toNativeSeparators(QDir::tempPath()) + QStringLiteral(", which may be full or read-only.")},
+        {"gone", gone,
+         QStringLiteral("The fit could not write its files in ") + QDir::toNativeSeparators(gone)
+             + QStringLiteral(": the disk may be full or the folder read-only.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::int32_t status = state->Fit.FitLimits[3];
+        const FitOutcome failed = RunSingleFit(*state, c.fitFolder, status, messages);
+        EXPECT_EQ(failed.end, FitEnd::Failed);
+        EXPECT_EQ(failed.message, c.message);
+        EXPECT_EQ(state->Curve.CurveM, curveM);
+        EXPECT_EQ(QDir::current().canonicalPath(), QDir(folder.path()).canonicalPath());
+    }
+}
+
 TEST_F(FitOutcomeTest, StraightLinesThatOnceTookMOrSBelowZeroConverge)
 {
     // Two sets of the convergence sweep, a steep-early median with a large S over five
