@@ -353,7 +353,7 @@ TEST_F(FileRoads, TheOpenDialogListsTheUsersFilesAndNotTheFitsOwn)
     // (it used to show the library's "hat.txt" there, in the program's folder).
     frmModel& f = openModel();
     press(f.cmdFit);
-    ASSERT_TRUE(QFileInfo::exists(QDir(fitFolder).filePath(QStringLiteral("hat.txt"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(fitFolder).filePath(QStringLiteral("hat.txt"))));
     app->Data.DataSaved = 1;  // nothing to ask
     platform::DesktopFileDialogs desktopDialogs;
     Desktop realDialogs{*app, messages, desktopDialogs, folder, fitFolder, [] {}};
@@ -366,14 +366,17 @@ TEST_F(FileRoads, TheOpenDialogListsTheUsersFilesAndNotTheFitsOwn)
         EXPECT_EQ(QDir(files.directory()).canonicalPath(), QDir(folder).canonicalPath());
         const auto* const view = files.findChild<QAbstractItemView*>(QStringLiteral("listView"));
         ASSERT_NE(view, nullptr);
-        // The dialog reads the folder on a thread of its own.
+        // The dialog reads the folder on a thread of its own: it has, once it shows as
+        // many text files as the folder holds.
         const auto names = [view] {
             QStringList shown;
             for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
                 shown.append(view->model()->index(row, 0, view->rootIndex()).data().toString());
             return shown;
         };
-        QTest::qWaitFor([&] { return names().contains(QStringLiteral("growth.txt")); }, 5000);
+        const qsizetype held =
+            files.directory().entryList({QStringLiteral("*.txt")}, QDir::Files).size();
+        QTest::qWaitFor([&] { return names().size() == held; }, 5000);
         listed = names();
         dialog.reject();
     });
