@@ -454,8 +454,9 @@ TEST_F(FitOutcomeTest, TheSameModelGivesTheSameDevianceWhateverWasFittedBefore)
             const FitOutcome run = RunLoopFit(*state, folder.path(), status, {0, l, m, 2},
                                               recorded == 0, recorded);
             ASSERT_NE(run.end, FitEnd::Failed);
-            if (l == 0)  // the held L of the history line, columns 75 to 79
+            if (l == 0) {  // the held L of the history line, columns 75 to 79
                 EXPECT_EQ(state->Mon.MonLines[state->Mon.MonCount].mid(74, 5), QStringLiteral("    1"));
+            }
         }
     }
     EXPECT_EQ(recorded, 4);
