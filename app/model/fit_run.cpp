@@ -77,8 +77,7 @@ std::optional<QString> FitFilesRefused(std::int32_t status, const QString& folde
     if (!IsFailedFit(status) || FitFilesWritable(folder))
         return std::nullopt;
     if (folder.isEmpty())
-        return QStringLiteral("The fit has no folder to write its files in: none could be made in %1, which "
-                              "may be full or read-only.")
+        return QStringLiteral("The fit has no folder for its files: none could be made in %1.")
             .arg(QDir::toNativeSeparators(QDir::tempPath()));
     return QStringLiteral("The fit could not write its files in %1: the disk may be full or the folder read-only.")
         .arg(QDir::toNativeSeparators(folder));

@@ -554,8 +554,8 @@ TEST_F(FitOutcomeTest, AFitWithoutAFolderToWriteInSaysSoAndKeepsTheStandingFit)
         QString fitFolder, message;
     } cases[] = {
         {"none made", QString(),
-         QStringLiteral("The fit has no folder to write its files in: none could be made in ")
-             + QDir::toNativeSeparators(QDir::tempPath()) + QStringLiteral(", which may be full or read-only.")},
+         QStringLiteral("The fit has no folder for its files: none could be made in ")
+             + QDir::toNativeSeparators(QDir::tempPath()) + u'.'},
         {"gone", gone,
          QStringLiteral("The fit could not write its files in ") + QDir::toNativeSeparators(gone)
              + QStringLiteral(": the disk may be full or the folder read-only.")},
