@@ -192,8 +192,8 @@ TEST_F(FitOutcomeTest, EveryRoadThatFitsSaysWhenTheLibraryCannotWriteItsFiles)
 
 TEST_F(FitOutcomeTest, APipeAtANameOfTheFitsFilesHoldsNothingUp)
 {
-    // A pipe at the name of "hat.txt"'s temporary in the fit's folder held the Fit button in the
-    // library's open for ever. The fit runs on a thread of its own here, so that a test
+    // A pipe at the name of "hat.txt"'s temporary in the fit's folder held the Fit button
+    // in the library's open for ever. The fit runs on a thread of its own here, so that a test
     // of a fit that still waits drains the pipe and fails instead of hanging. The check of
     // whether the library can write its files, made after a failed fit, never waits on a
     // pipe at "monitor" either.

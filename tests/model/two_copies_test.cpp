@@ -31,7 +31,8 @@ TEST(TwoCopies, EachFitsAndReadsOnlyItsOwnFiles)
         copies[set] = std::make_unique<QProcess>();
         copies[set]->setProcessEnvironment(environment);
         copies[set]->setWorkingDirectory(installation.path());
-        copies[set]->start(QStringLiteral(FIT_COPY_PROGRAM), {QString::number(set), QString::number(Seconds)});
+        copies[set]->start(QStringLiteral(FIT_COPY_PROGRAM),
+                           {QString::number(set), QString::number(Seconds)});
     }
     for (int set = 0; set < 2; ++set) {
         SCOPED_TRACE(set);

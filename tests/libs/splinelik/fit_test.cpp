@@ -583,7 +583,11 @@ TEST(FitFiles, APipeAtAnyNameOfTheFitsFilesIsNeitherOpenedNorWaitedOn)
         std::string name;
         bool stays;
     } cases[] = {
-        {temporaryOf("hat.txt"), true}, {"hat.txt", false}, {temporaryOf("monitor"), true}, {"monitor", false}};
+        {temporaryOf("hat.txt"), true},
+        {"hat.txt", false},
+        {temporaryOf("monitor"), true},
+        {"monitor", false},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScopedTempDir dir;
