@@ -187,8 +187,7 @@ void frmMain::MDIForm_Load()
     HelpFile = m_desktop.programFolder + QStringLiteral("/LMS.html");
     // The fitting library writes its files into the current folder, and the model side
     // reads them from this copy's own folder: the two must be one. The file dialogs
-    // open where the current folder used to be, in the program's folder beside the
-    // example, which the library's files no longer crowd.
+    // open in the program's folder, beside the example, until a data path names another.
     QDir::setCurrent(m_desktop.fitFolder);
     CMDialog1.DialogInitDir = m_desktop.programFolder;
     // Maximised; without a window manager to do it, the screen's area is taken at once.
