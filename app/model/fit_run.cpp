@@ -55,9 +55,9 @@ bool FitFilesWritable(const QString& folder)
 {
     if (folder.isEmpty())
         return false;
-    // As the library's WholeFile does for "monitor": what stands at the name is removed,
-    // never opened (a pipe there would hold the open for ever), and a new file, created
-    // where nothing stands, takes the longest record the library writes.
+    // As the library treats "monitor": what stands at the name is removed, never opened
+    // (a pipe there would hold the open for ever), and the record goes to a file created
+    // where nothing stands (its WholeFile), here the longest record the library writes.
     constexpr auto RecordBytes = static_cast<qint64>(fitfiles::MonitorRecordBytes);
     const QString path = MonitorFilePath(folder);
     QFile::remove(path);
