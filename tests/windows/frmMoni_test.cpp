@@ -376,7 +376,7 @@ TEST_F(FileRoads, TheOpenDialogListsTheUsersFilesAndNotTheFitsOwn)
         };
         const qsizetype held =
             files.directory().entryList({QStringLiteral("*.txt")}, QDir::Files).size();
-        QTest::qWaitFor([&] { return names().size() == held; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return names().size() == held; }, 5000));
         listed = names();
         dialog.reject();
     });
