@@ -1,7 +1,8 @@
 #!/bin/sh
-# Installs what the build needs, builds, and runs every test through ctest.
+# Installs what the build and the tests need, builds everything (the program, tests,
+# benchmarks and fuzz targets), and runs every test through ctest.
 set -eu
 cd "$(dirname "$0")"
-./tools/setup.sh
+./tools/setup.sh all
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"

@@ -4,6 +4,7 @@
 #include "data/app_state.h"
 #include "platform/file_dialog.h"
 #include "platform/library_loader.h"
+#include "platform/run_folder.h"
 #include "windows/frmMain.h"
 #include "windows/frmstarty.h"
 #include "windows/message_boxes.h"
@@ -11,6 +12,9 @@
 #include <QApplication>
 #include <QString>
 
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <memory>
 
 int main(int argc, char* argv[])
@@ -22,18 +26,28 @@ int main(int argc, char* argv[])
     // the splash window, the last window shown so far, goes.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // The module data are large (every record column is allocated in full once).
-    const auto app = std::make_unique<AppState>();
-    MessageBoxes messages;
-    platform::DesktopFileDialogs fileDialogs;
-    Desktop desktop{*app, messages, fileDialogs,
-                    QString::fromStdString(platform::programFolder().string()),
-                    [] { QCoreApplication::exit(0); }};
+    // This copy's own folder for the fitting library's files, removed when main() is
+    // left by any way but a crash: the end of the run or a start-up that failed, whose
+    // exception is caught here so that the folder goes with the rest.
+    const platform::RunFolder fitFolder;
+    try {
+        // The module data are large (every record column is allocated in full once).
+        const auto app = std::make_unique<AppState>();
+        MessageBoxes messages;
+        platform::DesktopFileDialogs fileDialogs;
+        Desktop desktop{*app, messages, fileDialogs,
+                        QString::fromStdString(platform::programFolder().string()),
+                        QString::fromStdString(fitFolder.path().string()),
+                        [] { QCoreApplication::exit(0); }};
 
-    frmMain main(desktop);
-    messages.setParent(&main);
-    fileDialogs.setParent(&main);
-    auto* const splash = new frmstarty(main);
-    splash->Form_Load();
-    return QApplication::exec();
+        frmMain main(desktop);
+        messages.setParent(&main);
+        fileDialogs.setParent(&main);
+        auto* const splash = new frmstarty(main);
+        splash->Form_Load();
+        return QApplication::exec();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "LMStavoli: %s\n", error.what());
+        return EXIT_FAILURE;
+    }
 }

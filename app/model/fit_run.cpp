@@ -5,6 +5,8 @@
 #include "model/model_inputs.h"
 #include "platform/numeric_libraries.h"
 
+#include <lms/fitfiles.h>
+
 #include <QDir>
 #include <QFile>
 
@@ -24,6 +26,12 @@ void RunFit(AppState& state, const QString& folder, std::int32_t& status)
 {
     WorkState& work = state.Work;
     FitState& fit = state.Fit;
+    // The library writes by bare name into the current folder, and the record is read
+    // from folder: the fit is made only where the two are one.
+    if (folder.isEmpty() || !QDir::setCurrent(folder)) {
+        status = FitStatusDiverged;
+        return;
+    }
     RemoveMonitorRecord(folder);
     // The library's retry from the log-normal start sets the starting L, START(1), to 0
     // and hands it back. FitFixed stays as the dialog set it: the library works on a
@@ -45,11 +53,13 @@ void RunFit(AppState& state, const QString& folder, std::int32_t& status)
 
 bool FitFilesWritable(const QString& folder)
 {
-    // As long as the library's record, line end included.
-    constexpr qint64 RecordBytes = 52;
+    if (folder.isEmpty())
+        return false;
+    // As the library treats "monitor": what stands at the name is removed, never opened
+    // (a pipe there would hold the open for ever), and the record goes to a file created
+    // where nothing stands (its WholeFile), here the longest record the library writes.
+    constexpr auto RecordBytes = static_cast<qint64>(fitfiles::MonitorRecordBytes);
     const QString path = MonitorFilePath(folder);
-    // As the library does: what stands at the name is removed, never opened (a pipe there
-    // would hold the open for ever), and the record goes to a new file of that name.
     QFile::remove(path);
     QFile probe(path);
     if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -66,6 +76,9 @@ std::optional<QString> FitFilesRefused(std::int32_t status, const QString& folde
 {
     if (!IsFailedFit(status) || FitFilesWritable(folder))
         return std::nullopt;
+    if (folder.isEmpty())
+        return QStringLiteral("The fit has no folder for its files: none could be made in %1.")
+            .arg(QDir::toNativeSeparators(QDir::tempPath()));
     return QStringLiteral("The fit could not write its files in %1: the disk may be full or the folder read-only.")
         .arg(QDir::toNativeSeparators(folder));
 }

@@ -27,19 +27,22 @@ constexpr bool IsFailedFit(std::int32_t status)
 // that the library's retry (which sets the starting L to 0) never changes it; edfs that
 // come back as no numbers are replaced by the targets. The record an earlier fit left in
 // folder's "monitor" is removed first, so that a fit that writes none never passes for
-// that one. The library writes into the current folder, which is the program's folder.
+// that one. The library writes into the current folder: folder is made current first
+// (the running copy's own folder, platform::RunFolder), and a folder that is none or
+// cannot be made current fails the fit as one that ran away (status 999).
 void RunFit(AppState& state, const QString& folder, std::int32_t& status);
 
 // Whether the fitting library can write its files in folder, asked after a fit that
 // failed: the library gives the same status for a fit that ran away and for one whose
-// "monitor" it could not write. A record's worth of bytes is written to a new "monitor"
-// there, in place of whatever stood at the name, and the file removed again (a failed fit
-// leaves no record in it).
+// "monitor" it could not write. The longest record the library writes goes to a new
+// "monitor" there, in place of whatever stood at the name, and the file is removed again
+// (a failed fit leaves no record in it). False for an empty folder.
 bool FitFilesWritable(const QString& folder);
 
 // After a fit that ended with status: the message that tells the user the library could
-// not write its files in folder, when that is why it failed; none otherwise. Every road
-// that fits (the Fit button, the edf loop, the age-power search) says the same.
+// not write its files in folder (or that the running copy has no folder for them), when
+// that is why it failed; none otherwise. Every road that fits (the Fit button, the edf
+// loop, the age-power search) says the same.
 std::optional<QString> FitFilesRefused(std::int32_t status, const QString& folder);
 
 // Every fit of a model starts from the same place: new starting curves from the

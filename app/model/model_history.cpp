@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <lms/fitfiles.h>
+
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -161,7 +163,7 @@ void appendLine(MonState& mon, const QString& line, std::int32_t workCount,
 
 QString MonitorFilePath(const QString& folder)
 {
-    return QDir(folder).filePath(QStringLiteral("monitor"));
+    return QDir(folder).filePath(QString::fromLatin1(fitfiles::Monitor));
 }
 
 std::optional<QString> ReadMonitorRecord(const QString& folder)

@@ -60,6 +60,8 @@ QFileDialog* makeDialog(QWidget* parent, const FileDialogRequest& request)
     dialog->setNameFilters(request.nameFilters);
     if (request.filterIndex >= 0 && request.filterIndex < request.nameFilters.size())
         dialog->selectNameFilter(request.nameFilters[request.filterIndex]);
+    if (!request.folder.isEmpty())
+        dialog->setDirectory(request.folder);
     if (!request.fileName.isEmpty())
         dialog->selectFile(request.fileName);
     return dialog;
@@ -105,7 +107,7 @@ std::optional<FileDialogChoice> DesktopFileDialogs::chooseSaveFile(const FileDia
 
 FileDialogRequest CommonDialog::request() const
 {
-    return {nameFiltersOf(DialogFilter), DialogFilterIndex - 1, DialogTitle, DialogFileName};
+    return {nameFiltersOf(DialogFilter), DialogFilterIndex - 1, DialogTitle, DialogFileName, DialogInitDir};
 }
 
 bool CommonDialog::DialogShowOpen()

@@ -19,6 +19,7 @@ struct FileDialogRequest {
     int filterIndex = 0;      // 0-based entry preselected
     QString title;
     QString fileName;         // initial name, with or without a folder
+    QString folder;           // where the dialog opens when fileName names none
 };
 
 // A save dialog's answer: the path and the filter entry chosen with it (0-based).
@@ -81,6 +82,8 @@ public:
     int DialogFilterIndex = 1;   // preselected entry, from 1
     QString DialogTitle;
     QString DialogFileName;      // initial name in, chosen path out
+    // The folder a dialog opens in while DialogFileName names none; set once.
+    QString DialogInitDir;
     // Save dialogs: a name chosen without a suffix gets the one of the filter entry
     // selected with it, when that entry has a single "*.ext" pattern; DialogFilterIndex
     // then tells the entry chosen. It holds for the next save dialog only.

@@ -185,9 +185,11 @@ void frmMain::buildMenus()
 void frmMain::MDIForm_Load()
 {
     HelpFile = m_desktop.programFolder + QStringLiteral("/LMS.html");
-    // The fitting library writes its status file into the current folder, and the
-    // model side reads it from the program's folder: the two must be one.
-    QDir::setCurrent(m_desktop.programFolder);
+    // The fitting library writes its files into the current folder, and the model side
+    // reads them from this copy's own folder: the two must be one. The file dialogs
+    // open in the program's folder, beside the example, until a data path names another.
+    QDir::setCurrent(m_desktop.fitFolder);
+    CMDialog1.DialogInitDir = m_desktop.programFolder;
     // Maximised; without a window manager to do it, the screen's area is taken at once.
     if (const QScreen* const screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
@@ -345,7 +347,7 @@ void frmMain::FileOpen()
     if (!CMDialog1.DialogShowOpen())
         return endRoad();
     const QString path = CMDialog1.DialogFileName;
-    QDir::setCurrent(m_desktop.programFolder);
+    QDir::setCurrent(m_desktop.fitFolder);
     openChosenPath(path);
     menuStatesChanged();
     endRoad();
@@ -498,7 +500,7 @@ bool frmMain::SystemFileRoad(const QString& path)
         // The stored model once from fresh starting curves, whatever comes of it; the
         // Fit button then fits it again from there, through the whole fit run.
         std::int32_t status = 0;
-        RunFit(app, m_desktop.programFolder, status);
+        RunFit(app, m_desktop.fitFolder, status);
         app.Fit.FitRecheckL = app.Fit.FitRecheckM = app.Fit.FitRecheckS = 1;
         if (model != nullptr)
             model->cmdFit_Click();
@@ -525,8 +527,8 @@ std::optional<QString> frmMain::chooseSavePath(const QString& filter, int filter
     const QString path = finish ? finish(CMDialog1.DialogFileName, CMDialog1.DialogFilterIndex)
                                 : CMDialog1.DialogFileName;
     m_app.Data.DataOpenPath = path;
-    // The fitting library writes into the current folder, which must stay the program's.
-    QDir::setCurrent(m_desktop.programFolder);
+    // The fitting library writes into the current folder, which must stay this copy's own.
+    QDir::setCurrent(m_desktop.fitFolder);
     if (path.isEmpty())
         return std::nullopt;
     if (QFileInfo::exists(path)
@@ -903,8 +905,7 @@ void frmMain::endProgram()
 
 void frmMain::HContents_Click()
 {
-    // By its name in the current folder, which is the program's folder.
-    platform::showHelp(QDir::current().absoluteFilePath(QStringLiteral("LMS.html")), this);
+    platform::showHelp(HelpFile, this);
 }
 
 void frmMain::HAbout_Click()

@@ -155,7 +155,7 @@ private:
     void FileSaveAs();
     void FileExport();
     void FilePrintActiveWindow();
-    // The save dialog's answer with the program's folder made current again; none when
+    // The save dialog's answer with the fits' folder made current again; none when
     // cancelled, empty or an existing file is not to be overwritten. The filter entry
     // preselected counts from 1.
     // finish, when given, makes the path to write of the name chosen and the filter

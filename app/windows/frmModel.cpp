@@ -270,7 +270,7 @@ void frmModel::layOut(const QFont& fixedFont)
 
 QString frmModel::folder() const
 {
-    return m_desktop.programFolder;
+    return m_desktop.fitFolder;
 }
 
 // ---- Load and unload ------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "startcurves.h"
 #include "wholefile.h"
 
+#include <lms/fitfiles.h>
 #include <lms/worklayout.h>
 
 #include <algorithm>
@@ -86,8 +87,8 @@ struct AttemptOutcome {
 // "monitor" holds the record of the fit that stands or nothing, "hat.txt" its records
 // or nothing: the earlier fit's files are removed before anything is fitted, and the new
 // ones are written beside them and put in their place only when whole (WholeFile).
-constexpr const char* MonitorFile = "monitor";
-constexpr const char* HatFile = "hat.txt";
+constexpr const char* MonitorFile = fitfiles::Monitor;
+constexpr const char* HatFile = fitfiles::Hat;
 
 // The records of the fit that stands, from its curves and standard errors. A curve
 // fitted as a spline or a line is estimated with the others, and correlates with them.

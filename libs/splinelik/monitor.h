@@ -3,6 +3,8 @@
 // history: edfs, penalised deviance, outer cycles and global deviance of a fit, or
 // the edfs and cycle at which M or S turned non-positive.
 
+#include <lms/fitfiles.h>
+
 #include <array>
 #include <cstddef>
 #include <span>
@@ -10,7 +12,7 @@
 namespace splinelik {
 
 struct MonitorRecord {
-    std::array<char, 52> text{};
+    std::array<char, fitfiles::MonitorRecordBytes> text{};
     std::size_t length = 0;  // 0: no record
 };
 

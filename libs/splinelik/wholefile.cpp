@@ -2,31 +2,40 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace splinelik {
 
 namespace {
 
-constexpr const char* PartSuffix = ".part";
+constexpr const char* PartSuffix = ".part.";
+// Names tried before the temporary is given up: the first is free unless a process of
+// the same number left one behind, or someone put something there.
+constexpr int MaxPartNames = 16;
 
-// A fresh plain file at name, open for writing, or -1. O_EXCL creates it or fails, so
-// nothing that was there is ever opened: no pipe is waited on, no link followed.
-int createFresh(const char* name)
+// A new plain file for writing, its name in part: name, ".part.", this process's number
+// and, when that is taken, a count. O_EXCL alone carries the rule that nothing already at
+// a name is opened: it neither follows a link nor opens a pipe or device (so is never
+// held waiting on one), nor writes into another process's temporary; a taken name is
+// left as it stands and the next tried. -1 when no name could be created.
+int createUnique(const std::string& name, std::string& part)
 {
-    removeFile(name);
-    const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return -1;
-    struct stat s {};
-    if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
-        ::close(fd);
-        return -1;
+    const std::string base = name + PartSuffix + std::to_string(::getpid());
+    for (int attempt = 0; attempt < MaxPartNames; ++attempt) {
+        std::string candidate = attempt == 0 ? base : base + '.' + std::to_string(attempt);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            part = std::move(candidate);
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
     }
-    return fd;
+    return -1;
 }
 
 }  // namespace
@@ -74,7 +83,7 @@ WholeFile::Buffer::int_type WholeFile::Buffer::overflow(int_type c)
 int WholeFile::Buffer::sync() { return writeOut() ? 0 : -1; }
 
 WholeFile::WholeFile(const char* name)
-    : name_(name), part_(std::string(name) + PartSuffix), fd_(createFresh(part_.c_str())), created_(fd_ >= 0),
+    : name_(name), fd_(createUnique(name_, part_)), created_(fd_ >= 0),
       buffer_(fd_), stream_(&buffer_)
 {
     if (!created_)

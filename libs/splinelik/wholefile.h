@@ -10,13 +10,14 @@
 
 namespace splinelik {
 
-// A file of the current folder that is written under a temporary name, its own name and
-// ".part", and takes its own name only when complete. Nothing that is not a plain file is
-// opened or waited on: whatever already holds the temporary name (a leftover of a fit
-// that was killed, a pipe, a link) is removed, not opened, and the temporary is created
-// afresh; the file's own name is replaced by the rename, never opened, so a pipe, a
-// device or a link there is replaced by the new file rather than written into. The
-// temporary is removed again unless the file was put in place.
+// A file of the current folder that is written under a temporary name and takes its own
+// name only when complete. The temporary's name is one no other process takes (it holds
+// this process's number, and is created only where nothing stands), so two processes
+// writing the same file in one folder never write into, or remove, each other's; the last
+// to finish stands. Nothing that already stands at a name is opened or waited on: the
+// file's own name is replaced by the rename, never opened, so a pipe, a device or a link
+// there is replaced by the new file rather than written into. The temporary is removed
+// again, by this object alone, unless the file was put in place: also after a failed write.
 class WholeFile {
 public:
     explicit WholeFile(const char* name);
@@ -51,7 +52,7 @@ private:
     };
 
     std::string name_;
-    std::string part_;
+    std::string part_;  // the temporary's name, once created
     int fd_ = -1;
     bool created_ = false;
     Buffer buffer_;

@@ -136,8 +136,9 @@ TEST(ReadersOfPipes, EveryReaderRefusesAPipeAtOnce)
         EXPECT_EQ(sampleSettings(*state), before);
         // The whole read of a text file starts from an empty store (File > Open reads it
         // into a copy of the data shown); every other reader leaves the records alone.
-        if (QString::fromLatin1(reader.name) != QStringLiteral("data.txt"))
+        if (QString::fromLatin1(reader.name) != QStringLiteral("data.txt")) {
             EXPECT_EQ(state->Data.DataRowCount, 6);
+        }
         if (reader.expect == Expect::StartUpSettings) {
             EXPECT_TRUE(messages.entries().empty());
         } else {
@@ -383,8 +384,9 @@ TEST(WritersThroughLinks, AChainTooLongOrALoopIsSaidToBeOne)
             ASSERT_EQ(messages.entries().size(), 2u);
             EXPECT_EQ(messages.entries()[0].text, LinkChainMessage(path));
             EXPECT_EQ(messages.entries()[1].text, LinkChainMessage(path));
-            if (c.links > 0)
+            if (c.links > 0) {
                 EXPECT_EQ(filetest::readBytes(end), "old\r\n");
+            }
         }
     }
     EXPECT_EQ(LinkChainMessage(QStringLiteral("/data/growth.lms")),

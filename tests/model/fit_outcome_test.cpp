@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -191,8 +192,8 @@ TEST_F(FitOutcomeTest, EveryRoadThatFitsSaysWhenTheLibraryCannotWriteItsFiles)
 
 TEST_F(FitOutcomeTest, APipeAtANameOfTheFitsFilesHoldsNothingUp)
 {
-    // A pipe named "hat.txt.part" in the program's folder held the Fit button in the
-    // library's open for ever. The fit runs on a thread of its own here, so that a test
+    // A pipe at the name of "hat.txt"'s temporary in the fit's folder held the Fit button
+    // in the library's open for ever. The fit runs on a thread of its own here, so that a test
     // of a fit that still waits drains the pipe and fails instead of hanging. The check of
     // whether the library can write its files, made after a failed fit, never waits on a
     // pipe at "monitor" either.
@@ -212,7 +213,7 @@ TEST_F(FitOutcomeTest, APipeAtANameOfTheFitsFilesHoldsNothingUp)
             ::close(fd);
         return true;
     };
-    const QString part = QStringLiteral("hat.txt.part");
+    const QString part = QStringLiteral("hat.txt.part.%1").arg(QCoreApplication::applicationPid());
     ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(folder.path()).filePath(part)).constData(), 0600), 0);
     FitOutcome outcome;
     std::future<void> fitting = std::async(std::launch::async, [&] { outcome = fit(); });
@@ -453,8 +454,9 @@ TEST_F(FitOutcomeTest, TheSameModelGivesTheSameDevianceWhateverWasFittedBefore)
             const FitOutcome run = RunLoopFit(*state, folder.path(), status, {0, l, m, 2},
                                               recorded == 0, recorded);
             ASSERT_NE(run.end, FitEnd::Failed);
-            if (l == 0)  // the held L of the history line, columns 75 to 79
+            if (l == 0) {  // the held L of the history line, columns 75 to 79
                 EXPECT_EQ(state->Mon.MonLines[state->Mon.MonCount].mid(74, 5), QStringLiteral("    1"));
+            }
         }
     }
     EXPECT_EQ(recorded, 4);
@@ -538,6 +540,35 @@ TEST_F(FitOutcomeTest, AFitThatCannotWriteItsFilesSaysWhereAndKeepsTheStandingFi
     state->Fit.FitFixed[L] = 5.0;
     state->Fit.FitFixed[S] = 1e100;
     EXPECT_EQ(fit().message, QStringLiteral("Model failed to fit. It may be inappropriate."));
+}
+
+TEST_F(FitOutcomeTest, AFitWithoutAFolderToWriteInSaysSoAndKeepsTheStandingFit)
+{
+    // The running copy's own folder could not be made (none given), or is gone: the fit
+    // is not made in whatever folder is current, and the user learns why.
+    ASSERT_EQ(fit().end, FitEnd::Fitted);
+    const std::vector<float> curveM = state->Curve.CurveM;
+    const QString gone = QDir(folder.path()).filePath(QStringLiteral("gone"));
+    const struct {
+        const char* name;
+        QString fitFolder, message;
+    } cases[] = {
+        {"none made", QString(),
+         QStringLiteral("The fit has no folder for its files: none could be made in ")
+             + QDir::toNativeSeparators(QDir::tempPath()) + u'.'},
+        {"gone", gone,
+         QStringLiteral("The fit could not write its files in ") + QDir::toNativeSeparators(gone)
+             + QStringLiteral(": the disk may be full or the folder read-only.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::int32_t status = state->Fit.FitLimits[3];
+        const FitOutcome failed = RunSingleFit(*state, c.fitFolder, status, messages);
+        EXPECT_EQ(failed.end, FitEnd::Failed);
+        EXPECT_EQ(failed.message, c.message);
+        EXPECT_EQ(state->Curve.CurveM, curveM);
+        EXPECT_EQ(QDir::current().canonicalPath(), QDir(folder.path()).canonicalPath());
+    }
 }
 
 TEST_F(FitOutcomeTest, StraightLinesThatOnceTookMOrSBelowZeroConverge)

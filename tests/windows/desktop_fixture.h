@@ -1,7 +1,8 @@
 #pragma once
 // A main window built as main() builds it, but with recorders for the messages, the
-// file dialogs and the modal dialogs, a temporary program folder and an end of the
-// program that is only noted. Helpers open text files through the real dialogs.
+// file dialogs and the modal dialogs, a temporary program folder and a temporary folder
+// for the fits, and an end of the program that is only noted. Helpers open text files
+// through the real dialogs.
 
 #include "data/app_state.h"
 #include "platform/grid.h"
@@ -33,9 +34,10 @@ protected:
     {
         ensureApplication();
         folder = m_dir.path();
+        fitFolder = m_fitDir.path();
         app = std::make_unique<AppState>();
         desktop = std::make_unique<Desktop>(
-            Desktop{*app, messages, fileDialogs, folder, [this] { ++ended; }});
+            Desktop{*app, messages, fileDialogs, folder, fitFolder, [this] { ++ended; }});
     }
 
     void TearDown() override
@@ -121,6 +123,8 @@ protected:
     ScriptedFileDialogs fileDialogs;
     ModalScript modals;
     QString folder;
+    // Where the fitting library writes, as a running copy's own folder.
+    QString fitFolder;
     std::unique_ptr<AppState> app;
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<frmMain> main;
@@ -130,5 +134,6 @@ private:
     // No "." or "_" in the folder name: a new data set is placed in the folder cut
     // from the last path at those characters.
     QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/lmsdesktopXXXXXX")};
+    QTemporaryDir m_fitDir{QDir::tempPath() + QStringLiteral("/lmsfitsXXXXXX")};
     QString m_startFolder = QDir::currentPath();
 };

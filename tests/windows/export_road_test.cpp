@@ -103,7 +103,7 @@ TEST_F(ExportRoad, CentilesFollowFromTheExportedCurves)
     EXPECT_THAT(request.nameFilters, ElementsAre(QStringLiteral("All Files (*.*)"), QStringLiteral("Export Files (*.ept)")));
     EXPECT_EQ(request.filterIndex, 1);
     EXPECT_EQ(request.fileName, DefName(*app));
-    EXPECT_EQ(QDir::currentPath(), QDir(folder).absolutePath());
+    EXPECT_EQ(QDir::currentPath(), QDir(fitFolder).absolutePath());
     EXPECT_THAT(messages.texts(), IsEmpty());
 
     const Table t = readTable(path);

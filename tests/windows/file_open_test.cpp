@@ -242,7 +242,7 @@ TEST_F(FileOpen, CancelAtEveryStepLeavesTheDataSetLoaded)
     EXPECT_EQ(app->Data.DataAge[1], 5.0);
     EXPECT_EQ(app->Data.DataAge[2], MissingValue);
     EXPECT_EQ(main->mdiArea->subWindowList().size(), 2);  // the data window and the Data Plot
-    EXPECT_EQ(QDir::current().canonicalPath(), QDir(folder).canonicalPath());
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(fitFolder).canonicalPath());
 }
 
 TEST_F(FileOpen, NewGivesAnEmptyDataSetBesideTheLastOne)
@@ -549,7 +549,7 @@ TEST_F(FileOpen, AnErrorInARoadEndsItWithoutAMessageAndLeavesTheDataShown)
     openFirst();
     app->Data.DataSaved = 1;  // nothing to ask
     FailingFileDialogs failing;
-    Desktop broken{*app, messages, failing, folder, [] {}};
+    Desktop broken{*app, messages, failing, folder, fitFolder, [] {}};
     frmMain other(broken);
     for (const int road : {1, 3, 4}) {  // Open, Save, Save As
         SCOPED_TRACE(road);

@@ -39,7 +39,6 @@ class MainWindow : public DesktopFixture {};
 TEST_F(MainWindow, StartsWithoutSettingsFilesOnTheDefaults)
 {
     frmMain& m = start();
-    EXPECT_EQ(QDir::current().canonicalPath(), QDir(folder).canonicalPath());
     EXPECT_TRUE(m.windowState().testFlag(Qt::WindowMaximized));
     EXPECT_EQ(m.AppTitle, QStringLiteral("LMStavoli version 2.54"));
     EXPECT_EQ(m.windowTitle(), QStringLiteral("LMStavoli"));
@@ -241,6 +240,19 @@ TEST_F(MainWindow, CloseBoxWithRecordsAsksTheExitQuestion)
     EXPECT_TRUE(m.close());
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("filelist"))));
+}
+
+TEST_F(MainWindow, FitsWriteInTheirOwnFolderAndTheFirstOpenDialogShowsTheProgramsFolder)
+{
+    // The fits' folder is current; the program's folder, where the example lies, is
+    // where the first Open dialog opens, as it did while it was the current folder.
+    frmMain& m = start();
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(fitFolder).canonicalPath());
+    fileDialogs.script(std::nullopt);
+    m.mnuFileItem[1]->trigger();
+    ASSERT_EQ(fileDialogs.requests().size(), 1u);
+    EXPECT_TRUE(fileDialogs.requests()[0].fileName.isEmpty());
+    EXPECT_EQ(fileDialogs.requests()[0].folder, folder);
 }
 
 TEST_F(MainWindow, HelpShowsTheProgramsOwnHelp)
@@ -508,7 +520,7 @@ TEST_F(SettingsFiles, ExitWritesThemAndTheNextStartHasTheSavedPlaces)
     // A new run in the same folder.
     main.reset();
     app = std::make_unique<AppState>();
-    desktop = std::make_unique<Desktop>(Desktop{*app, messages, fileDialogs, folder, [this] { ++ended; }});
+    desktop = std::make_unique<Desktop>(Desktop{*app, messages, fileDialogs, folder, fitFolder, [this] { ++ended; }});
     frmMain& again = start();
     EXPECT_EQ(app->Win.WinLayoutMode, 0);
     EXPECT_EQ(app->Win.WinUseSaved, 1);

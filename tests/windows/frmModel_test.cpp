@@ -221,11 +221,11 @@ TEST_F(ModelDialog, AFailedFitSaysSoKeepsNoWindowAndRestoresThePointer)
     frmModel& f = openModel();
     // The library cannot write its record where a folder of that name stands; the
     // message says where, not that the model is inappropriate.
-    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("monitor")));
+    ASSERT_TRUE(QDir(fitFolder).mkdir(QStringLiteral("monitor")));
     press(f.cmdFit);
     EXPECT_EQ(messages.texts(),
               std::vector<QString>{QStringLiteral("The fit could not write its files in ")
-                                   + QDir::toNativeSeparators(folder)
+                                   + QDir::toNativeSeparators(fitFolder)
                                    + QStringLiteral(": the disk may be full or the folder read-only.")});
     ASSERT_EQ(app->Mon.MonCount, 1);
     EXPECT_EQ(app->Mon.MonLines[1].mid(21, 12), QStringLiteral("  Model fail"));
@@ -242,7 +242,7 @@ TEST_F(ModelDialog, AFailedFitSaysSoKeepsNoWindowAndRestoresThePointer)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // The next good fit is again a first fit.
-    ASSERT_TRUE(QDir(folder).rmdir(QStringLiteral("monitor")));
+    ASSERT_TRUE(QDir(fitFolder).rmdir(QStringLiteral("monitor")));
     press(f.cmdFit);
     EXPECT_EQ(app->Fit.FitFailed, 0);
     EXPECT_EQ(handOver.back(), QStringLiteral("OpenDefaultWindows"));
@@ -403,10 +403,10 @@ TEST_F(ModelDialog, ThePowerSearchAndTheLoopSayWhenTheFitCannotWriteItsFiles)
     // and stop, as the Fit button does, where they used to report a plain failure.
     frmModel& f = openModel();
     const QString filesText = QStringLiteral("The fit could not write its files in ") +
-                              QDir::toNativeSeparators(folder) +
+                              QDir::toNativeSeparators(fitFolder) +
                               QStringLiteral(": the disk may be full or the folder read-only.");
     f.optPower->click();
-    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("monitor")));
+    ASSERT_TRUE(QDir(fitFolder).mkdir(QStringLiteral("monitor")));
     f.chkDefault->setChecked(true);  // as a search left unfinished leaves it
     EXPECT_EQ(messages.texts().back(), filesText);
     EXPECT_TRUE(f.txtPower->text().isEmpty());

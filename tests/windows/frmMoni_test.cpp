@@ -11,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QMenu>
 #include <QDir>
@@ -262,7 +263,7 @@ TEST_F(FileRoads, SaveAsWritesTheTypeTheNameOrTheDialogChose)
     EXPECT_EQ(request.filterIndex, SystemFiles);
     EXPECT_EQ(request.nameFilters, (QStringList{QStringLiteral("System Files (*.lms)"),
                                                 QStringLiteral("Z Scores Files (*.txt)")}));
-    EXPECT_EQ(QDir::currentPath(), QDir(folder).canonicalPath());  // the program's folder again
+    EXPECT_EQ(QDir::currentPath(), QDir(fitFolder).canonicalPath());  // the fits' folder again
     const QStringList lines = read(QStringLiteral("z.txt")).split(QStringLiteral("\r\n"));
     ASSERT_GE(lines.size(), 401);
     // A z-score file keeps age, measurement and z only: the data set is not saved.
@@ -323,7 +324,7 @@ TEST_F(FileRoads, SaveAsThroughTheToolkitsFileDialog)
     press(f.cmdFit);
     // The same program with the desktop's own file dialogs, driven as a user would.
     platform::DesktopFileDialogs desktopDialogs;
-    Desktop realDialogs{*app, messages, desktopDialogs, folder, [] {}};
+    Desktop realDialogs{*app, messages, desktopDialogs, folder, fitFolder, [] {}};
     frmMain other(realDialogs);
     const auto answer = [this](const QString& name, const QString& filter) {
         modals.script([=, this](QDialog& dialog) {
@@ -343,6 +344,44 @@ TEST_F(FileRoads, SaveAsThroughTheToolkitsFileDialog)
     other.mnuFileItem_Click(4);
     EXPECT_TRUE(read(QStringLiteral("typed.lms")).startsWith(AppTitle));
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("typed"))));
+}
+
+TEST_F(FileRoads, TheOpenDialogListsTheUsersFilesAndNotTheFitsOwn)
+{
+    // The fitting library writes "hat.txt" into the running copy's own folder, so after a
+    // fit the Open dialog's Text Files list beside the data holds the user's files only
+    // (it used to show the library's "hat.txt" there, in the program's folder).
+    frmModel& f = openModel();
+    press(f.cmdFit);
+    EXPECT_TRUE(QFileInfo::exists(QDir(fitFolder).filePath(QStringLiteral("hat.txt"))));
+    app->Data.DataSaved = 1;  // nothing to ask
+    platform::DesktopFileDialogs desktopDialogs;
+    Desktop realDialogs{*app, messages, desktopDialogs, folder, fitFolder, [] {}};
+    frmMain other(realDialogs);
+    other.MDIForm_Load();
+    QStringList listed;
+    modals.script([&](QDialog& dialog) {
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        EXPECT_EQ(files.selectedNameFilter(), QStringLiteral("Text Files (*.txt)"));
+        EXPECT_EQ(QDir(files.directory()).canonicalPath(), QDir(folder).canonicalPath());
+        const auto* const view = files.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        ASSERT_NE(view, nullptr);
+        // The dialog reads the folder on a thread of its own: it has, once it shows as
+        // many text files as the folder holds.
+        const auto names = [view] {
+            QStringList shown;
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                shown.append(view->model()->index(row, 0, view->rootIndex()).data().toString());
+            return shown;
+        };
+        const qsizetype held =
+            files.directory().entryList({QStringLiteral("*.txt")}, QDir::Files).size();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return names().size() == held; }, 5000));
+        listed = names();
+        dialog.reject();
+    });
+    other.mnuFileItem_Click(1);
+    EXPECT_EQ(listed, QStringList{QStringLiteral("growth.txt")});
 }
 
 TEST_F(FileRoads, ASystemFileOpensWithItsModelRefitted)
@@ -445,8 +484,8 @@ TEST_F(FileRoads, ARecentSystemFileLeavesTheSaveItemsEnabledWhateverItsFit)
     main->mnuFileItem[4]->trigger();
     ASSERT_TRUE(QFileInfo::exists(lmsPath));
     // From now on no fit can leave a readable record: every refit fails.
-    QFile::remove(QDir(folder).filePath(QStringLiteral("monitor")));
-    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("monitor")));
+    QFile::remove(QDir(fitFolder).filePath(QStringLiteral("monitor")));
+    ASSERT_TRUE(QDir(fitFolder).mkdir(QStringLiteral("monitor")));
 
     // File > Open leaves the save items as the failed refit left them.
     fileDialogs.script(lmsPath);

@@ -1551,7 +1551,7 @@ TEST_F(HelpWorkedExample, EachTextItSaysAWindowShowsIsShownOnItsRoad)
     app->Fit.FitEdf = {0, 3, 0, 3};
     app->Fit.FitFixed[M] = -1.0;
     std::int32_t status = 0;
-    const FitOutcome negative = RunSingleFit(*app, folder, status, messages);
+    const FitOutcome negative = RunSingleFit(*app, fitFolder, status, messages);
     EXPECT_EQ(status, FitStatusNonPositive);
     EXPECT_EQ(negative.end, FitEnd::NoCentiles);
     EXPECT_TRUE(negative.curves);

@@ -121,10 +121,10 @@ protected:
     // name stands in place of the last fit's record.
     void failNextFit(frmModel& f)
     {
-        QFile::remove(MonitorFilePath(folder));
-        ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("monitor")));
+        QFile::remove(MonitorFilePath(fitFolder));
+        ASSERT_TRUE(QDir(fitFolder).mkdir(QStringLiteral("monitor")));
         press(f.cmdFit);
-        ASSERT_TRUE(QDir(folder).rmdir(QStringLiteral("monitor")));
+        ASSERT_TRUE(QDir(fitFolder).rmdir(QStringLiteral("monitor")));
         ASSERT_EQ(app->Fit.FitFailed, 1);
     }
 
@@ -134,8 +134,11 @@ protected:
     // one away from zero, so no fit of the simulated data ends so.
     void addNonPositiveLine()
     {
-        write(QStringLiteral("monitor"), "    3.0    6.0    3.0  M or S (-)    4\r\n");
-        AddModelHistoryRow(folder, app->Mon, app->Fit, app->Work.WorkCount, 1);
+        QFile record(MonitorFilePath(fitFolder));
+        ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+        record.write("    3.0    6.0    3.0  M or S (-)    4\r\n");
+        record.close();
+        AddModelHistoryRow(fitFolder, app->Mon, app->Fit, app->Work.WorkCount, 1);
     }
 
     std::vector<QString> handOver;

@@ -200,8 +200,8 @@ TEST_F(ResultWindows, ARefitRedrawsByTheTablesAndAFailedOneShowsThePreviousFitIn
     EXPECT_EQ(colours(chartOf(KindLCurve)), std::vector<int>{chart::Black});
 
     // A failed refit: the library cannot write its record where a folder stands.
-    QFile::remove(QDir(folder).filePath(QStringLiteral("monitor")));
-    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("monitor")));
+    QFile::remove(QDir(fitFolder).filePath(QStringLiteral("monitor")));
+    ASSERT_TRUE(QDir(fitFolder).mkdir(QStringLiteral("monitor")));
     press(f.cmdFit);
     ASSERT_EQ(app->Fit.FitFailed, 1);
     for (const GraphKind kind : {KindLCurve, KindMCurve, KindSCurve, KindMVelocity}) {
@@ -216,7 +216,7 @@ TEST_F(ResultWindows, ARefitRedrawsByTheTablesAndAFailedOneShowsThePreviousFitIn
     EXPECT_FALSE(main->mnuGraphItem[KindZScores - 1]->isEnabled());
     EXPECT_TRUE(main->mnuGraphItem[KindCentiles - 1]->isEnabled());
     EXPECT_EQ(set().warningWindow(), nullptr);
-    ASSERT_TRUE(QDir(folder).rmdir(QStringLiteral("monitor")));
+    ASSERT_TRUE(QDir(fitFolder).rmdir(QStringLiteral("monitor")));
 }
 
 TEST_F(ResultWindows, AnEditMarksTheWindowsOnceAndWarnsOncePerFit)
@@ -615,11 +615,11 @@ TEST_F(ResultWindows, FitButtonTiming)
     std::int32_t status = 0;
     const qint64 pipeline = timed([&] {
         status = app->Fit.FitLimits[3];
-        RunSingleFit(*app, folder, status, messages);
+        RunSingleFit(*app, fitFolder, status, messages);
     });
     const qint64 library = timed([&] {
         status = app->Fit.FitLimits[3];
-        RunFit(*app, folder, status);
+        RunFit(*app, fitFolder, status);
     });
     std::printf("Refit of 100000 records: Fit button with windows %lld ms; the model's fit run %lld ms; "
                 "the library's fit alone %lld ms\n",

@@ -123,7 +123,7 @@ protected:
     {
         main.reset();
         app = std::make_unique<AppState>();
-        desktop = std::make_unique<Desktop>(Desktop{*app, messages, fileDialogs, folder, [this] { ++ended; }});
+        desktop = std::make_unique<Desktop>(Desktop{*app, messages, fileDialogs, folder, fitFolder, [this] { ++ended; }});
     }
 
     // Chooses a Graph item as the user does: a click on the menu bar's Graph, then on

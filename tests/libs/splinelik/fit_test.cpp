@@ -13,16 +13,19 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
 #include <numeric>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -545,29 +548,57 @@ bool isPlainFile(const std::filesystem::path& name)
     return std::filesystem::is_regular_file(std::filesystem::symlink_status(name));
 }
 
+// The names at which the fit writes its two files before they take their own: the
+// file's name, ".part." and the number of the process that writes it.
+std::string temporaryOf(const char* name)
+{
+    return std::string(name) + ".part." + std::to_string(::getpid());
+}
+
+// Every name in the current folder, sorted.
+std::vector<std::string> namesHere()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    return names;
+}
+
 }  // namespace
 
 TEST(FitFiles, APipeAtAnyNameOfTheFitsFilesIsNeitherOpenedNorWaitedOn)
 {
-    // A pipe named "hat.txt.part" (or "monitor") in the current folder: the fit used to
-    // open it to write and wait in that open until something read the pipe, for ever;
-    // the program's main thread with it. Now the fit returns at once with its files as
-    // plain files, and no pipe is left at any of the names.
+    // A pipe at "monitor", at "hat.txt" or at the name of either's temporary in the
+    // current folder: the fit used to open it to write and wait in that open until
+    // something read the pipe, for ever; the program's main thread with it. Now the fit
+    // returns at once with its files as plain files. A pipe at a file's own name is
+    // replaced; one at a temporary's name is not the fit's own and stays as it was (the
+    // temporary is made under another name).
     using namespace std::chrono_literals;
     // Far more than the fit of 500 records needs, far less than a hang.
     constexpr auto Allowed = 20s;
     const LmsData d = simulate(500, 0.1, 131, referenceCurves());
-    for (const char* name : {"hat.txt.part", "hat.txt", "monitor.part", "monitor"}) {
-        SCOPED_TRACE(name);
+    const struct {
+        std::string name;
+        bool stays;
+    } cases[] = {
+        {temporaryOf("hat.txt"), true},
+        {"hat.txt", false},
+        {temporaryOf("monitor"), true},
+        {"monitor", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         ScopedTempDir dir;
-        ASSERT_EQ(::mkfifo(name, 0600), 0);
+        ASSERT_EQ(::mkfifo(c.name.c_str(), 0600), 0);
         FitRun r;
         r.prepare(d);
         auto fit = std::async(std::launch::async, [&] { r.fit(d); });
         const bool returned = fit.wait_for(Allowed) == std::future_status::ready;
         if (!returned) {
             std::atomic<bool> stop{false};
-            std::thread rescue(drainPipe, dir.path() / name, std::cref(stop));
+            std::thread rescue(drainPipe, dir.path() / c.name, std::cref(stop));
             fit.wait();
             stop = true;
             rescue.join();
@@ -579,9 +610,39 @@ TEST(FitFiles, APipeAtAnyNameOfTheFitsFilesIsNeitherOpenedNorWaitedOn)
         ASSERT_TRUE(isPlainFile("hat.txt"));
         EXPECT_EQ(readFile("monitor").size(), 52u);
         EXPECT_EQ(readFile("hat.txt").size(), 114u * static_cast<std::size_t>(r.ng));
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("hat.txt.part")));
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("monitor.part")));
+        EXPECT_EQ(std::filesystem::is_fifo(std::filesystem::symlink_status(c.name)), c.stays);
+        std::vector<std::string> want{"hat.txt", "monitor"};
+        if (c.stays)
+            want.push_back(c.name);
+        std::ranges::sort(want);
+        EXPECT_EQ(namesHere(), want);
     }
+}
+
+TEST(FitFiles, AFileThatCannotBeWrittenWholeLeavesNoTemporary)
+{
+    // Files may grow to 100 bytes only: the record of "monitor" (52) is written and
+    // "hat.txt" (114 bytes an age) is not. The fit stands without "hat.txt", and its
+    // temporary, cut short, is gone too: nothing the user did not ask for piles up in the
+    // folder fit after fit.
+    ScopedTempDir dir;
+    const LmsData d = simulate(500, 0.1, 139, referenceCurves());
+    FitRun r;
+    r.prepare(d);
+    // The system's answer to a file grown past the limit is a signal that ends the
+    // program unless ignored; the write then fails instead.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    r.fit(d);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(r.ifault, 0);
+    EXPECT_EQ(readFile("monitor").size(), 52u);
+    EXPECT_EQ(namesHere(), std::vector<std::string>{"monitor"});
 }
 
 TEST(FitFiles, ALinkAtTheFitsNamesIsReplacedNotWrittenThrough)
@@ -594,11 +655,14 @@ TEST(FitFiles, ALinkAtTheFitsNamesIsReplacedNotWrittenThrough)
     std::ofstream("kept.txt") << "the user's own file";
     std::filesystem::create_symlink("kept.txt", "monitor");
     std::filesystem::create_symlink("kept.txt", "hat.txt");
+    // A link at the temporary's name is not the fit's own: it stays, and is not followed.
+    std::filesystem::create_symlink("kept.txt", temporaryOf("monitor"));
     FitRun r;
     r.prepare(d);
     r.fit(d);
     EXPECT_EQ(r.ifault, 0);
     EXPECT_EQ(readFile("kept.txt"), "the user's own file");
+    EXPECT_TRUE(std::filesystem::is_symlink(temporaryOf("monitor")));
     EXPECT_TRUE(isPlainFile("monitor"));
     EXPECT_TRUE(isPlainFile("hat.txt"));
     EXPECT_EQ(readFile("monitor").size(), 52u);
