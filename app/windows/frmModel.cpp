@@ -306,7 +306,7 @@ void frmModel::InitModel()
             setFixedEnabled(k, true);
             setTextFromStart(txtFixed[k], generalNumber(fit.FitFixed[k]));
         } else {
-            setTextFromStart(txtEdf[k], StoredEdfText(fit.FitEdf[k]));
+            setTextFromStart(txtEdf[k], StoredNumberText(fit.FitEdf[k]));
         }
     }
     if (fit.FitLimits[3] == FitStatusUntouched) {
@@ -481,8 +481,17 @@ void frmModel::txtEdf_Change(Curve k)
         return;
     QLineEdit* const box = txtEdf[k];
     const QString text = box->text();
-    if (text.endsWith(u'.') || text.endsWith(u','))
+    // A box that holds no number has no class, as Fit refuses it; a decimal part being
+    // typed is refused nothing yet.
+    const auto unclassed = [&] {
+        if (!LabelUpdateSuspended)
+            LabelCurve(*this, k, LabelMode::Typed, m_app.Fit, m_desktop.messages);
+    };
+    if (text.endsWith(u'.') || text.endsWith(u',')) {
+        if (!EdfOf(text))
+            unclassed();
         return;
+    }
     const bool wasChanging = EdfTextChanging;
     EdfTextChanging = true;
     const std::optional<float> value = text.isEmpty() ? std::optional<float>(0.0f) : SingleOf(text);
@@ -510,6 +519,7 @@ void frmModel::txtEdf_Change(Curve k)
             UpdateLoopLimit(k);
     } else if (const std::optional<QString> refusal = UnreadEdfMessage(k, text)) {
         m_desktop.messages.show(*refusal, ProgramTitle);
+        unclassed();
     }
     EdfTextChanging = wasChanging;
 }
@@ -630,8 +640,8 @@ void frmModel::optPower_Click()
     txtPower->show();
     txtOffset->show();
     chkDefault->setVisible(m_app.Fit.FitLoopMode != 1);
-    setTextFromStart(txtPower, generalNumber(m_app.Fit.FitAgePower));
-    setTextFromStart(txtOffset, generalNumber(m_app.Fit.FitAgeOffset));
+    setTextFromStart(txtPower, StoredNumberText(m_app.Fit.FitAgePower));
+    setTextFromStart(txtOffset, StoredNumberText(m_app.Fit.FitAgeOffset));
 }
 
 bool frmModel::runPowerSearch()

@@ -391,7 +391,7 @@ TEST_F(PrefsWithFit, LogLinksChosenInTheLinkDialogAreFitted)
     EXPECT_EQ(app->Fit.FitUsed.FitLink[M], 1);
     EXPECT_EQ(app->Fit.FitUsed.FitLink[S], 1);
     // The history marks M and S as fitted with the log link.
-    const QString line = app->Mon.MonLines[app->Mon.MonCount];
+    const QString line = app->Mon.MonLines[app->Mon.MonCount].text;
     EXPECT_EQ(line.mid(6, 1), QStringLiteral(" "));
     EXPECT_EQ(line.mid(13, 1), QStringLiteral("*"));
     EXPECT_EQ(line.mid(20, 1), QStringLiteral("*"));
