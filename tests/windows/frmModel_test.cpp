@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -126,6 +127,16 @@ TEST_F(ModelDialog, TheCaptionAndFitReadABoxAlike)
     EXPECT_EQ(f.lblClass[M]->text(), QString());
     EXPECT_THAT(messages.texts(), testing::IsEmpty());
     QTest::keyClick(f.txtEdf[M], '0');
+    EXPECT_EQ(f.lblClass[M]->text(), QString());
+    EXPECT_THAT(messages.texts(), testing::ElementsAre(QStringLiteral("M must be numeric.")));
+    messages.clear();
+    // Pasted whole, over "2,5", a spline.
+    type(f.txtEdf[M], QStringLiteral("2,5"));
+    EXPECT_EQ(f.lblClass[M]->text(), QStringLiteral("Spline"));
+    QApplication::clipboard()->setText(QStringLiteral("2.0"));
+    f.txtEdf[M]->selectAll();
+    QTest::keyClick(f.txtEdf[M], Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.txtEdf[M]->text(), QStringLiteral("2.0"));
     EXPECT_EQ(f.lblClass[M]->text(), QString());
     EXPECT_THAT(messages.texts(), testing::ElementsAre(QStringLiteral("M must be numeric.")));
     messages.clear();
