@@ -104,14 +104,14 @@ frmModel::frmModel(FrameHost& frame, Desktop& desktop)
     for (const Curve k : Curves) {
         const QString letter(CurveLetter(k));
         lblCurve[k] = new QLabel(letter, fraFreedom);
-        txtEdf[k] = new QLineEdit(fraFreedom);
+        txtEdf[k] = new NumberBox(fraFreedom);
         txtEdf[k]->setObjectName(QStringLiteral("txt") + letter);
         VScrollEdf[k] = new SpinBar(Qt::Vertical, fraFreedom);
         VScrollEdf[k]->setObjectName(QStringLiteral("VScroll") + letter);
         VScrollEdf[k]->setRange(0, edfBarBottom(k));
         VScrollEdf[k]->installEventFilter(this);
         lblClass[k] = new QLabel(fraFreedom);
-        txtFixed[k] = new QLineEdit(fraFreedom);
+        txtFixed[k] = new NumberBox(fraFreedom);
         txtFixed[k]->setObjectName(QStringLiteral("txt") + letter + letter);
         txtFixed[k]->hide();
         txtFixed[k]->setEnabled(false);
@@ -133,9 +133,9 @@ frmModel::frmModel(FrameHost& frame, Desktop& desktop)
     optOriginal = new QRadioButton(QStringLiteral("Original Age"), fraAge);
     optRescale = new QRadioButton(QStringLiteral("Rescaled Age"), fraAge);
     optPower = new QRadioButton(TransformedCaption, fraAge);
-    txtPower = new QLineEdit(fraAge);
+    txtPower = new NumberBox(fraAge);
     txtPower->setObjectName(QStringLiteral("txtPower"));
-    txtOffset = new QLineEdit(fraAge);
+    txtOffset = new NumberBox(fraAge);
     txtOffset->setObjectName(QStringLiteral("txtOffset"));
     chkDefault = new QCheckBox(QStringLiteral("Default"), fraAge);
     for (QWidget* const w : {static_cast<QWidget*>(txtPower), static_cast<QWidget*>(txtOffset),
@@ -304,9 +304,9 @@ void frmModel::InitModel()
             txtEdf[k]->setText(QStringLiteral("0"));
             setValueShown(true);
             setFixedEnabled(k, true);
-            setTextFromStart(txtFixed[k], generalNumber(fit.FitFixed[k]));
+            txtFixed[k]->setText(generalNumber(fit.FitFixed[k]));
         } else {
-            setTextFromStart(txtEdf[k], StoredNumberText(fit.FitEdf[k]));
+            txtEdf[k]->setText(StoredNumberText(fit.FitEdf[k]));
         }
     }
     if (fit.FitLimits[3] == FitStatusUntouched) {
@@ -640,8 +640,8 @@ void frmModel::optPower_Click()
     txtPower->show();
     txtOffset->show();
     chkDefault->setVisible(m_app.Fit.FitLoopMode != 1);
-    setTextFromStart(txtPower, StoredNumberText(m_app.Fit.FitAgePower));
-    setTextFromStart(txtOffset, StoredNumberText(m_app.Fit.FitAgeOffset));
+    txtPower->setText(StoredNumberText(m_app.Fit.FitAgePower));
+    txtOffset->setText(StoredNumberText(m_app.Fit.FitAgeOffset));
 }
 
 bool frmModel::runPowerSearch()
@@ -904,7 +904,7 @@ void frmModel::loadListedModel(const ListedModel& listed)
     for (const Curve k : Curves) {
         if (listed.edf[k].isEmpty())
             continue;
-        setTextFromStart(txtEdf[k], listed.edf[k]);
+        txtEdf[k]->setText(listed.edf[k]);
         if (listed.held[k] && !listed.fixed[k].isEmpty())
             txtFixed[k]->setText(listed.fixed[k]);
     }

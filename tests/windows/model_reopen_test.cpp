@@ -209,6 +209,7 @@ TEST_F(ModelReopen, AFilesEdfBetweenTheWholeNumbersOfItsClassOpensAsTheDialogTak
         if (c.edf == 0.0) {
             // Held at the median the file stores at the first age, and fitted so.
             EXPECT_NEAR(app->Fit.FitFixed[M], storedM, 1e-6 * storedM);
+            EXPECT_EQ(f.txtFixed[M]->cursorPosition(), 0);  // the value shows its start
             EXPECT_EQ(app->Fit.FitEdf[M], 0.0);
         }
     }

@@ -339,6 +339,12 @@ TEST_F(PrefsDialogs, ABoxShowsTheStartOfANumberWiderThanItself)
     }
     EXPECT_TRUE(limits.txtLimit[OuterTolerance]->text().startsWith(QStringLiteral("0.0000")));
     EXPECT_EQ(centiles.txtSpace->text(), QStringLiteral("2.6666666"));
+
+    // What the user types stays where the user's cursor is: after the last key.
+    type(centiles.txtSpace, QStringLiteral("1.2345678901234"));
+    EXPECT_EQ(centiles.txtSpace->cursorPosition(), 15);
+    centiles.txtSpace->setText(QStringLiteral("2.5432109876543"));
+    EXPECT_EQ(centiles.txtSpace->cursorPosition(), 0);
 }
 
 TEST_F(PrefsDialogs, ASpacingAHairOverTheWidestIsRefusedWithFiguresThatDiffer)
