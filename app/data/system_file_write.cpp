@@ -171,9 +171,11 @@ bool WriteSystemFile(const QString& path, AppState& state, Messages& messages)
     const bool weightColumn = (data.DataColumnSet & 1) != 0;
     const std::int16_t weightMode = weightColumn ? work.WorkWeightMode : std::int16_t{0};
     const bool transformed = fit.FitAgeScale == -1.0;
-    text += TabLine({mask(fit.FitAgeScale, "#0"),
-                  transformed ? storedModelNumber(fit.FitAgePower, point) : QStringLiteral(" 1    "),
-                  transformed ? storedModelNumber(fit.FitAgeOffset, point) : QStringLiteral(" 0    "),
+    const QString power =
+        transformed ? storedModelNumber(fit.FitAgePower, point) : QStringLiteral(" 1    ");
+    const QString offset =
+        transformed ? storedModelNumber(fit.FitAgeOffset, point) : QStringLiteral(" 0    ");
+    text += TabLine({mask(fit.FitAgeScale, "#0"), power, offset,
                   QString::number(data.DataRowCount), QString::number(work.WorkCount),
                   QString::number(work.WorkAgeCount), QString::number(weightMode),
                   QString::number(data.DataGroupFilter), QString::number(data.DataGroupCount),

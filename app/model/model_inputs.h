@@ -70,9 +70,10 @@ std::optional<double> EdfOf(const QString& text);
 // above (EdfClass); empty for a negative edf (no class).
 QString CurveClassCaption(double edf);
 
-// Relabels a row from its edf box; a box that holds no number has no caption. Typed: a row that becomes "Fixed at" with an unusable
-// fixed box gets "1" (L) or shows "M must be positive." / "S must be positive." and
-// takes the focus to the box. AtLoad: the box shows the stored fixed value, no message.
+// Relabels a row from its edf box; a box that holds no number has no caption. Typed: a
+// row that becomes "Fixed at" with an unusable fixed box gets "1" (L) or shows "M must
+// be positive." / "S must be positive." and takes the focus to the box. AtLoad: the box
+// shows the stored fixed value, no message.
 enum class LabelMode { Typed, AtLoad };
 void LabelCurve(ModelInputBoxes& boxes, Curve k, LabelMode mode, const FitState& fit,
                 Messages& messages);
