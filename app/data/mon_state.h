@@ -19,14 +19,16 @@ struct MonLine {
     // The number of working records the fit was made on (the n of the SBC), so that a
     // later change of the data never rewrites the criterion of an earlier fit.
     std::int32_t workCount = 0;
-    // The edfs the fit aimed at ([L], [M], [S]; [0] unused) and its age power and offset
-    // (transformed age only), to every digit. The text shows the edfs the fit reached to
-    // one decimal and the power and offset to two: the monitor's refit of a listed model
-    // aims where that fit aimed, as a System File reopens, so that a spline of edf 2.04
-    // does not come back as the straight line 2.0, nor a power of 0.333 as 0.33.
+    // The edfs the fit aimed at ([L], [M], [S]; [0] unused), its age power and offset
+    // (transformed age only) and its fixed values, to every digit. The text shows the
+    // edfs the fit reached to one decimal, the power and offset to two and the fixed
+    // values to one: the monitor's refit of a listed model aims where that fit aimed, as
+    // a System File reopens, so that a spline of edf 2.04 does not come back as the
+    // straight line 2.0, a power of 0.333 as 0.33, nor L held at -0.55 as -0.6.
     std::array<double, 4> edfAimed{};
     double agePower = 0.0;
     double ageOffset = 0.0;
+    std::array<double, 4> fixedValues{};
 
     bool operator==(const MonLine&) const = default;
 };

@@ -202,7 +202,7 @@ FitStatus AddModelHistoryRow(const QString& folder, MonState& mon, const FitStat
     if (failed)
         fields = failedFields(fit);
     appendLine(mon, MonLine{buildLine(*fields, fit), workCount, fit.FitEdfAimed, fit.FitAgePower,
-                            fit.FitAgeOffset});
+                            fit.FitAgeOffset, fit.FitFixed});
 
     if (failed)
         return {QStringLiteral("Failed to fit"), true, 0};
@@ -398,6 +398,8 @@ ListedModel ReadListedModel(const MonLine& line)
             continue;
         model.edf[k] = StoredNumberText(line.edfAimed[k]);
         model.held[k] = line.edfAimed[k] == 0.0;
+        if (!model.fixed[k].isEmpty())
+            model.fixed[k] = StoredNumberText(line.fixedValues[k]);
     }
     if (model.scale == QStringLiteral("T")) {
         model.power = StoredNumberText(line.agePower);

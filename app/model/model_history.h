@@ -99,8 +99,8 @@ struct ListedModel {
 ListedModel ReadHistoryLine(const QString& line);
 
 // A line of the history as the monitor's refit takes it: its text read back, with the
-// edfs its fit aimed at in place of the reached ones it shows, and the power and offset
-// to every digit in place of their two decimals.
+// edfs its fit aimed at in place of the reached ones it shows, and the power, offset
+// and fixed values to every digit in place of their two or one decimals.
 ListedModel ReadListedModel(const MonLine& line);
 
 // A number as the refit writes it into a box: a whole number as plain digits, any other

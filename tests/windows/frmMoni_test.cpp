@@ -199,6 +199,26 @@ TEST_F(Monitor, ARefitAimsAtTheEdfsTheListedFitAimedAt)
     EXPECT_NEAR(penalised(app->Mon.MonCount), penalised(first), 0.11);
 }
 
+TEST_F(Monitor, ARefitHoldsACurveAtTheValueItsFitHeldItAt)
+{
+    // The line shows a fixed value to one decimal: L held at -0.55 came back at -0.6.
+    frmModel& f = openModel();
+    type(f.txtEdf[L], QStringLiteral("0"));
+    type(f.txtFixed[L], QStringLiteral("-0.55"));
+    frmMoni& monitor = fitModels(f, {"5"});
+    type(f.txtEdf[L], QStringLiteral("3"));
+    press(f.cmdFit);
+    ASSERT_EQ(app->Mon.MonCount, 2);
+    EXPECT_EQ(app->Mon.MonLines[1].text.mid(74, 5).trimmed().toStdString(), "-0.6");
+    monitor.GrdMoni->setSelection(2, 0, 2, 0);
+    monitor.cmdRefit->click();
+    ASSERT_EQ(app->Mon.MonCount, 3);
+    EXPECT_EQ(f.txtEdf[L]->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.txtFixed[L]->text(), QStringLiteral("-0.55"));
+    EXPECT_EQ(app->Fit.FitFixed[L], -0.55);
+    EXPECT_EQ(app->Mon.MonLines[3].text.left(21), app->Mon.MonLines[1].text.left(21));
+}
+
 TEST_F(Monitor, ARefitOfATransformedModelSetsThePowerBoxesAndLeavesTheLoop)
 {
     frmModel& f = openModel(400, growth, 0.5, 20.0);
