@@ -12,23 +12,33 @@
 // Lines the model history keeps; the oldest is dropped beyond that.
 inline constexpr std::int32_t MaxMonLines = 1000;
 
+// One line of the model history: the fixed-column text the monitor shows, and what
+// that text rounds away but a later look at the fit needs.
+struct MonLine {
+    QString text;  // empty for no line
+    // The number of working records the fit was made on (the n of the SBC), so that a
+    // later change of the data never rewrites the criterion of an earlier fit.
+    std::int32_t workCount = 0;
+    // The edfs the fit aimed at ([L], [M], [S]; [0] unused), its age power and offset
+    // (transformed age only) and its fixed values, to every digit. The text shows the
+    // edfs the fit reached to one decimal, the power and offset to two and the fixed
+    // values to one: the monitor's refit of a listed model aims where that fit aimed, as
+    // a System File reopens, so that a spline of edf 2.04 does not come back as the
+    // straight line 2.0, a power of 0.333 as 0.33, nor L held at -0.55 as -0.6.
+    std::array<double, 4> edfAimed{};
+    double agePower = 0.0;
+    double ageOffset = 0.0;
+    std::array<double, 4> fixedValues{};
+
+    bool operator==(const MonLine&) const = default;
+};
+
 struct MonState {
     // Lines 1..MonCount in fit order; element 0 unused.
-    std::array<QString, MaxMonLines + 1> MonLines{};
+    std::array<MonLine, MaxMonLines + 1> MonLines{};
     std::int32_t MonCount = 0;
-    // The number of working records each line's fit was made on (the n of the SBC),
-    // kept beside MonLines, MonLineLast and MonLinePrev so that a later change of the
-    // data never rewrites the criterion of an earlier fit.
-    std::array<std::int32_t, MaxMonLines + 1> MonLineCount{};
-    // The edfs each line's fit aimed at ([L], [M], [S]; [0] unused), kept beside the line,
-    // which shows the edfs the fit reached to one decimal: the monitor's refit of a
-    // listed model aims where that fit aimed, as a System File reopens, and a spline of
-    // edf 2.04 is not refitted as the straight line the line's 2.0 would make it.
-    std::array<std::array<double, 4>, MaxMonLines + 1> MonLineAimed{};
-    QString MonLineLast;  // line of the current fit; empty after the history is cleared
-    QString MonLinePrev;  // line of the fit before it
-    std::int32_t MonLineLastCount = 0;
-    std::int32_t MonLinePrevCount = 0;
+    MonLine MonLineLast;  // line of the current fit; empty after the history is cleared
+    MonLine MonLinePrev;  // line of the fit before it
     // 0 "P.Deviance", 1 "SBC", 2 "GAIC(3)", 3 "AIC", 4 "G.Deviance".
     std::int16_t MonCriterion = 0;
 

@@ -42,9 +42,10 @@ inline const QString SysLiteralLabelMark = QStringLiteral("*");
 // the data as saved. Nothing of the program's data or model changes (but see
 // BuildDescription). Ages, measurements, weights and the tolerances are written with
 // every digit they need to read back exactly. The edf line holds the edfs the fit aimed
-// at (FitEdfAimed: the ones typed, not the ones reached) with every digit they need and
-// at least one decimal, so that the file reopens at the model fitted and does not move
-// at each save and open; earlier readers take such a number as they take "##0.0#".
+// at (FitEdfAimed: the ones typed, not the ones reached), and the counts line the age
+// power and offset, with every digit they need and at least one decimal, so that the
+// file reopens at the model fitted and does not move at each save and open; earlier
+// readers take such a number as they take "##0.0#".
 bool WriteSystemFile(const QString& path, AppState& state, Messages& messages);
 
 // Reads a System File of any layout the program has written. Its edf line gives FitEdf

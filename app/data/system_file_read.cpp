@@ -5,6 +5,7 @@
 #include "data/system_file.h"
 
 #include "data/app_state.h"
+#include "data/edf_class.h"
 #include "data/number_format.h"
 #include "data/file_text.h"
 #include "data/messages.h"
@@ -229,11 +230,14 @@ public:
         if (!allNumbers(fields))
             return notSystemFile();
         for (int k = L; k <= S; ++k) {
-            s.FitEdf[k] = ParseDouble(fields[k - 1], s.decimalComma);
-            // As the model dialog takes an edf: a number in single precision, not negative.
-            const auto single = static_cast<float>(s.FitEdf[k]);
-            if (!std::isfinite(single) || single < 0.0f)
+            const double edf = ParseDouble(fields[k - 1], s.decimalComma);
+            // As the model dialog takes an edf: a number in single precision, not negative,
+            // and one between the whole numbers of its class taken as the dialog takes it
+            // (1e-320 as 0, not as a curve fitted with no smoothing at all).
+            const auto single = static_cast<float>(edf);
+            if (!std::isfinite(single) || !(edf >= 0.0))
                 return notSystemFile();
+            s.FitEdf[k] = NormalisedEdf(edf);
         }
     }
 

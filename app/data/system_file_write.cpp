@@ -1,5 +1,5 @@
 // The System File writer and the description block. The edf line holds the edfs the
-// last fit aimed at, not those it reached (storedEdf below).
+// last fit aimed at, not those it reached.
 
 #include "data/system_file.h"
 
@@ -28,17 +28,13 @@ QString columnsLine(const QString& name, std::int32_t first, std::int32_t last,
     return columnsLine(name, first, last) + u'(' + QString::number(decimals) + u')';
 }
 
-// An edf of the edf line: the edf the model aims at with every digit it needs to read
-// back as the same number, and at least the one decimal of the line's old "##0.0#" form
-// (5 is written 5.0, 3.5 3.5, 2.04 2.04, 3.456 3.456, 2.001 2.001). An edf of one or two
-// decimals is written as it always was; one of more decimals keeps them, which every
-// earlier reader takes as the number it is. The old two decimals changed the model the
-// file reopens with: a spline aimed at 2.001 came back as the straight line 2.00, one
-// at 3.456 as 3.46.
-QString storedEdf(double edf, QChar point)
+// An edf of the edf line, or the age power or offset of the counts line: every digit
+// needed to read the number back, and at least the one decimal of the old "##0.0#"
+// form, so that earlier readers take it as the number it is.
+QString storedModelNumber(double value, QChar point)
 {
-    constexpr int EdfLineMinDecimals = 1;
-    return FormatExact(edf, EdfLineMinDecimals, point);
+    constexpr int ModelNumberMinDecimals = 1;
+    return FormatExact(value, ModelNumberMinDecimals, point);
 }
 
 // Whether a label, as the last field of its line, would read back as another one.
@@ -166,16 +162,19 @@ bool WriteSystemFile(const QString& path, AppState& state, Messages& messages)
     // The edfs the fit aimed at, not the ones it reached: the file reopens at the model
     // the user fitted, and saving and opening it again and again does not move it.
     const std::array<double, 4>& aimed = fit.FitEdfAimed;
-    text += TabLine({storedEdf(aimed[L], point), storedEdf(aimed[M], point), storedEdf(aimed[S], point)});
+    text += TabLine({storedModelNumber(aimed[L], point), storedModelNumber(aimed[M], point),
+                     storedModelNumber(aimed[S], point)});
 
     // The weights are part of the data set whenever it has a weight column; weighting
     // without one cannot be read back, and all its weights are 1 anyway.
     const bool weightColumn = (data.DataColumnSet & 1) != 0;
     const std::int16_t weightMode = weightColumn ? work.WorkWeightMode : std::int16_t{0};
     const bool transformed = fit.FitAgeScale == -1.0;
-    text += TabLine({mask(fit.FitAgeScale, "#0"),
-                  transformed ? mask(fit.FitAgePower, "##0.0#") : QStringLiteral(" 1    "),
-                  transformed ? mask(fit.FitAgeOffset, "##0.0#") : QStringLiteral(" 0    "),
+    const QString power =
+        transformed ? storedModelNumber(fit.FitAgePower, point) : QStringLiteral(" 1    ");
+    const QString offset =
+        transformed ? storedModelNumber(fit.FitAgeOffset, point) : QStringLiteral(" 0    ");
+    text += TabLine({mask(fit.FitAgeScale, "#0"), power, offset,
                   QString::number(data.DataRowCount), QString::number(work.WorkCount),
                   QString::number(work.WorkAgeCount), QString::number(weightMode),
                   QString::number(data.DataGroupFilter), QString::number(data.DataGroupCount),

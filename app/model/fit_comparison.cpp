@@ -54,17 +54,15 @@ QString GetSLH12(MonState& mon, FitState& fit, std::int16_t mode, double& crit, 
     fit.FitFailed = 0;
     if (mode == 1) {
         mon.MonLinePrev = mon.MonLineLast;
-        mon.MonLinePrevCount = mon.MonLineLastCount;
         mon.MonLineLast = mon.MonLines[mon.MonCount];
-        mon.MonLineLastCount = mon.MonLineCount[mon.MonCount];
     }
-    const QString& prev = mon.MonLinePrev;
-    const QString& last = mon.MonLineLast;
+    const QString& prev = mon.MonLinePrev.text;
+    const QString& last = mon.MonLineLast.text;
     double prevValue = 0.0, prevP = 0.0, prevG = 0.0;
     const QString critPrev =
-        criterionText(prev, mon.MonLinePrevCount, mon.MonCriterion, prevValue, prevP, prevG);
+        criterionText(prev, mon.MonLinePrev.workCount, mon.MonCriterion, prevValue, prevP, prevG);
     const QString critLast =
-        criterionText(last, mon.MonLineLastCount, mon.MonCriterion, crit, pDev, gDev);
+        criterionText(last, mon.MonLineLast.workCount, mon.MonCriterion, crit, pDev, gDev);
 
     QString changes = change(critLast, critPrev, u"#########0.0", CriterionWidth);
     for (int column : {1, 8, 15})

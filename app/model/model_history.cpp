@@ -11,6 +11,7 @@
 
 #include <lms/fitfiles.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -142,21 +143,14 @@ QString buildLine(const RecordFields& f, const FitState& fit)
     return line;
 }
 
-void appendLine(MonState& mon, const QString& line, std::int32_t workCount,
-                const std::array<double, 4>& aimed)
+void appendLine(MonState& mon, MonLine line)
 {
     mon.MonCount += 1;
     if (mon.MonCount > MaxMonLines) {
         mon.MonCount = MaxMonLines;
-        for (std::int32_t i = 1; i < MaxMonLines; ++i) {
-            mon.MonLines[i] = std::move(mon.MonLines[i + 1]);
-            mon.MonLineCount[i] = mon.MonLineCount[i + 1];
-            mon.MonLineAimed[i] = mon.MonLineAimed[i + 1];
-        }
+        std::move(mon.MonLines.begin() + 2, mon.MonLines.end(), mon.MonLines.begin() + 1);
     }
-    mon.MonLines[mon.MonCount] = line;
-    mon.MonLineCount[mon.MonCount] = workCount;
-    mon.MonLineAimed[mon.MonCount] = aimed;
+    mon.MonLines[mon.MonCount] = std::move(line);
 }
 
 }  // namespace
@@ -209,7 +203,8 @@ FitStatus AddModelHistoryRow(const QString& folder, MonState& mon, const FitStat
     const bool failed = !fields;
     if (failed)
         fields = failedFields(fit);
-    appendLine(mon, buildLine(*fields, fit), workCount, fit.FitEdfAimed);
+    appendLine(mon, MonLine{buildLine(*fields, fit), workCount, fit.FitEdfAimed, fit.FitAgePower,
+                            fit.FitAgeOffset, fit.FitFixed});
 
     if (failed)
         return {QStringLiteral("Failed to fit"), true, 0};
@@ -272,14 +267,14 @@ QStringList FillMonitorGrid(MonState& mon)
     for (std::int32_t i = 1; i <= mon.MonCount; ++i) {
         mon.MonSortTag[i] = static_cast<std::int16_t>(i);
         double pDev = 0.0, gDev = 0.0;
-        FormatMonitorRow(mon.MonLines[i], mon.MonLineCount[i], mon.MonCriterion,
+        FormatMonitorRow(mon.MonLines[i].text, mon.MonLines[i].workCount, mon.MonCriterion,
                          mon.MonSortText[i], mon.MonSortValue[i], pDev, gDev);
     }
     if (mon.MonSorted == 1)
         SortMonitorRows(mon);
     for (std::int32_t i = 1; i <= mon.MonCount; ++i) {
         const std::int32_t j = mon.MonSorted == 1 ? mon.MonSortTag[i] : i;
-        const QString& line = mon.MonLines[j];
+        const QString& line = mon.MonLines[j].text;
         // A line without deviances shows its own text ("  Model fail", "  M or S (-)")
         // in their place, so that the failures of a loop can be told apart; it still has
         // no criterion and sorts last.
@@ -315,20 +310,14 @@ void SortMonitorRows(MonState& mon)
 
 void ClearModelHistory(MonState& mon)
 {
-    mon.MonLinePrev.clear();
-    mon.MonLineLast.clear();
-    mon.MonLinePrevCount = 0;
-    mon.MonLineLastCount = 0;
+    mon.MonLinePrev = {};
+    mon.MonLineLast = {};
     ClearMonitorHistory(mon);
 }
 
 void ClearMonitorHistory(MonState& mon)
 {
-    for (std::int32_t i = 1; i <= mon.MonCount; ++i) {
-        mon.MonLines[i].clear();
-        mon.MonLineCount[i] = 0;
-        mon.MonLineAimed[i] = {};
-    }
+    std::fill(mon.MonLines.begin() + 1, mon.MonLines.begin() + 1 + mon.MonCount, MonLine{});
     mon.MonCount = 0;
 }
 
@@ -403,15 +392,20 @@ ListedModel ReadHistoryLine(const QString& line)
     return model;
 }
 
-ListedModel ReadListedModel(const MonState& mon, std::int32_t line)
+ListedModel ReadListedModel(const MonLine& line)
 {
-    ListedModel model = ReadHistoryLine(mon.MonLines[line]);
-    const std::array<double, 4>& aimed = mon.MonLineAimed[line];
+    ListedModel model = ReadHistoryLine(line.text);
     for (int k = L; k <= S; ++k) {
         if (model.edf[k].isEmpty())
             continue;
-        model.edf[k] = StoredEdfText(aimed[k]);
-        model.held[k] = aimed[k] == 0.0;
+        model.edf[k] = StoredNumberText(line.edfAimed[k]);
+        model.held[k] = line.edfAimed[k] == 0.0;
+        if (!model.fixed[k].isEmpty())
+            model.fixed[k] = StoredNumberText(line.fixedValues[k]);
+    }
+    if (model.scale == QStringLiteral("T")) {
+        model.power = StoredNumberText(line.agePower);
+        model.offset = StoredNumberText(line.ageOffset);
     }
     return model;
 }

@@ -98,9 +98,10 @@ struct ListedModel {
 };
 ListedModel ReadHistoryLine(const QString& line);
 
-// Line `line` of MonLines (1..MonCount) as the monitor's refit takes it: the line read
-// back, with the edfs its fit aimed at in place of the reached ones it shows.
-ListedModel ReadListedModel(const MonState& mon, std::int32_t line);
+// A line of the history as the monitor's refit takes it: its text read back, with the
+// edfs its fit aimed at in place of the reached ones it shows, and the power, offset
+// and fixed values to every digit in place of their two or one decimals.
+ListedModel ReadListedModel(const MonLine& line);
 
 // A number as the refit writes it into a box: a whole number as plain digits, any other
 // by the mask.

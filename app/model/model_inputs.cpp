@@ -1,5 +1,6 @@
 #include "model/model_inputs.h"
 
+#include "data/edf_class.h"
 #include "data/locale_numbers.h"
 #include "data/number_format.h"
 #include "model/checked_math.h"
@@ -59,26 +60,21 @@ void CheckCurveText(ModelInputBoxes& boxes, Curve k, Messages& messages, std::in
         messages.show(text, ProgramTitle);
         cancel = 1;
     };
-    const std::optional<float> typed = SingleOf(boxes.edfText(k));
+    const std::optional<double> typed = EdfOf(boxes.edfText(k));
     if (!typed) {
         refuse(edfMessage(k, " must be numeric."));
         return;
     }
-    const float e = *typed;
-    if (e < 0.0f) {
+    const double e = *typed;
+    if (e < 0.0) {
         refuse(edfMessage(k, " must be non-negative."));
         return;
     }
-    if (e >= 2.0f)
+    const double normalised = NormalisedEdf(e);
+    if (normalised != 0.0)
         disableFixed(boxes, k);
-    if (e >= 1.0f && e < 2.0f) {
-        if (e > 1.0f)
-            boxes.rewriteEdf(k, QStringLiteral("1"));
-        disableFixed(boxes, k);
-    }
-    // Read again: a box just rewritten to "1" is no longer a fraction below 1.
-    if (const std::optional<float> now = SingleOf(boxes.edfText(k)); now && *now > 0.0f && *now < 1.0f)
-        boxes.rewriteEdf(k, QStringLiteral("0"));
+    if (normalised != e)
+        boxes.rewriteEdf(k, normalised == 0.0 ? QStringLiteral("0") : QStringLiteral("1"));
     if (boxes.edfText(k) == QStringLiteral("0")) {
         if (fixedUnusable(boxes, k)) {
             if (k == L) {
@@ -110,17 +106,16 @@ void CheckCurveText(ModelInputBoxes& boxes, Curve k, Messages& messages, std::in
 void CheckCurveEdf(ModelInputBoxes& boxes, Curve k, FitState& fit, Messages& messages,
                    std::int16_t& cancel)
 {
-    const QString text = boxes.edfText(k);
-    const std::optional<float> typed = SingleOf(text);
-    if (!typed || *typed < 0.0f) {
+    const std::optional<double> typed = EdfOf(boxes.edfText(k));
+    if (!typed || *typed < 0.0) {
         messages.show(edfMessage(k, typed ? " must be non-negative." : " must be numeric."),
                       ProgramTitle);
         cancel = 1;
         return;
     }
-    const float e = *typed;
-    RescaleAlpha(fit, k, parseUserNumber(text).value_or(0.0), e >= 2.0f);
-    if (e < 1.0f) {
+    const double e = *typed;
+    RescaleAlpha(fit, k, e, e >= 2.0);
+    if (e < 1.0) {
         const QString fixedText = boxes.fixedText(k);
         const std::optional<float> fixed = SingleOf(fixedText);
         if (fixed && (k == L || *fixed > 0.0f)) {
@@ -159,14 +154,14 @@ QString LoopLimitText(std::int32_t limit)
     return QString::number(limit);
 }
 
-QString StoredEdfText(double edf)
+QString StoredNumberText(double value)
 {
-    return FormatShortest(edf, LocaleDecimalPoint());
+    return FormatShortest(value, LocaleDecimalPoint());
 }
 
 std::optional<QString> UnreadEdfMessage(Curve k, const QString& text)
 {
-    if (text.isEmpty() || SingleOf(text))
+    if (text.isEmpty() || EdfOf(text))
         return std::nullopt;
     return curveText(k, " must be numeric.");
 }
@@ -194,16 +189,26 @@ std::optional<float> SingleOf(const QString& text)
     return static_cast<float>(*value);
 }
 
-QString CurveClassCaption(float edf)
+std::optional<double> EdfOf(const QString& text)
 {
-    if (edf >= 0.0f && edf < 1.0f)
-        return QStringLiteral("Fixed at");
-    if (edf >= 1.0f && edf < 2.0f)
-        return QStringLiteral("Constant");
-    if (edf == 2.0f)
-        return QStringLiteral("Linear");
-    if (edf > 2.0f)
-        return QStringLiteral("Spline");
+    // An edf is held in single precision where the dialog keeps its fraction: no larger.
+    const std::optional<double> value = parseUserNumber(text);
+    if (!value || std::fabs(*value) > 3.4e38)
+        return std::nullopt;
+    return value;
+}
+
+QString CurveClassCaption(double edf)
+{
+    const std::optional<EdfClass> c = ClassOfEdf(edf);
+    if (!c)
+        return {};
+    switch (*c) {
+    case EdfClass::Fixed: return QStringLiteral("Fixed at");
+    case EdfClass::Constant: return QStringLiteral("Constant");
+    case EdfClass::Linear: return QStringLiteral("Linear");
+    case EdfClass::Spline: return QStringLiteral("Spline");
+    }
     return {};
 }
 
@@ -211,12 +216,16 @@ void LabelCurve(ModelInputBoxes& boxes, Curve k, LabelMode mode, const FitState&
                 Messages& messages)
 {
     const QString text = boxes.edfText(k);
+    const std::optional<double> e = EdfOf(text);
     if (text.isEmpty()) {
         disableFixed(boxes, k);
         boxes.setCaption(k, QString());
-    } else if (const std::optional<float> e = SingleOf(text); e && *e >= 0.0f) {
+    } else if (!e) {
+        // What Fit refuses as no number has no class either.
+        boxes.setCaption(k, QString());
+    } else if (*e >= 0.0) {
         boxes.setCaption(k, CurveClassCaption(*e));
-        if (*e < 1.0f) {
+        if (ClassOfEdf(*e) == EdfClass::Fixed) {
             if (fixedUnusable(boxes, k)) {
                 enableFixed(boxes, k);
                 if (mode == LabelMode::AtLoad) {
@@ -302,16 +311,12 @@ void updateAlpha(FitState& fit, const std::array<std::int16_t, 4>& loopEdf)
 
 std::int32_t LoopLimitMinimum(const QString& edfText)
 {
-    const std::optional<float> value = SingleOf(edfText);
+    const std::optional<double> value = EdfOf(edfText);
     if (!value)
         return 0;
-    const float e = *value;
-    if (e > 1.0f && e < 2.0f)
-        return 1;
-    if (e > 0.0f && e < 1.0f)
-        return 0;
-    const float whole = std::floor(e);
-    if (std::fabs(whole) > 1.0e9f)
+    const double e = NormalisedEdf(*value);
+    const double whole = std::floor(e);
+    if (std::fabs(whole) > 1.0e9)
         return 0;
     return static_cast<std::int32_t>(whole) + (e != whole ? 1 : 0);
 }

@@ -44,10 +44,11 @@ QString generalNumber(double value);
 QString EdfBarText(float edf);
 QString LoopLimitText(std::int32_t limit);
 
-// A stored edf as the box shows it when the dialog opens: every digit it needs to read
-// back as the same edf, so that the next Fit aims at the model stored (2.04 stays a
-// spline and does not come back as the straight line 2).
-QString StoredEdfText(double edf);
+// A stored edf, age power or offset as its box shows it when the dialog opens or the
+// monitor refits a listed model: every digit it needs to read back as the same number,
+// so that the next Fit aims at the model stored (an edf of 2.04 stays a spline and does
+// not come back as the straight line 2, a power of 0.333 does not come back as 0.33).
+QString StoredNumberText(double value);
 
 // The refusal of an edf box that holds no number ("L must be numeric."); none for a
 // number or an empty box (edf 0). A spin bar does not step from a refused box.
@@ -60,19 +61,25 @@ std::int16_t& recheckFlag(FitState& fit, Curve k);
 // A box's number in the user's locale, in single precision as the classes are decided.
 std::optional<float> SingleOf(const QString& text);
 
-// Caption of an edf: "Fixed at" below 1, "Constant" below 2, "Linear" at 2, "Spline"
-// above; empty for a negative edf (no class).
-QString CurveClassCaption(float edf);
+// An edf box's number in the user's locale, in double precision as the fit takes it:
+// the captions and the checks before a fit read a box alike. None for a text that is
+// not a number, or lies beyond single precision.
+std::optional<double> EdfOf(const QString& text);
 
-// Relabels a row from its edf box. Typed: a row that becomes "Fixed at" with an unusable
-// fixed box gets "1" (L) or shows "M must be positive." / "S must be positive." and
-// takes the focus to the box. AtLoad: the box shows the stored fixed value, no message.
+// Caption of an edf: "Fixed at" below 1, "Constant" below 2, "Linear" at 2, "Spline"
+// above (EdfClass); empty for a negative edf (no class).
+QString CurveClassCaption(double edf);
+
+// Relabels a row from its edf box; a box that holds no number has no caption. Typed: a
+// row that becomes "Fixed at" with an unusable fixed box gets "1" (L) or shows "M must
+// be positive." / "S must be positive." and takes the focus to the box. AtLoad: the box
+// shows the stored fixed value, no message.
 enum class LabelMode { Typed, AtLoad };
 void LabelCurve(ModelInputBoxes& boxes, Curve k, LabelMode mode, const FitState& fit,
                 Messages& messages);
 
-// Before a fit: every curve typed since its last check is normalised (an edf strictly
-// between 1 and 2 becomes "1", strictly between 0 and 1 becomes "0") and its fixed value
+// Before a fit: every curve typed since its last check is normalised (NormalisedEdf: an
+// edf strictly between 1 and 2 becomes "1", strictly between 0 and 1 "0") and its fixed value
 // checked; clears the edit flag of each curve that passes. Stops at the first refusal.
 void CheckLMStxt(ModelInputBoxes& boxes, FitState& fit, Messages& messages, std::int16_t& cancel);
 

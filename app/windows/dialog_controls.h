@@ -1,7 +1,8 @@
 #pragma once
 // Small behaviours the dialogs share: a text box that selects its whole text when it
-// gets the focus and shows the start of a text it is filled with, an option group that
-// can show no option selected, and the placing of a dialog at a point given in twips.
+// gets the focus, a box for a number that shows the start of a text it is filled with,
+// an option group that can show no option selected, and the placing of a dialog at a
+// point given in twips.
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -30,14 +31,27 @@ protected:
 
 inline void selectAllOnFocus(QLineEdit* box) { new SelectAllOnFocus(box); }
 
-// Fills a box with a text and shows the text's start: a number wider than its box
-// (an outer tolerance of 1E-45 written out, a spacing of 2.6666666, an edf with all its
-// digits) shows its first digits, not its last ones as setText alone leaves it.
-inline void setTextFromStart(QLineEdit* box, const QString& text)
-{
-    box->setText(text);
-    box->setCursorPosition(0);
-}
+// A dialog's box for a number. A text the program writes into it shows from its start:
+// a number wider than the box (an outer tolerance of 1E-45 written out, a spacing of
+// 2.6666666, an edf with all its digits) shows its first digits, not its last ones as a
+// plain box leaves it. What the user types or pastes stays where the user's cursor is.
+class NumberBox : public QLineEdit {
+public:
+    explicit NumberBox(QWidget* parent = nullptr) : QLineEdit(parent)
+    {
+        // The toolkit tells an edit of the user's (textEdited) before the change itself
+        // (textChanged); a change without it was made by the program.
+        connect(this, &QLineEdit::textEdited, this, [this] { m_userEdit = true; });
+        connect(this, &QLineEdit::textChanged, this, [this] {
+            if (!m_userEdit)
+                setCursorPosition(0);
+            m_userEdit = false;
+        });
+    }
+
+private:
+    bool m_userEdit = false;
+};
 
 // Checks the option of that id, or none for an id the group does not hold.
 inline void checkOption(QButtonGroup* group, int id)

@@ -104,14 +104,14 @@ frmModel::frmModel(FrameHost& frame, Desktop& desktop)
     for (const Curve k : Curves) {
         const QString letter(CurveLetter(k));
         lblCurve[k] = new QLabel(letter, fraFreedom);
-        txtEdf[k] = new QLineEdit(fraFreedom);
+        txtEdf[k] = new NumberBox(fraFreedom);
         txtEdf[k]->setObjectName(QStringLiteral("txt") + letter);
         VScrollEdf[k] = new SpinBar(Qt::Vertical, fraFreedom);
         VScrollEdf[k]->setObjectName(QStringLiteral("VScroll") + letter);
         VScrollEdf[k]->setRange(0, edfBarBottom(k));
         VScrollEdf[k]->installEventFilter(this);
         lblClass[k] = new QLabel(fraFreedom);
-        txtFixed[k] = new QLineEdit(fraFreedom);
+        txtFixed[k] = new NumberBox(fraFreedom);
         txtFixed[k]->setObjectName(QStringLiteral("txt") + letter + letter);
         txtFixed[k]->hide();
         txtFixed[k]->setEnabled(false);
@@ -133,9 +133,9 @@ frmModel::frmModel(FrameHost& frame, Desktop& desktop)
     optOriginal = new QRadioButton(QStringLiteral("Original Age"), fraAge);
     optRescale = new QRadioButton(QStringLiteral("Rescaled Age"), fraAge);
     optPower = new QRadioButton(TransformedCaption, fraAge);
-    txtPower = new QLineEdit(fraAge);
+    txtPower = new NumberBox(fraAge);
     txtPower->setObjectName(QStringLiteral("txtPower"));
-    txtOffset = new QLineEdit(fraAge);
+    txtOffset = new NumberBox(fraAge);
     txtOffset->setObjectName(QStringLiteral("txtOffset"));
     chkDefault = new QCheckBox(QStringLiteral("Default"), fraAge);
     for (QWidget* const w : {static_cast<QWidget*>(txtPower), static_cast<QWidget*>(txtOffset),
@@ -304,9 +304,9 @@ void frmModel::InitModel()
             txtEdf[k]->setText(QStringLiteral("0"));
             setValueShown(true);
             setFixedEnabled(k, true);
-            setTextFromStart(txtFixed[k], generalNumber(fit.FitFixed[k]));
+            txtFixed[k]->setText(generalNumber(fit.FitFixed[k]));
         } else {
-            setTextFromStart(txtEdf[k], StoredEdfText(fit.FitEdf[k]));
+            txtEdf[k]->setText(StoredNumberText(fit.FitEdf[k]));
         }
     }
     if (fit.FitLimits[3] == FitStatusUntouched) {
@@ -481,8 +481,17 @@ void frmModel::txtEdf_Change(Curve k)
         return;
     QLineEdit* const box = txtEdf[k];
     const QString text = box->text();
-    if (text.endsWith(u'.') || text.endsWith(u','))
+    // A box that holds no number has no class, as Fit refuses it; a decimal part being
+    // typed is refused nothing yet.
+    const auto unclassed = [&] {
+        if (!LabelUpdateSuspended)
+            LabelCurve(*this, k, LabelMode::Typed, m_app.Fit, m_desktop.messages);
+    };
+    if (text.endsWith(u'.') || text.endsWith(u',')) {
+        if (!EdfOf(text))
+            unclassed();
         return;
+    }
     const bool wasChanging = EdfTextChanging;
     EdfTextChanging = true;
     const std::optional<float> value = text.isEmpty() ? std::optional<float>(0.0f) : SingleOf(text);
@@ -510,6 +519,7 @@ void frmModel::txtEdf_Change(Curve k)
             UpdateLoopLimit(k);
     } else if (const std::optional<QString> refusal = UnreadEdfMessage(k, text)) {
         m_desktop.messages.show(*refusal, ProgramTitle);
+        unclassed();
     }
     EdfTextChanging = wasChanging;
 }
@@ -630,8 +640,8 @@ void frmModel::optPower_Click()
     txtPower->show();
     txtOffset->show();
     chkDefault->setVisible(m_app.Fit.FitLoopMode != 1);
-    setTextFromStart(txtPower, generalNumber(m_app.Fit.FitAgePower));
-    setTextFromStart(txtOffset, generalNumber(m_app.Fit.FitAgeOffset));
+    txtPower->setText(StoredNumberText(m_app.Fit.FitAgePower));
+    txtOffset->setText(StoredNumberText(m_app.Fit.FitAgeOffset));
 }
 
 bool frmModel::runPowerSearch()
@@ -894,7 +904,7 @@ void frmModel::loadListedModel(const ListedModel& listed)
     for (const Curve k : Curves) {
         if (listed.edf[k].isEmpty())
             continue;
-        setTextFromStart(txtEdf[k], listed.edf[k]);
+        txtEdf[k]->setText(listed.edf[k]);
         if (listed.held[k] && !listed.fixed[k].isEmpty())
             txtFixed[k]->setText(listed.fixed[k]);
     }

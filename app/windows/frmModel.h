@@ -10,6 +10,7 @@
 #include "platform/spin_bar.h"
 #include "windows/desktop.h"
 #include "windows/frame_host.h"
+#include "windows/dialog_controls.h"
 
 #include <QWidget>
 
@@ -66,10 +67,10 @@ public:
     QLabel* lbledf;
     QLabel* lblValue;
     std::array<QLabel*, 4> lblCurve{};       // "L", "M", "S"
-    std::array<QLineEdit*, 4> txtEdf{};      // txtL, txtM, txtS
+    std::array<NumberBox*, 4> txtEdf{};      // txtL, txtM, txtS
     std::array<SpinBar*, 4> VScrollEdf{};    // VScrollL, VScrollM, VScrollS
     std::array<QLabel*, 4> lblClass{};       // lblLL, lblMM, lblSS
-    std::array<QLineEdit*, 4> txtFixed{};    // txtLL, txtMM, txtSS
+    std::array<NumberBox*, 4> txtFixed{};    // txtLL, txtMM, txtSS
     QCheckBox* chkLoop;
     std::array<QLineEdit*, 4> txtLoop{};     // txtL2, txtM2, txtS2
     std::array<QScrollBar*, 4> VScrollLoop{};// VScrollL2, VScrollM2, VScrollS2
@@ -77,8 +78,8 @@ public:
     QRadioButton* optOriginal;
     QRadioButton* optRescale;
     QRadioButton* optPower;
-    QLineEdit* txtPower;
-    QLineEdit* txtOffset;
+    NumberBox* txtPower;
+    NumberBox* txtOffset;
     QCheckBox* chkDefault;
     QPushButton* cmdFit;
     QPushButton* cmdReset;

@@ -262,6 +262,6 @@ void frmMoni::cmdRefit_Click()
     frmModel* const model = m_frame.showWindowAs<frmModel>(CodeModelDialog);
     if (model == nullptr)
         return;
-    model->loadListedModel(ReadListedModel(mon, line));
+    model->loadListedModel(ReadListedModel(mon.MonLines[line]));
     model->cmdFit_Click();
 }

@@ -47,7 +47,7 @@ frmLimits::frmLimits(AppState& state, Messages& messages, QWidget* parent)
     auto* const grid = new QGridLayout;
     for (int i = 0; i < LimitBoxCount; ++i) {
         lblLimit[i] = new QLabel(QString::fromLatin1(captions[i]), this);
-        txtLimit[i] = new QLineEdit(this);
+        txtLimit[i] = new NumberBox(this);
         txtLimit[i]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0.00000000")));
         lblLimit[i]->setBuddy(txtLimit[i]);
         selectAllOnFocus(txtLimit[i]);
@@ -72,7 +72,7 @@ frmLimits::frmLimits(AppState& state, Messages& messages, QWidget* parent)
 void frmLimits::showTexts(const LimitTexts& texts)
 {
     for (int i = 0; i < LimitBoxCount; ++i)
-        setTextFromStart(txtLimit[i], texts[i]);
+        txtLimit[i]->setText(texts[i]);
 }
 
 bool frmLimits::eventFilter(QObject* watched, QEvent* event)

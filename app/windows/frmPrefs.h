@@ -4,6 +4,7 @@
 // holds only its controls; LimitsDialog, the link functions and SeBandOK decide.
 
 #include "model/preference_settings.h"
+#include "windows/dialog_controls.h"
 
 #include <QDialog>
 
@@ -15,7 +16,6 @@ struct GraphState;
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -29,7 +29,7 @@ public:
 
     // txtItinx, txtItoutx, txtTolin, txtTolout, txtToledf with their labels.
     std::array<QLabel*, LimitBoxCount> lblLimit{};
-    std::array<QLineEdit*, LimitBoxCount> txtLimit{};
+    std::array<NumberBox*, LimitBoxCount> txtLimit{};
     QPushButton* cmdOK;  // "Apply"
     QPushButton* cmdCancel;
     QPushButton* cmdReset;

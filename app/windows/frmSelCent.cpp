@@ -42,11 +42,11 @@ frmSelCent::frmSelCent(AppState& state, ResultWindowAccess& windows, Messages& m
 
     picEqual = new QWidget(this);
     lblEqual = new QLabel(QStringLiteral("Number of Centiles"), picEqual);
-    txtEqual = new QLineEdit(picEqual);
+    txtEqual = new NumberBox(picEqual);
     VScrollEqual = new QScrollBar(Qt::Vertical, picEqual);
     VScrollEqual->setRange(1, MaxCentiles);
     lblSpace = new QLabel(QStringLiteral("Space between Centiles"), picEqual);
-    txtSpace = new QLineEdit(picEqual);
+    txtSpace = new NumberBox(picEqual);
     const int boxWidth = fontMetrics().horizontalAdvance(QStringLiteral("0.000000"));
     txtEqual->setFixedWidth(boxWidth);
     txtSpace->setFixedWidth(boxWidth);
@@ -128,8 +128,8 @@ void frmSelCent::showView(const CentileView& view)
     picEqual->setVisible(view.equal);
     GrdUequal->setVisible(!view.equal);
     if (view.equal) {
-        setTextFromStart(txtEqual, view.countText);
-        setTextFromStart(txtSpace, view.spaceText);
+        txtEqual->setText(view.countText);
+        txtSpace->setText(view.spaceText);
         VScrollEqual->setValue(view.scrollValue);
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "model/centile_selection.h"
 #include "platform/grid.h"
+#include "windows/dialog_controls.h"
 
 #include <QDialog>
 
@@ -39,10 +40,10 @@ public:
     QRadioButton* optUnequal;
     QWidget* picEqual;
     QLabel* lblEqual;
-    QLineEdit* txtEqual;
+    NumberBox* txtEqual;
     QScrollBar* VScrollEqual;
     QLabel* lblSpace;
-    QLineEdit* txtSpace;
+    NumberBox* txtSpace;
     platform::Grid* GrdUequal;
     QLineEdit* Text1;  // the in-place editor
     QPushButton* cmdOK;

@@ -125,7 +125,7 @@ TEST(AppState, EachStateOwnsItsData)
     dirty->Data.DataAge[100000] = 12.5;
     dirty->Data.DataRowCount = 100000;
     dirty->Work.WorkRealArea[478000] = 1.0;
-    dirty->Mon.MonLines[1000] = QStringLiteral("   3.0*");
+    dirty->Mon.MonLines[1000].text = QStringLiteral("   3.0*");
     dirty->Graph.GraphXTitle[KindMAcceleration] = QStringLiteral("Age");
     dirty->Curve.CurveCent.reset(0, 7, 0, 101);
 
@@ -133,7 +133,7 @@ TEST(AppState, EachStateOwnsItsData)
     EXPECT_EQ(fresh->Data.DataAge[100000], 0.0);
     EXPECT_EQ(fresh->Data.DataRowCount, 0);
     EXPECT_EQ(fresh->Work.WorkRealArea[478000], 0.0);
-    EXPECT_TRUE(fresh->Mon.MonLines[1000].isEmpty());
+    EXPECT_TRUE(fresh->Mon.MonLines[1000].text.isEmpty());
     EXPECT_TRUE(fresh->Graph.GraphXTitle[KindMAcceleration].isEmpty());
     EXPECT_EQ(fresh->Curve.CurveCent.last1(), 0);
 }

@@ -302,7 +302,7 @@ TEST_F(SystemFileTest, OldLayoutsRead)
         auto s = readInto(write(oldEight, "eight.lms"), &ok);
         ASSERT_TRUE(ok);
         const DataStore& d = s->Data;
-        EXPECT_EQ(s->Fit.FitEdf[L], 0.5);
+        EXPECT_EQ(s->Fit.FitEdf[L], 0.0);  // 0,5 taken as the model dialog takes it
         EXPECT_EQ(s->Work.WorkAgeMin, 1.5);
         EXPECT_EQ(s->Work.WorkAgeMax, 2.5);
         EXPECT_EQ(s->Fit.FitAge, oneBased({1.5}));
@@ -641,6 +641,67 @@ TEST_F(SystemFileTest, LimitsEdfsAndLinksAtTheEdgesOfTheirRanges)
         bool ok = false;
         readInto(write(sampleWith(c.line, c.replacement)), &ok);
         EXPECT_TRUE(ok);
+    }
+}
+
+TEST_F(SystemFileTest, AnEdfBetweenTheWholeNumbersOfItsClassIsTakenAsTheModelDialogTakesIt)
+{
+    // The model dialog makes 0 of a typed edf between 0 and 1 and 1 of one between 1 and
+    // 2; the fitting library holds a curve only at exactly 0. An M of 1e-320 from a file
+    // once fitted M with no smoothing at all, and 0.5 did so and then emptied the box.
+    const struct {
+        QByteArray edfLine;
+        double edfL, edfM;
+    } cases[] = {
+        {"3.02\t1e-320\t2.5", 3.02, 0.0},
+        {"3.02\t0.5\t2.5", 3.02, 0.0},
+        {"3.02\t1.5\t2.5", 3.02, 1.0},
+        {"0.25\t2.00000001\t2.5", 0.0, 2.00000001},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edfLine.toStdString());
+        bool ok = false;
+        const auto state = readInto(write(sampleWith(2, c.edfLine)), &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_TRUE(m_messages.entries().empty());
+        const FitState& fit = state->Fit;
+        EXPECT_EQ(fit.FitEdf[L], c.edfL);
+        EXPECT_EQ(fit.FitEdf[M], c.edfM);
+        EXPECT_EQ(fit.FitEdf[S], 2.5);
+        EXPECT_EQ(fit.FitEdfAimed, fit.FitEdf);
+        // A curve taken as held keeps its stored value at the first distinct age.
+        SetFixedValuesFromCurves(state->Fit);
+        EXPECT_EQ(fit.FitFixed[M], c.edfM == 0.0 ? 3.2 : 0.0);
+    }
+}
+
+TEST_F(SystemFileTest, ATransformedAgesPowerAndOffsetComeBackToEveryDigit)
+{
+    // Written "##0.0#" before: 0.33 and 0.13, and the model reopened at them.
+    const auto state = std::make_unique<AppState>();
+    fillSampleDataSet(*state);
+    state->Fit.FitAgePower = 0.333;
+    state->Fit.FitAgeOffset = 0.125;
+    const struct {
+        const char* locale;
+        QByteArray counts;
+    } cases[] = {
+        {"C", "\r\n-1\t0.333\t0.125\t6\t"},
+        {"de_DE", "\r\n-1\t0,333\t0,125\t6\t"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        {
+            const ScopedDefaultLocale locale(QString::fromLatin1(c.locale));
+            ASSERT_TRUE(WriteSystemFile(path("power.lms"), *state, m_messages));
+        }
+        EXPECT_TRUE(filetest::readBytes(path("power.lms")).contains(c.counts));
+        bool ok = false;
+        const auto back = readInto(path("power.lms"), &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(back->Fit.FitAgeScale, -1.0);
+        EXPECT_EQ(back->Fit.FitAgePower, 0.333);
+        EXPECT_EQ(back->Fit.FitAgeOffset, 0.125);
     }
 }
 

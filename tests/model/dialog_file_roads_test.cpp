@@ -6,6 +6,7 @@
 // File.
 
 #include "data/app_state.h"
+#include "data/edf_class.h"
 #include "data/export_file.h"
 #include "data/settings_files.h"
 #include "data/start_defaults.h"
@@ -220,10 +221,13 @@ TEST(DialogFileRoads, AStoredEdfReopensAsTheEdfAimedAt)
         const std::unique_ptr<AppState> read = startUpState();
         ASSERT_TRUE(ReadSystemFile(path, *read, messages))
             << (messages.entries().empty() ? std::string() : messages.entries()[0].text.toStdString());
-        EXPECT_EQ(read->Fit.FitEdf, fitted->Fit.FitEdfAimed);
-        EXPECT_EQ(read->Fit.FitEdfAimed, fitted->Fit.FitEdfAimed);
+        // An edf between the whole numbers of its class comes back as the model dialog
+        // takes one typed: 0.996 as 0, held as it was, and 1.5 as the constant 1.
+        const std::array<double, 4> model = {0, NormalisedEdf(edf), 3, NormalisedEdf(edf)};
+        EXPECT_EQ(read->Fit.FitEdf, model);
+        EXPECT_EQ(read->Fit.FitEdfAimed, model);
         for (const Curve k : {L, M, S})
-            EXPECT_EQ(parseUserNumber(StoredEdfText(read->Fit.FitEdf[k])), fitted->Fit.FitEdfAimed[k]);
+            EXPECT_EQ(parseUserNumber(StoredNumberText(read->Fit.FitEdf[k])), model[k]);
     }
 }
 

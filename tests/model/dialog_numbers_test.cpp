@@ -58,7 +58,7 @@ void DialogNumbers::checkModelDialog()
     EXPECT_EQ(SingleOf(generalNumber(0.25)), 0.25f);
     // A stored edf comes back as the very number stored: the next fit aims at it.
     for (const double edf : {7.25, 3.456, 2.0004080493859027, 1e-7})
-        EXPECT_EQ(parseUserNumber(StoredEdfText(edf)), edf) << StoredEdfText(edf).toStdString();
+        EXPECT_EQ(parseUserNumber(StoredNumberText(edf)), edf) << StoredNumberText(edf).toStdString();
     EXPECT_EQ(SingleOf(EdfBarText(5.5f)), 5.5f);
     EXPECT_EQ(SingleOf(EdfBarText(1000.75f)), 1000.75f);
     EXPECT_FALSE(UnreadEdfMessage(L, EdfBarText(5.5f)).has_value());
@@ -74,7 +74,7 @@ void DialogNumbers::checkModelDialog()
     fit.FitAgeOffset = 1.5;
     const auto mon = std::make_unique<MonState>();
     AddModelHistoryRow(QString(), *mon, fit, 100, 0);
-    const QString line = mon->MonLines[mon->MonCount];
+    const QString line = mon->MonLines[mon->MonCount].text;
     const ListedModel listed = ReadHistoryLine(line);
     EXPECT_EQ(SingleOf(listed.edf[L]), 3.5f) << line.toStdString();
     EXPECT_EQ(SingleOf(listed.fixed[M]), 0.5f) << line.toStdString();

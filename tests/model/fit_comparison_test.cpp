@@ -27,8 +27,8 @@ protected:
     void append(const QString& text, std::int32_t n = 100)
     {
         mon->MonCount += 1;
-        mon->MonLines[mon->MonCount] = text;
-        mon->MonLineCount[mon->MonCount] = n;
+        mon->MonLines[mon->MonCount].text = text;
+        mon->MonLines[mon->MonCount].workCount = n;
     }
 
     QString compare(std::int16_t mode)
@@ -71,13 +71,13 @@ TEST_F(FitComparison, ChangesOfTheCriterionAndTheEdfs)
     EXPECT_EQ(text, caption(QStringLiteral("      1230.2 ") + Edfs453,
                             QStringLiteral("      1234.5 ") + Edfs353,
                             QStringLiteral("        -4.3") + "    1.0" + "    0.0" + "    0.0"));
-    EXPECT_EQ(mon->MonLinePrev, mon->MonLines[1]);
-    EXPECT_EQ(mon->MonLineLast, mon->MonLines[2]);
+    EXPECT_EQ(mon->MonLinePrev.text, mon->MonLines[1].text);
+    EXPECT_EQ(mon->MonLineLast.text, mon->MonLines[2].text);
 
     // Another criterion redraws the same two lines.
     mon->MonCriterion = 3;  // AIC: global + 2 df, df 11 and 12
     const QString aic = compare(0);
-    EXPECT_EQ(mon->MonLineLast, mon->MonLines[2]);
+    EXPECT_EQ(mon->MonLineLast.text, mon->MonLines[2].text);
     EXPECT_EQ(aic, caption(QStringLiteral("      1214.0 ") + Edfs453,
                            QStringLiteral("      1222.0 ") + Edfs353,
                            QStringLiteral("        -8.0") + "    1.0" + "    0.0" + "    0.0"));

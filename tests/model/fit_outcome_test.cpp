@@ -414,7 +414,7 @@ TEST_F(FitOutcomeTest, AFitWithoutFiniteCurvesLeavesTheStandingFitAndItsFile)
     EXPECT_EQ(state->Curve.CurvePrevValid, 1);
     EXPECT_EQ(state->Curve.CurvePrevM, curveM);
     // The failed line names the edfs aimed at.
-    EXPECT_EQ(state->Mon.MonLines[2].left(21), QStringLiteral("   0.0    5.0    0.0 "));
+    EXPECT_EQ(state->Mon.MonLines[2].text.left(21), QStringLiteral("   0.0    5.0    0.0 "));
     EXPECT_EQ(fileBytes(path), saved);
 
     // The next fit of the first model keeps the good fit as its previous one.
@@ -455,7 +455,7 @@ TEST_F(FitOutcomeTest, TheSameModelGivesTheSameDevianceWhateverWasFittedBefore)
                                               recorded == 0, recorded);
             ASSERT_NE(run.end, FitEnd::Failed);
             if (l == 0) {  // the held L of the history line, columns 75 to 79
-                EXPECT_EQ(state->Mon.MonLines[state->Mon.MonCount].mid(74, 5), QStringLiteral("    1"));
+                EXPECT_EQ(state->Mon.MonLines[state->Mon.MonCount].text.mid(74, 5), QStringLiteral("    1"));
             }
         }
     }

@@ -40,7 +40,7 @@ protected:
         return AddModelHistoryRow(folder.path(), *mon, fit, n, done);
     }
 
-    const QString& lastLine() const { return mon->MonLines[mon->MonCount]; }
+    const QString& lastLine() const { return mon->MonLines[mon->MonCount].text; }
 
     ScopedLocale locale{QLocale::c()};
     QTemporaryDir folder;
@@ -76,7 +76,7 @@ TEST_F(ModelHistory, TheFullLineByteForByte)
     EXPECT_EQ(status.caption, QStringLiteral(" "));
     EXPECT_FALSE(status.visible);
     EXPECT_EQ(status.notConverged, 0);
-    EXPECT_EQ(mon->MonLineCount[1], 100);
+    EXPECT_EQ(mon->MonLines[1].workCount, 100);
 }
 
 TEST_F(ModelHistory, ScaleColumns)
@@ -200,9 +200,9 @@ TEST_F(ModelHistory, KeepsTheLast1000Lines)
     for (int i = 1; i <= 1001; ++i)
         add(0, i);  // the count marks the fit
     EXPECT_EQ(mon->MonCount, 1000);
-    EXPECT_EQ(mon->MonLineCount[1], 2);
-    EXPECT_EQ(mon->MonLineCount[1000], 1001);
-    EXPECT_EQ(mon->MonLines[1000].left(6), QStringLiteral("   1.0"));
+    EXPECT_EQ(mon->MonLines[1].workCount, 2);
+    EXPECT_EQ(mon->MonLines[1000].workCount, 1001);
+    EXPECT_EQ(mon->MonLines[1000].text.left(6), QStringLiteral("   1.0"));
 }
 
 TEST_F(ModelHistory, CriteriaOfALine)
@@ -327,13 +327,13 @@ TEST_F(ModelHistory, ClearingAndResetting)
     mon->MonLinePrev = mon->MonLines[1];
     ClearMonitorHistory(*mon);
     EXPECT_EQ(mon->MonCount, 0);
-    EXPECT_TRUE(mon->MonLines[1].isEmpty());
-    EXPECT_FALSE(mon->MonLineLast.isEmpty());  // the comparison keeps its lines
+    EXPECT_TRUE(mon->MonLines[1].text.isEmpty());
+    EXPECT_FALSE(mon->MonLineLast.text.isEmpty());  // the comparison keeps its lines
     add(0);
     ResetModelResults(*mon);
     EXPECT_EQ(mon->MonCount, 0);
-    EXPECT_TRUE(mon->MonLineLast.isEmpty());
-    EXPECT_TRUE(mon->MonLinePrev.isEmpty());
+    EXPECT_TRUE(mon->MonLineLast.text.isEmpty());
+    EXPECT_TRUE(mon->MonLinePrev.text.isEmpty());
 
     SetFirstFitFlags(fit);
     EXPECT_EQ(fit.FitRestart, 1);

@@ -86,6 +86,11 @@ TEST_F(ModelInputs, TypedEdfsAreNormalisedAndCarriedIntoTheFit)
         {"0", "-2", true, "0", "-2", 0.0, -2.0},   // L may be held at a negative value
         {"4.25", "", false, "4.25", "", 4.25, 1.0},
         {"2", "7", true, "2", "", 2.0, 1.0},       // a line empties a fixed box left shown
+        // Decided in double precision, as the fit decides: in single precision the first
+        // was 0 and reached the fit unsmoothed, the second 2 and reached it as 1.99999999.
+        {"1e-320", "", false, "0", "1", 0.0, 1.0},
+        {"1.99999999", "", false, "1", "", 1.0, 1.0},
+        {"2.00000001", "", false, "2.00000001", "", 2.00000001, 1.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edf);
@@ -186,6 +191,43 @@ TEST_F(ModelInputs, AHeldCurveWithAnEmptyValueIsLabelledAndAskedFor)
     LabelCurve(boxes, S, LabelMode::AtLoad, fit, messages);
     EXPECT_EQ(boxes.row[S].fixed, QStringLiteral("0.125"));
     EXPECT_EQ(messages.texts().size(), 1u);
+}
+
+TEST_F(ModelInputs, TheCaptionNamesTheCurveTheFitMakesOfTheBox)
+{
+    // The caption reads the box as Fit reads it, in double precision and in the user's
+    // locale: a text Fit refuses as no number has no class.
+    const struct {
+        const char* locale;
+        const char* edf;
+        const char* caption;
+        std::int16_t cancel;  // Fit refuses the box
+        double fitEdf;
+    } cases[] = {
+        {"C", "2", "Linear", 0, 2.0},
+        {"C", "2.00000001", "Spline", 0, 2.00000001},  // "Linear" in single precision
+        {"C", "1.99999999", "Constant", 0, 1.0},
+        {"C", "1e-320", "Fixed at", 0, 0.0},
+        {"de_DE", "2,0", "Linear", 0, 2.0},
+        {"de_DE", "2.0", "", 1, 0.0},  // "Linear" before, while Fit said it was no number
+        {"de_DE", "2.", "", 1, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.locale << " " << c.edf);
+        const ScopedDefaultLocale locale(QString::fromLatin1(c.locale));
+        messages = RecordingMessages();
+        fit.FitEditedL = fit.FitRecheckL = 1;
+        fit.FitEdf[L] = 0.0;
+        boxes.row[L] = {QStringLiteral("5"), {}, QStringLiteral("Spline"), false};
+        boxes.row[L].edf = QString::fromLatin1(c.edf);
+        LabelCurve(boxes, L, LabelMode::Typed, fit, messages);
+        EXPECT_EQ(boxes.row[L].caption.toStdString(), c.caption);
+        EXPECT_EQ(check(), c.cancel);
+        if (c.cancel == 1)
+            EXPECT_EQ(messages.texts().back(), QStringLiteral("edf for L must be numeric."));
+        else
+            EXPECT_EQ(fit.FitEdf[L], c.fitEdf);
+    }
 }
 
 // A working data set as the fresh smoothing parameters see it: its age and measurement

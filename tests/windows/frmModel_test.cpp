@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -107,6 +108,51 @@ constexpr int HeldArrowMs = 900;
 
 // A spin arrow held down: it writes only edfs its box reads, in the user's locale, and
 // over a box that holds no number it steps no more and gives one message, when let go.
+TEST_F(ModelDialog, TheCaptionAndFitReadABoxAlike)
+{
+    frmModel& f = openModel();
+    // In double precision, as the fit reads it: 2.00000001 is fitted as a spline.
+    type(f.txtEdf[M], QStringLiteral("2.00000001"));
+    EXPECT_EQ(f.lblClass[M]->text(), QStringLiteral("Spline"));
+    press(f.cmdFit);
+    EXPECT_EQ(app->Fit.FitEdfAimed[M], 2.00000001);
+    ASSERT_THAT(messages.texts(), testing::IsEmpty());
+
+    // In German a dot is no decimal separator: the box loses its class as it becomes no
+    // number, and Fit refuses it; it showed "Linear" before.
+    const ScopedDefaultLocale german(QStringLiteral("de_DE"));
+    type(f.txtEdf[M], QStringLiteral("2"));
+    EXPECT_EQ(f.lblClass[M]->text(), QStringLiteral("Linear"));
+    QTest::keyClick(f.txtEdf[M], '.');
+    EXPECT_EQ(f.lblClass[M]->text(), QString());
+    EXPECT_THAT(messages.texts(), testing::IsEmpty());
+    QTest::keyClick(f.txtEdf[M], '0');
+    EXPECT_EQ(f.lblClass[M]->text(), QString());
+    EXPECT_THAT(messages.texts(), testing::ElementsAre(QStringLiteral("M must be numeric.")));
+    messages.clear();
+    // Pasted whole, over "2,5", a spline.
+    type(f.txtEdf[M], QStringLiteral("2,5"));
+    EXPECT_EQ(f.lblClass[M]->text(), QStringLiteral("Spline"));
+    QApplication::clipboard()->setText(QStringLiteral("2.0"));
+    f.txtEdf[M]->selectAll();
+    QTest::keyClick(f.txtEdf[M], Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.txtEdf[M]->text(), QStringLiteral("2.0"));
+    EXPECT_EQ(f.lblClass[M]->text(), QString());
+    EXPECT_THAT(messages.texts(), testing::ElementsAre(QStringLiteral("M must be numeric.")));
+    messages.clear();
+    const std::int32_t lines = app->Mon.MonCount;
+    press(f.cmdFit);
+    EXPECT_THAT(messages.texts(), testing::ElementsAre(QStringLiteral("edf for M must be numeric.")));
+    EXPECT_EQ(app->Mon.MonCount, lines);
+    // With its own separator the box is the straight line, captioned and fitted so.
+    messages.clear();
+    type(f.txtEdf[M], QStringLiteral("2,0"));
+    EXPECT_EQ(f.lblClass[M]->text(), QStringLiteral("Linear"));
+    press(f.cmdFit);
+    EXPECT_THAT(messages.texts(), testing::IsEmpty());
+    EXPECT_EQ(app->Fit.FitEdfAimed[M], 2.0);
+}
+
 TEST_F(ModelDialog, AHeldSpinArrowNeverTrapsTheUserInMessages)
 {
     frmModel& f = openModel();
@@ -164,7 +210,7 @@ TEST_F(ModelDialog, FitWritesTheHistoryLineTheComparisonTableAndOpensTheWindows)
     press(f.cmdFit);
     EXPECT_TRUE(messages.entries().empty());
     ASSERT_EQ(app->Mon.MonCount, 1);
-    const QString line = app->Mon.MonLines[1];
+    const QString line = app->Mon.MonLines[1].text;
     // The achieved edfs are within the edf tolerance of 3, 5 and 3.
     EXPECT_EQ(line.left(21), QStringLiteral("   3.0    5.0    3.0 "));
     EXPECT_EQ(line.mid(38, 7), QStringLiteral("      O"));
@@ -198,7 +244,7 @@ TEST_F(ModelDialog, FitWritesTheHistoryLineTheComparisonTableAndOpensTheWindows)
     type(f.txtEdf[M], QStringLiteral("6"));
     press(f.cmdFit);
     ASSERT_EQ(app->Mon.MonCount, 2);
-    EXPECT_EQ(app->Mon.MonLines[2].mid(7, 6), QStringLiteral("   6.0"));
+    EXPECT_EQ(app->Mon.MonLines[2].text.mid(7, 6), QStringLiteral("   6.0"));
     EXPECT_EQ(app->Curve.CurvePrevValid, 1);
     const QStringList refit = f.lblLH->text().split(u'\n');
     EXPECT_EQ(refit[3], QStringLiteral("  Previous") + line.mid(21, 12) + u' ' + line.left(21));
@@ -228,7 +274,7 @@ TEST_F(ModelDialog, AFailedFitSaysSoKeepsNoWindowAndRestoresThePointer)
                                    + QDir::toNativeSeparators(fitFolder)
                                    + QStringLiteral(": the disk may be full or the folder read-only.")});
     ASSERT_EQ(app->Mon.MonCount, 1);
-    EXPECT_EQ(app->Mon.MonLines[1].mid(21, 12), QStringLiteral("  Model fail"));
+    EXPECT_EQ(app->Mon.MonLines[1].text.mid(21, 12), QStringLiteral("  Model fail"));
     EXPECT_EQ(f.lblWarning->text(), QStringLiteral("Failed to fit"));
     EXPECT_FALSE(f.lblWarning->isHidden());
     EXPECT_EQ(app->Fit.FitFailed, 1);
@@ -278,9 +324,9 @@ TEST_F(ModelDialog, TheChecksStopTheFitBeforeTheLibrary)
     EXPECT_EQ(f.txtEdf[L]->text(), QStringLiteral("0"));
     EXPECT_EQ(f.txtEdf[S]->text(), QStringLiteral("1"));
     EXPECT_EQ(f.lblClass[S]->text(), QStringLiteral("Constant"));
-    EXPECT_EQ(app->Mon.MonLines[1].left(6), QStringLiteral("   0.0"));
-    EXPECT_EQ(app->Mon.MonLines[1].mid(14, 6), QStringLiteral("   1.0"));
-    EXPECT_EQ(app->Mon.MonLines[1].mid(74, 5), QStringLiteral(" -0.5"));
+    EXPECT_EQ(app->Mon.MonLines[1].text.left(6), QStringLiteral("   0.0"));
+    EXPECT_EQ(app->Mon.MonLines[1].text.mid(14, 6), QStringLiteral("   1.0"));
+    EXPECT_EQ(app->Mon.MonLines[1].text.mid(74, 5), QStringLiteral(" -0.5"));
     EXPECT_EQ(app->Fit.FitFixed[L], -0.5);
 }
 
@@ -329,7 +375,7 @@ TEST_F(ModelDialog, ALoopOfTwoByTwoByTwoStopsAfterItsThirdRun)
     frmMoni* const monitor = main->monitorWindow();
     ASSERT_NE(monitor, nullptr);
     EXPECT_FALSE(monitor->cmdPlot->isEnabled());  // a stopped loop enables no plot
-    EXPECT_EQ(monitor->GrdMoni->text(4, 0).mid(13, 21), app->Mon.MonLines[3].left(21));
+    EXPECT_EQ(monitor->GrdMoni->text(4, 0).mid(13, 21), app->Mon.MonLines[3].text.left(21));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(handOver.front() == QStringLiteral("OpenGraphDataPlot"));
     EXPECT_EQ(handOver.back(), QStringLiteral("CloseResultWindows"));  // only the loop's own
@@ -385,7 +431,7 @@ TEST_F(ModelDialog, ThePowerSearchFindsTheBestPowerOfTheData)
     // The Fit button fits at that power; the history line says so.
     press(f.cmdFit);
     ASSERT_EQ(app->Mon.MonCount, 1);
-    EXPECT_EQ(app->Mon.MonLines[1].mid(38, 24), QStringLiteral("      T     0.3        0"));
+    EXPECT_EQ(app->Mon.MonLines[1].text.mid(38, 24), QStringLiteral("      T     0.3        0"));
 
     // A power the data cannot take is refused in words before any fit.
     f.txtPower->setText(QStringLiteral("0.5"));
@@ -434,7 +480,7 @@ TEST_F(ModelDialog, ThePowerSearchAndTheLoopSayWhenTheFitCannotWriteItsFiles)
     ASSERT_EQ(messages.entries().size(), before + 1);
     EXPECT_EQ(messages.texts().back(), filesText);
     EXPECT_EQ(app->Mon.MonCount, 1);
-    EXPECT_EQ(app->Mon.MonLines[1].mid(21, 12), QStringLiteral("  Model fail"));
+    EXPECT_EQ(app->Mon.MonLines[1].text.mid(21, 12), QStringLiteral("  Model fail"));
     EXPECT_EQ(f.cmdFit->text(), QStringLiteral("Fit"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -487,7 +533,7 @@ protected:
         const auto keep = [&] {
             QString text;
             double value = 0.0, pDev = 0.0, gDev = 0.0;
-            FormatMonitorRow(app->Mon.MonLines[app->Mon.MonCount], n, 0, text, value, pDev, gDev);
+            FormatMonitorRow(app->Mon.MonLines[app->Mon.MonCount].text, n, 0, text, value, pDev, gDev);
             deviances.emplace_back(pDev, gDev);
         };
         for (int i = 0; i < 3; ++i) {

@@ -53,7 +53,7 @@ TEST_F(Monitor, ListsSortsAndRefitsTheModels)
     EXPECT_EQ(row(monitor, 1), SetMonitorHeader(0));
     // In fit order: each row is the criterion, the edfs, and cycles to offset.
     for (int i = 1; i <= 4; ++i) {
-        const QString& line = app->Mon.MonLines[i];
+        const QString& line = app->Mon.MonLines[i].text;
         EXPECT_EQ(row(monitor, i + 1), line.mid(21, 12) + u' ' + line.left(21) + u' ' + line.mid(33, 29));
     }
     // Sorted: ascending penalised deviance, read back from the rows themselves.
@@ -70,7 +70,7 @@ TEST_F(Monitor, ListsSortsAndRefitsTheModels)
     monitor.GrdMoni->setSelection(2, 0, 2, 0);
     monitor.cmdRefit->click();
     ASSERT_EQ(app->Mon.MonCount, 5);
-    EXPECT_EQ(app->Mon.MonLines[5].left(21), shown);
+    EXPECT_EQ(app->Mon.MonLines[5].text.left(21), shown);
     EXPECT_EQ(f.txtEdf[M]->text(), shown.mid(7, 6).trimmed().chopped(2));  // "5.0" as "5"
     // Both header rows are fixed, no model and never selected: a click on the first row
     // under them takes the first model, and scrolling to the end leaves them in view.
@@ -135,26 +135,36 @@ TEST_F(Monitor, SelectAllMarksEveryModelRowAndTheRefitTakesTheFirst)
     EXPECT_EQ(monitor.GrdMoni->selEndRow(), 4);
     monitor.cmdRefit->click();
     ASSERT_EQ(app->Mon.MonCount, 4);
-    EXPECT_EQ(app->Mon.MonLines[4].left(21), app->Mon.MonLines[1].left(21));
+    EXPECT_EQ(app->Mon.MonLines[4].text.left(21), app->Mon.MonLines[1].text.left(21));
 }
 
 TEST_F(Monitor, ARefitAimsAtTheEdfsTheListedFitAimedAt)
 {
-    // A line shows the edfs its fit reached, to one decimal; before, the refit typed
-    // those into the boxes: a spline of 2.04 came back as the straight line 2.0, and one
-    // of 3.456 as 3.5. As a System File reopens, the refit aims where the fit aimed.
+    // A line shows the edfs its fit reached, to one decimal, and the power and offset to
+    // two; before, the refit typed those into the boxes: a spline of 2.04 came back as
+    // the straight line 2.0, one of 3.456 as 3.5, a power of 0.333 as 0.33 and an offset
+    // of 0.125 as 0.13. As a System File reopens, the refit aims where the fit aimed.
     frmModel& f = openModel();
     frmMoni& monitor = fitModels(f, {"2.04", "3.456"});
-    ASSERT_EQ(app->Mon.MonCount, 2);
-    const auto penalised = [&](int line) { return app->Mon.MonLines[line].mid(21, 12).toDouble(); };
+    f.optPower->click();
+    type(f.txtPower, QStringLiteral("0.333"));
+    type(f.txtOffset, QStringLiteral("0.125"));
+    type(f.txtEdf[M], QStringLiteral("3.05"));
+    press(f.cmdFit);
+    ASSERT_EQ(app->Mon.MonCount, 3);
+    ASSERT_EQ(app->Mon.MonLines[3].text.mid(38, 24).toStdString(), "      T    0.33     0.13");
+    const auto penalised = [&](int line) { return app->Mon.MonLines[line].text.mid(21, 12).toDouble(); };
     const struct {
         bool sorted;
         int row;            // the monitor's row chosen
         int line;           // the line of MonLines it shows
         const char* shown;  // what the refit writes into M's box
+        const char* power = nullptr;  // and into the power and offset boxes
+        const char* offset = nullptr;
     } cases[] = {
         {false, 2, 1, "2.04"},
-        {true, 2, 2, "3.456"},  // sorted by the penalised deviance: 3.456 bends more and comes first
+        {false, 4, 3, "3.05", "0.333", "0.125"},
+        {false, 3, 2, "3.456"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -166,9 +176,48 @@ TEST_F(Monitor, ARefitAimsAtTheEdfsTheListedFitAimedAt)
         EXPECT_EQ(f.txtEdf[M]->text().toStdString(), c.shown);
         EXPECT_EQ(f.lblClass[M]->text().toStdString(), "Spline");
         EXPECT_EQ(app->Fit.FitEdfAimed[M], QString::fromLatin1(c.shown).toDouble());
+        if (c.power != nullptr) {
+            EXPECT_EQ(f.txtPower->text().toStdString(), c.power);
+            EXPECT_EQ(f.txtOffset->text().toStdString(), c.offset);
+            EXPECT_EQ(app->Fit.FitAgePower, QString::fromLatin1(c.power).toDouble());
+            EXPECT_EQ(app->Fit.FitAgeOffset, QString::fromLatin1(c.offset).toDouble());
+        } else {
+            EXPECT_EQ(app->Fit.FitAgeScale, 0.0);
+        }
         // The same model: the same deviance, to the line's one decimal.
         EXPECT_NEAR(penalised(app->Mon.MonCount), penalised(c.line), 0.11);
+        EXPECT_EQ(app->Mon.MonLines[app->Mon.MonCount].text.mid(38, 24),
+                  app->Mon.MonLines[c.line].text.mid(38, 24));
     }
+    // Sorted by the penalised deviance, the row shows another line than in fit order
+    // and the refit takes that one.
+    monitor.optYes->click();
+    const std::int32_t first = app->Mon.MonSortTag[1];
+    ASSERT_NE(first, 1);
+    monitor.GrdMoni->setSelection(2, 0, 2, 0);
+    monitor.cmdRefit->click();
+    EXPECT_EQ(app->Fit.FitEdfAimed, app->Mon.MonLines[first].edfAimed);
+    EXPECT_NEAR(penalised(app->Mon.MonCount), penalised(first), 0.11);
+}
+
+TEST_F(Monitor, ARefitHoldsACurveAtTheValueItsFitHeldItAt)
+{
+    // The line shows a fixed value to one decimal: L held at -0.55 came back at -0.6.
+    frmModel& f = openModel();
+    type(f.txtEdf[L], QStringLiteral("0"));
+    type(f.txtFixed[L], QStringLiteral("-0.55"));
+    frmMoni& monitor = fitModels(f, {"5"});
+    type(f.txtEdf[L], QStringLiteral("3"));
+    press(f.cmdFit);
+    ASSERT_EQ(app->Mon.MonCount, 2);
+    EXPECT_EQ(app->Mon.MonLines[1].text.mid(74, 5).trimmed().toStdString(), "-0.6");
+    monitor.GrdMoni->setSelection(2, 0, 2, 0);
+    monitor.cmdRefit->click();
+    ASSERT_EQ(app->Mon.MonCount, 3);
+    EXPECT_EQ(f.txtEdf[L]->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.txtFixed[L]->text(), QStringLiteral("-0.55"));
+    EXPECT_EQ(app->Fit.FitFixed[L], -0.55);
+    EXPECT_EQ(app->Mon.MonLines[3].text.left(21), app->Mon.MonLines[1].text.left(21));
 }
 
 TEST_F(Monitor, ARefitOfATransformedModelSetsThePowerBoxesAndLeavesTheLoop)
@@ -189,7 +238,7 @@ TEST_F(Monitor, ARefitOfATransformedModelSetsThePowerBoxesAndLeavesTheLoop)
     EXPECT_EQ(f.txtPower->text(), QStringLiteral("0.5"));
     EXPECT_EQ(f.txtOffset->text(), QStringLiteral("0"));
     ASSERT_EQ(app->Mon.MonCount, 2);
-    EXPECT_EQ(app->Mon.MonLines[2].mid(38, 24), app->Mon.MonLines[1].mid(38, 24));
+    EXPECT_EQ(app->Mon.MonLines[2].text.mid(38, 24), app->Mon.MonLines[1].text.mid(38, 24));
 }
 
 TEST_F(Monitor, AFailedLineShowsItsOwnTextWhereTheCriterionStands)
@@ -204,8 +253,8 @@ TEST_F(Monitor, AFailedLineShowsItsOwnTextWhereTheCriterionStands)
     frmMoni* const shown = main->monitorWindow();
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(app->Mon.MonCount, 3);
-    const std::array<QString, 4> stored = {QString(), app->Mon.MonLines[1], app->Mon.MonLines[2],
-                                           app->Mon.MonLines[3]};
+    const std::array<QString, 4> stored = {QString(), app->Mon.MonLines[1].text, app->Mon.MonLines[2].text,
+                                           app->Mon.MonLines[3].text};
     EXPECT_EQ(row(*shown, 2).left(13), stored[1].mid(21, 12) + u' ');  // a deviance
     EXPECT_EQ(row(*shown, 3).left(13), QStringLiteral("  Model fail "));
     EXPECT_EQ(row(*shown, 4).left(13), QStringLiteral("  M or S (-) "));
@@ -226,7 +275,7 @@ TEST_F(Monitor, AFailedLineShowsItsOwnTextWhereTheCriterionStands)
         QTest::mouseClick(f.lblDev, Qt::LeftButton);  // the next criterion
     }
     for (int i = 1; i <= 3; ++i)
-        EXPECT_EQ(app->Mon.MonLines[i], stored[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(app->Mon.MonLines[i].text, stored[static_cast<std::size_t>(i)]);
 }
 
 TEST_F(Monitor, ResetClearsTheHistoryAndTheMonitorButKeepsTheInputs)
@@ -393,7 +442,7 @@ TEST_F(FileRoads, ASystemFileOpensWithItsModelRefitted)
     fileDialogs.script(lmsPath);
     main->mnuFileItem[4]->trigger();
     ASSERT_TRUE(QFileInfo::exists(lmsPath));
-    const QString storedLine = app->Mon.MonLines[1];
+    const QString storedLine = app->Mon.MonLines[1].text;
 
     // Saved, so nothing is asked; the data window, the model dialog and a new history,
     // and no record of the data set before selected.
@@ -408,7 +457,7 @@ TEST_F(FileRoads, ASystemFileOpensWithItsModelRefitted)
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->txtEdf[M]->text(), QStringLiteral("4"));
     ASSERT_EQ(app->Mon.MonCount, 1);
-    EXPECT_EQ(app->Mon.MonLines[1].left(21), storedLine.left(21));
+    EXPECT_EQ(app->Mon.MonLines[1].text.left(21), storedLine.left(21));
     EXPECT_EQ(app->Data.DataFromSysFile, 1);
     EXPECT_EQ(app->Data.DataSaved, 0);
     EXPECT_TRUE(main->mnuFileItem[3]->isEnabled());
@@ -450,7 +499,7 @@ TEST_F(FileRoads, ASystemFileOpensWithItsModelRefittedInAnArabicLocale)
     ASSERT_EQ(app->Mon.MonCount, 1);  // the stored model refitted
     EXPECT_NEAR(app->Fit.FitEdf[M], 4.5, 0.05);
     // The comparison table and the history show the locale's separator too.
-    EXPECT_TRUE(app->Mon.MonLines[1].contains(QStringLiteral("4") + arabicPoint + QStringLiteral("5")));
+    EXPECT_TRUE(app->Mon.MonLines[1].text.contains(QStringLiteral("4") + arabicPoint + QStringLiteral("5")));
     EXPECT_FALSE(model->lblLH->text().contains(u'.'));
 }
 

@@ -1557,7 +1557,7 @@ TEST_F(HelpWorkedExample, EachTextItSaysAWindowShowsIsShownOnItsRoad)
     EXPECT_TRUE(negative.curves);
     EXPECT_FALSE(negative.centiles);
     EXPECT_FALSE(negative.history.visible);
-    EXPECT_EQ(app->Mon.MonLines[app->Mon.MonCount].mid(21, 12).trimmed(), QStringLiteral("M or S (-)"));
+    EXPECT_EQ(app->Mon.MonLines[app->Mon.MonCount].text.mid(21, 12).trimmed(), QStringLiteral("M or S (-)"));
     shown[QStringLiteral("shows-end-no-centiles")] = negative.message;
 
     // The help lists four endings, those above and the converged one.

@@ -377,6 +377,12 @@ TEST_F(PrefsDialogs, ABoxShowsTheStartOfANumberWiderThanItself)
     }
     EXPECT_TRUE(limits.txtLimit[OuterTolerance]->text().startsWith(QStringLiteral("0.0000")));
     EXPECT_EQ(centiles.txtSpace->text(), QStringLiteral("2.6666666"));
+
+    // What the user types stays where the user's cursor is: after the last key.
+    type(centiles.txtSpace, QStringLiteral("1.2345678901234"));
+    EXPECT_EQ(centiles.txtSpace->cursorPosition(), 15);
+    centiles.txtSpace->setText(QStringLiteral("2.5432109876543"));
+    EXPECT_EQ(centiles.txtSpace->cursorPosition(), 0);
 }
 
 TEST_F(PrefsDialogs, ASpacingAHairOverTheWidestIsRefusedWithFiguresThatDiffer)
@@ -429,7 +435,7 @@ TEST_F(PrefsWithFit, LogLinksChosenInTheLinkDialogAreFitted)
     EXPECT_EQ(app->Fit.FitUsed.FitLink[M], 1);
     EXPECT_EQ(app->Fit.FitUsed.FitLink[S], 1);
     // The history marks M and S as fitted with the log link.
-    const QString line = app->Mon.MonLines[app->Mon.MonCount];
+    const QString line = app->Mon.MonLines[app->Mon.MonCount].text;
     EXPECT_EQ(line.mid(6, 1), QStringLiteral(" "));
     EXPECT_EQ(line.mid(13, 1), QStringLiteral("*"));
     EXPECT_EQ(line.mid(20, 1), QStringLiteral("*"));
