@@ -387,7 +387,7 @@ std::optional<QString> UnreachableFileMessage(const QString& path)
         return std::nullopt;
     if (LinkChainTooLong(path))
         return LinkChainMessage(path);
-    return QStringLiteral("File ") + path + QStringLiteral(" does not exist.");
+    return QStringLiteral("File ") + QuotedText(path) + QStringLiteral(" does not exist.");
 }
 
 QString WriteFailureMessage(const QString& path)

@@ -67,7 +67,7 @@ std::optional<QString> FitFilesRefused(std::int32_t status, const QString& folde
     if (!IsFailedFit(status) || FitFilesWritable(folder))
         return std::nullopt;
     return QStringLiteral("The fit could not write its files in %1: the disk may be full or the folder read-only.")
-        .arg(QDir::toNativeSeparators(folder));
+        .arg(QuotedText(QDir::toNativeSeparators(folder)));
 }
 
 void StartModelAfresh(FitState& fit, const WorkState& work)
