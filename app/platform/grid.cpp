@@ -142,6 +142,9 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_table(new GridTable(this)), m_c
     m_table->verticalHeader()->viewport()->installEventFilter(this);
     setFocusProxy(m_table);
     m_table->setItemDelegate(new GridCellDelegate(this, m_table));
+    // The cell under the mouse is not tinted: a tint in the selection's hue would read
+    // as a cell selected, and the grid draws only what the commands act on.
+    m_table->viewport()->setAttribute(Qt::WA_Hover, false);
 
     // The header row's first cell sits in the table's corner.
     if (auto* const corner = m_table->findChild<QAbstractButton*>()) {
@@ -438,6 +441,25 @@ void Grid::applyHighlight()
     }
     m_table->setPalette(palette);
     m_table->viewport()->update();
+}
+
+void Grid::setHintShowsAllCells(bool on)
+{
+    m_hintShowsAll = on;
+    updateGeometry();
+}
+
+QSize Grid::sizeHint() const
+{
+    if (!m_hintShowsAll)
+        return m_table->sizeHint();
+    int width = 2 * m_table->frameWidth();
+    for (int c = 0; c < colCount(); ++c)
+        width += colWidth(c);
+    int height = 2 * m_table->frameWidth() + (m_fixedRows > 0 ? m_table->horizontalHeader()->height() : 0);
+    for (int r = 0; r < m_table->rowCount(); ++r)
+        height += m_table->rowHeight(r);
+    return {width, height};
 }
 
 void Grid::clearCells()

@@ -95,6 +95,11 @@ public:
     void setMarkCurrentCell(bool on);
     bool marksCurrentCell() const { return m_markCurrent; }
 
+    // With this on, the grid's size hint shows every row and column whole, with the
+    // frame and no scroll bar (off, the table's own hint).
+    void setHintShowsAllCells(bool on);
+    QSize sizeHint() const override;
+
     // Empties every body cell.
     void clearCells();
 
@@ -128,6 +133,7 @@ private:
     int m_fixedCols = 1;
     bool m_highlight = true;
     bool m_markCurrent = false;
+    bool m_hintShowsAll = false;
 };
 
 }  // namespace platform

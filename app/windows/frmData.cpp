@@ -138,6 +138,8 @@ frmData::frmData(FrameHost& frame, Desktop& desktop)
     // Typing goes into the current cell also after Select All, or from the value box:
     // the grid shows which cell that is.
     GrdData->setMarkCurrentCell(true);
+    // The window opens as large as a whole page needs, where the frame has the room.
+    GrdData->setHintShowsAllCells(true);
     connect(GrdData, &platform::Grid::keyDown, this, &frmData::GrdData_KeyDown);
     connect(GrdData, &platform::Grid::keyPress, this, &frmData::GrdData_KeyPress);
     connect(GrdData, &platform::Grid::mouseDown, this, &frmData::GrdData_MouseDown);
@@ -250,6 +252,7 @@ void frmData::InitGrdData()
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     GrdData->setMinimumSize(columns + frame + scrollBar + 2,
                             (metrics.height() + 6) + MinimumRowsShown * (metrics.height() + 4) + frame);
+    GrdData->updateGeometry();
 }
 
 void frmData::writeHeaderRow()
@@ -462,11 +465,13 @@ void frmData::GrdData_MouseDown(bool inHeaderRow, bool inHeaderCol)
 {
     NoteGridSelection(m_app.Data, *m_grid, inHeaderRow, inHeaderCol);
     // The grid tells of a press on a header before the header selects its column or
-    // row: that selection is noted once the press has been handled.
+    // row and makes a cell of it current: that selection is noted, and the value box
+    // follows that cell, once the press has been handled.
     if (inHeaderRow || inHeaderCol)
         QMetaObject::invokeMethod(
             this, [this, inHeaderRow, inHeaderCol] {
                 NoteGridSelection(m_app.Data, *m_grid, inHeaderRow, inHeaderCol);
+                followCurrentCell();
             },
             Qt::QueuedConnection);
     followCurrentCell();

@@ -1164,8 +1164,10 @@ void frmMain::prepareDetrendedQQ()
 WindowPlaces frmMain::windowPlaces()
 {
     PlaceNeeds needs;
-    if (const QMdiSubWindow* const data = child(CodeDataWindow))
+    if (const QMdiSubWindow* const data = child(CodeDataWindow)) {
         needs.dataWindow = platform::pixelsToTwips(data->minimumSizeHint());
+        needs.dataPage = platform::pixelsToTwips(data->sizeHint());
+    }
     needs.modelDialog = platform::pixelsToTwips(modelDialogNeed());
     // The area inside the frame's border, with room for scroll bars or without: the
     // places then fit whether or not a window reaching past the edge shows them. A
