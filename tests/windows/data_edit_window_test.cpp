@@ -636,6 +636,63 @@ TEST_F(DataEditWindow, EditCommandsActOnWhatIsDrawnSelectedWhenTheMenuOpens)
             }
 }
 
+// A paste of what the grid shows changes nothing: on a data set without a weight column
+// (the grid shows the weight 1), one Weighting cell copied and pasted back, or the
+// program's own copy of every record pasted back at record 1, by the keys on the grid:
+// no refit reminder, Save stays on, no weight column appears. A paste that changes only
+// weights, with a weight column or without one, is a change. The weight 1 pasted back
+// once counted as new whenever the data set had no weight column.
+TEST_F(DataEditWindow, APasteOfWhatTheGridShowsChangesNothing)
+{
+    const struct {
+        const char* name;
+        bool weightColumn;
+        const char* steps;       // cells clicked (row column) and keys, in order
+        const char* clipIn;      // the clipboard before the steps; nullptr leaves it
+        bool changed;
+        double weight5;          // record 5's weight afterwards
+    } cases[] = {
+        {"a Weighting cell copied and pasted back", false, "5 3 ^C ^V", nullptr, false, 1},
+        {"every record copied and pasted back at record 1", false, "3 2 ^A ^C 1 1 ^V", nullptr, false, 1},
+        {"the weight 2.5 pasted, no weight column", false, "5 3 ^V", "2.5\r\n", true, 2.5},
+        {"the weight 2.5 pasted over a weight column", true, "5 3 ^V", "2.5\r\n", true, 2.5},
+        {"its own weight pasted back over a weight column", true, "5 3 ^C ^V", nullptr, false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmData& w = load(30, c.weightColumn);
+        app->Fit.FitDone = 1;
+        app->Data.DataSaved = 1;
+        EnableSaveItems(app->Win);
+        main->menuStatesChanged();
+        const std::int16_t columnSet = app->Data.DataColumnSet;
+        if (c.clipIn != nullptr)
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clipIn));
+        QTableWidget* const table = w.GrdData->table();
+        const QStringList steps = QString::fromLatin1(c.steps).split(u' ');
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            if (steps[i].startsWith(u'^')) {
+                const auto key = static_cast<Qt::Key>(Qt::Key_A + (steps[i][1].unicode() - u'A'));
+                QTest::sendKeyEvent(QTest::Click, table, key, QString(QChar(steps[i][1].unicode() - u'A' + 1)),
+                                    Qt::ControlModifier);
+            } else {
+                click(steps[i].toInt(), steps[i + 1].toInt());
+                ++i;
+            }
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(messages.texts(), c.changed ? std::vector<QString>{RefitWarning} : std::vector<QString>{});
+        EXPECT_EQ(main->mnuFileItem[FileSaveItem]->isEnabled(), !c.changed);
+        EXPECT_EQ(d().DataSaved, c.changed ? 0 : 1);
+        EXPECT_EQ(d().DataWeight[5], c.weight5);
+        EXPECT_EQ(d().DataColumnSet, c.changed ? (columnSet | 1) : columnSet);
+        EXPECT_EQ(d().DataRowCount, 30);
+        app->Data.DataSaved = 1;  // the next data set opens without the overwrite question
+        messages.clear();
+        main.reset();
+    }
+}
+
 // Copy and Paste through real Ctrl+A, Ctrl+C and Ctrl+V on the grid give back every
 // number bit for bit, in a point and in a comma locale: values of 1 to 15 significant
 // digits from 1E-05 to 1E+04, and two that print with an exponent. Whole columns (Select
