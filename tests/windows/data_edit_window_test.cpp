@@ -226,7 +226,8 @@ TEST_F(DataEditWindow, ShortcutsWorkWithoutOpeningTheEditMenu)
 // every record. A key of no menu types nothing. Ctrl+A and Ctrl+X in the value box once
 // cut the page's 20 records that nothing showed selected, with the refit warning;
 // typed text was appended to the value; Select All from the value box took the page
-// only; a paste of an empty text warned and marked the data unsaved.
+// only; a paste of an empty text warned and marked the data unsaved, one of blank lines
+// said nothing.
 TEST_F(DataEditWindow, KeysActOnWhatTheUserSees)
 {
     constexpr int Records = 45;
@@ -294,6 +295,8 @@ TEST_F(DataEditWindow, KeysActOnWhatTheUserSees)
          {{4, 1, 9.5}, {4, 2, 99}}, "9.5", -1, nullptr, true},
         {"grid: Ctrl+V of an empty text", Grid, true, 4, 1, "", "^V", Records, {{4, 1, 4}, {4, 2, 104}}, "4",
          -1, nullptr, false},
+        {"grid: Ctrl+V of blank lines", Grid, true, 4, 1, "  \r\n\r\n", "^V", Records, {{4, 1, 4}, {4, 2, 104}},
+         "4", -1, nullptr, false},
         {"grid: Ctrl+Q, then 6, Enter", Grid, true, 4, 1, nullptr, "^Q 6 Ret", Records, {{4, 1, 6}}, "5", -1,
          nullptr, true},
     };
@@ -372,7 +375,7 @@ TEST_F(DataEditWindow, KeysActOnWhatTheUserSees)
         std::vector<QString> said;
         if (c.changed)
             said.push_back(RefitWarning);
-        else if (c.clipIn != nullptr && QString::fromLatin1(c.clipIn).isEmpty())
+        else if (c.clipIn != nullptr && QString::fromLatin1(c.clipIn).trimmed().isEmpty())
             said.push_back(NoClipboardText);
         EXPECT_EQ(messages.texts(), said);
         EXPECT_EQ(app->Fit.FitDone, c.changed ? 0 : 1);
@@ -1134,6 +1137,14 @@ TEST_F(DataEditWindow, Screens)
     QTest::keyClick(w.GrdData->table(), Qt::Key_Right);
     QApplication::processEvents();
     EXPECT_TRUE(main->child(CodeDataWindow)->grab().save(QDir(target).filePath(QStringLiteral("data-window-go-to.png"))));
+    // The measurement's column selected by its header, then a click into the value box:
+    // the column stays drawn, paler, and the current cell framed.
+    clickHeader(2);
+    QTest::mouseClick(w.txtValue, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(main->child(CodeDataWindow)
+                    ->grab()
+                    .save(QDir(target).filePath(QStringLiteral("data-window-value-box-focus.png"))));
 }
 
 }  // namespace
