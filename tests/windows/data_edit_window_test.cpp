@@ -524,6 +524,16 @@ TEST_F(DataEditWindow, EditCommandsActOnWhatIsDrawnSelectedWhenTheMenuOpens)
                 frmData& w = load(Records);
                 main->activateWindow();
                 ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+                // After a fit: the first change warns, and the warning's box takes the
+                // focus from the grid while it is shown (here to the value box) and gives
+                // it back when it goes.
+                app->Fit.FitDone = 1;
+                messages.whileShown = [&w] {
+                    QWidget* const had = QApplication::focusWidget();
+                    w.txtValue->setFocus();
+                    if (had != nullptr)
+                        had->setFocus();
+                };
                 std::vector<Record> want(Records + 1);
                 for (int i = 1; i <= Records; ++i)
                     want[static_cast<std::size_t>(i)] = {{double(i), 100.0 + i, 1.0}, QString()};
@@ -633,6 +643,9 @@ TEST_F(DataEditWindow, EditCommandsActOnWhatIsDrawnSelectedWhenTheMenuOpens)
                 // The command moved to the grid, which marks its selection as the keys'.
                 EXPECT_EQ(main->focusWidget(), table);
                 EXPECT_TRUE(drawnGrid(*w.GrdData).active);
+                const bool changed = road.road != ValueBoxClicked || command != EditCopyItem;
+                EXPECT_EQ(messages.texts(), changed ? std::vector<QString>{RefitWarning} : std::vector<QString>{});
+                messages.whileShown = nullptr;
                 app->Data.DataSaved = 1;  // the next data set opens without the overwrite question
                 messages.clear();
                 main.reset();
