@@ -9,9 +9,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QStyle>
-#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
