@@ -391,7 +391,7 @@ QString writeFailureReason(const QString& path, const std::error_code& reason)
     if (reason == std::errc::no_such_file_or_directory) {
         const QString folder = QFileInfo(path).absolutePath();
         if (!QFileInfo(folder).isDir())
-            return QStringLiteral("The folder ") + QDir::toNativeSeparators(folder) + QStringLiteral(" does not exist.");
+            return QStringLiteral("The folder ") + QuotedText(QDir::toNativeSeparators(folder)) + QStringLiteral(" does not exist.");
     }
     return QStringLiteral("The system says: ") + QString::fromStdString(reason.message()) + u'.';
 }
@@ -444,7 +444,7 @@ QString FileFailureMessage(const QString& path, FileUse use, const std::error_co
     const QFileInfo info(path);
     switch (use) {
     case FileUse::Choose:
-        return info.exists() ? QString() : QStringLiteral("File ") + path + QStringLiteral(" does not exist.");
+        return info.exists() ? QString() : QStringLiteral("File ") + QuotedText(path) + QStringLiteral(" does not exist.");
     case FileUse::Read:
         return info.exists() && !info.isFile() ? NotRegularFileMessage(path) : ReadFailedMessage;
     case FileUse::Write:

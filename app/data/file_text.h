@@ -7,6 +7,7 @@
 // moves. A character that Latin-1 cannot hold is written as "?"; it never adds bytes
 // that could be taken for a line end or a TAB.
 
+#include "data/messages.h"
 #include "data/text_scan.h"
 
 #include <QByteArray>
@@ -86,7 +87,7 @@ bool LinkChainTooLong(const QString& path);
 // WriteFailedMessage.
 inline QString LinkChainMessage(const QString& path)
 {
-    return QStringLiteral("File ") + path + QStringLiteral(" lies behind a chain of links that is too long or loops.");
+    return QStringLiteral("File ") + QuotedText(path) + QStringLiteral(" lies behind a chain of links that is too long or loops.");
 }
 
 // The one place that decides what the user is told of a path the program could not
@@ -124,7 +125,7 @@ OpenedFile OpenPlainFile(QFile& file, const QString& path);
 // What a reader of a file the user chose says of a name that is no plain file.
 inline QString NotRegularFileMessage(const QString& path)
 {
-    return path + QStringLiteral(" is not a regular file.");
+    return QuotedText(path) + QStringLiteral(" is not a regular file.");
 }
 
 // Reads a file line by line. A line ends at CR LF, a bare CR or a bare LF (files moved

@@ -1,5 +1,6 @@
 #include "data/locale_numbers.h"
 
+#include "data/messages.h"
 #include "data/number_format.h"
 
 #include <QLocale>
@@ -75,5 +76,5 @@ QString TypedNumberRefused(const QString& text)
 {
     return QStringLiteral("\"%1\" is not a number: type numbers with the decimal separator \"%2\" "
                           "that your settings expect, without digit grouping. The cell keeps its value.")
-        .arg(text, LocaleDecimalPoint());
+        .arg(QuotedText(text), LocaleDecimalPoint());
 }

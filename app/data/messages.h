@@ -12,6 +12,20 @@ inline const QString TextEditorTitle = QStringLiteral("Text Editor");
 // files carry it as their first line.
 inline const QString AppTitle = QStringLiteral("LMStavoli version 2.54");
 
+// Messages that quote what the user typed, pasted or named (a value, a path) quote at
+// most this many characters: the box stays within a small screen.
+inline constexpr qsizetype MostQuotedChars = 200;
+
+// A user's text as a message quotes it: its first line, cut to its first
+// MostQuotedChars characters, with "…" where anything was left out.
+inline QString QuotedText(const QString& text)
+{
+    qsizetype end = 0;
+    while (end < text.size() && end < MostQuotedChars && text[end] != u'\r' && text[end] != u'\n')
+        ++end;
+    return end == text.size() ? text : text.left(end) + QChar(0x2026);
+}
+
 class Messages {
 public:
     enum class Icon { Exclamation, None };

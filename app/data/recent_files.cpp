@@ -59,7 +59,7 @@ bool RecentNameOpenable(const SetState& set, std::int32_t i)
 
 QString UnopenableNameMessage(const QString& path)
 {
-    return QStringLiteral("File ") + path + QStringLiteral(" cannot be opened: its name is not in the system's encoding.");
+    return QStringLiteral("File ") + QuotedText(path) + QStringLiteral(" cannot be opened: its name is not in the system's encoding.");
 }
 
 void ReadFileList(SetState& set, const QString& programFolder)

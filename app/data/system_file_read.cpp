@@ -29,7 +29,7 @@ const QString EmptyFileMessage = QStringLiteral("The File is Empty.");
 // end the writer puts after every line: a copy or download that stopped, a save cut off.
 QString incompleteFileMessage(const QString& path)
 {
-    return QStringLiteral("File ") + path
+    return QStringLiteral("File ") + QuotedText(path)
            + QStringLiteral(" is incomplete: it ends before all of its lines were read (a copy that stopped?).");
 }
 

@@ -54,18 +54,15 @@ QString noRecordMessage(const DataStore& data)
 // the message says so and shows the first line of data, so that the user sees why.
 QString noSeparatorMessage(const DataStore& data)
 {
-    constexpr qsizetype ShownLineLength = 40;
     for (std::int32_t n = 1; n <= data.DataPreviewCount; ++n) {
         const QString& line = data.DataPreview[n];
         if (line.trimmed().isEmpty())
             continue;
-        const QString shown =
-            line.size() > ShownLineLength ? line.left(ShownLineLength) + QStringLiteral("...") : line;
         return NoRecord
                + QStringLiteral("\n\nNo line of the file holds a blank, TAB, comma or semicolon between two "
                                 "values, so none can be cut into fields: line %1 reads \"%2\".")
                      .arg(n)
-                     .arg(shown);
+                     .arg(QuotedText(line));
     }
     return NoRecord;
 }

@@ -178,9 +178,10 @@ PasteLayout DetectPasteLayout(DataStore& data, const QString& text)
 bool EditPasteData(AppState& app, DataGrid& grid, const Clipboard& clipboard, Messages& messages,
                    DataChangeHost& host)
 {
-    // An empty text (a copied empty cell) is no text to paste either.
+    // An empty text (a copied empty cell), or one of blanks and line ends only, is no
+    // text to paste either.
     const std::optional<QString> clip = clipboard.text();
-    if (!clip || clip->isEmpty()) {
+    if (!clip || std::all_of(clip->cbegin(), clip->cend(), [](QChar c) { return c == Blank || c == Cr || c == Lf; })) {
         messages.show(NoClipboardText, ProgramTitle);
         return false;
     }
@@ -228,7 +229,10 @@ bool EditPasteData(AppState& app, DataGrid& grid, const Clipboard& clipboard, Me
     const std::int32_t rowCount = std::max(data.DataRowCount, std::min(k, MaxRecords));
     const bool newWeight = !rows.empty() && fillsWeight && hasWeight == 0;
     const bool newSelector = !rows.empty() && fillsSelector && hasSelector == 0;
-    bool changes = rowCount != data.DataRowCount || newWeight || newSelector;
+    // Without a weight (selector) column the records hold the weight 1 (an empty
+    // selector) the grid shows, so pasting those values back changes nothing either;
+    // the new column counts only with a record that changes.
+    bool changes = rowCount != data.DataRowCount;
     for (std::size_t i = 0; i < rows.size() && !changes; ++i)
         changes = rowChanges(data, rows[i], first + static_cast<std::int32_t>(i), target);
     // A paste that leaves every record as it was changes nothing else either: no refit

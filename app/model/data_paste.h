@@ -42,9 +42,10 @@ PasteLayout DetectPasteLayout(DataStore& data, const QString& text);
 // does). Then the refit warning, the records stored, the page redrawn, the optional
 // columns noted, the working set rebuilt and the main window told; the paste's first
 // cell stays the current cell. Nothing changes without text on the clipboard, or with
-// an empty text ("There is no text on the Clipboard"), nor when the paste would leave
-// every record, the record count and the optional columns as they were: then no refit
-// warning, nothing out of date or unsaved.
+// a text of nothing but blanks and line ends ("There is no text on the Clipboard"), nor
+// when the paste would leave every record and the record count as the grid shows them
+// (where the data set has no weight or selector column, the weight 1 and the empty
+// selector it shows): then no refit warning, nothing out of date or unsaved.
 // Returns whether the records were written.
 bool EditPasteData(AppState& app, DataGrid& grid, const Clipboard& clipboard, Messages& messages,
                    DataChangeHost& host);

@@ -80,7 +80,7 @@ std::optional<QString> FitFilesRefused(std::int32_t status, const QString& folde
         return QStringLiteral("The fit has no folder for its files: none could be made in %1.")
             .arg(QDir::toNativeSeparators(QDir::tempPath()));
     return QStringLiteral("The fit could not write its files in %1: the disk may be full or the folder read-only.")
-        .arg(QDir::toNativeSeparators(folder));
+        .arg(QuotedText(QDir::toNativeSeparators(folder)));
 }
 
 void StartModelAfresh(FitState& fit, const WorkState& work)

@@ -49,12 +49,12 @@ WindowPlaces::WindowPlaces(const QSizeF& area, const PlaceNeeds& needs, const Pl
     const double w = area.width();
     const double h = area.height();
 
-    // The left column. The data window shows a page of records at its base height and
-    // gives up rows (never its least height) so that the model dialog fits below it.
+    // The left column. The data window shows a whole page of records at its base size
+    // and gives up rows (never its least height) so that the model dialog fits below it.
     const QSizeF model = needs.modelDialog.expandedTo(ModelDialogBase);
-    const double dataWidth = std::max(needs.dataWindow.width(), DataWindowBase.width());
+    const double dataWidth = std::max({needs.dataWindow.width(), DataWindowBase.width(), needs.dataPage.width()});
     const double dataLeast = needs.dataWindow.height();
-    const double dataBase = std::max(dataLeast, DataWindowBase.height());
+    const double dataBase = std::max({dataLeast, DataWindowBase.height(), needs.dataPage.height()});
     double columnWidth = 0.0;
     // Side by side only in an area too low for one above the other that still leaves
     // room for a readable chart beside them.

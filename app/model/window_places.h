@@ -17,10 +17,12 @@
 #include <optional>
 
 // What the windows of the left column need, in twips with their frames: the least size
-// their controls take.
+// their controls take, and the size at which the data window shows a whole page of
+// records, which its place takes where the area allows.
 struct PlaceNeeds {
     QSizeF dataWindow;
     QSizeF modelDialog;
+    QSizeF dataPage;
 };
 
 // The screen the windows stand on: the client area as the windows see it now (without

@@ -9,8 +9,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -21,6 +23,19 @@ namespace {
 
 // The fixed rows are lines of the header: one, or two for a title over a column header.
 constexpr int MaxFixedRows = 2;
+
+// The selection without the focus: this share of the desktop's selection colour over
+// the cells' background, pale enough for the text to read in the text colour.
+constexpr qreal InactiveSelectionShare = 0.35;
+// The frame of the current cell, in pixels, drawn inside the cell.
+constexpr int CurrentCellFrame = 2;
+
+QColor blend(const QColor& over, const QColor& under, qreal share)
+{
+    return QColor::fromRgbF(static_cast<float>(over.redF() * share + under.redF() * (1 - share)),
+                            static_cast<float>(over.greenF() * share + under.greenF() * (1 - share)),
+                            static_cast<float>(over.blueF() * share + under.blueF() * (1 - share)));
+}
 
 }  // namespace
 
@@ -87,6 +102,30 @@ private:
     Grid* m_grid;
 };
 
+// Draws the cells as the table does, and the current cell's frame when the grid marks it.
+class GridCellDelegate : public QStyledItemDelegate {
+public:
+    GridCellDelegate(Grid* grid, QTableWidget* table) : QStyledItemDelegate(table), m_grid(grid), m_table(table) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!m_grid->marksCurrentCell() || index != m_table->currentIndex())
+            return;
+        painter->save();
+        const QRect frame = option.rect.adjusted(CurrentCellFrame / 2, CurrentCellFrame / 2,
+                                                 -(CurrentCellFrame + 1) / 2, -(CurrentCellFrame + 1) / 2);
+        painter->setPen(QPen(m_grid->palette().color(QPalette::Text), CurrentCellFrame));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(frame);
+        painter->restore();
+    }
+
+private:
+    Grid* m_grid;
+    QTableWidget* m_table;
+};
+
 Grid::Grid(QWidget* parent) : QWidget(parent), m_table(new GridTable(this)), m_corner(new QLabel)
 {
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -102,6 +141,10 @@ Grid::Grid(QWidget* parent) : QWidget(parent), m_table(new GridTable(this)), m_c
     m_table->horizontalHeader()->viewport()->installEventFilter(this);
     m_table->verticalHeader()->viewport()->installEventFilter(this);
     setFocusProxy(m_table);
+    m_table->setItemDelegate(new GridCellDelegate(this, m_table));
+    // The cell under the mouse is not tinted: a tint in the selection's hue would read
+    // as a cell selected, and the grid draws only what the commands act on.
+    m_table->viewport()->setAttribute(Qt::WA_Hover, false);
 
     // The header row's first cell sits in the table's corner.
     if (auto* const corner = m_table->findChild<QAbstractButton*>()) {
@@ -371,18 +414,52 @@ void Grid::setHighlight(bool on)
     applyHighlight();
 }
 
+void Grid::setMarkCurrentCell(bool on)
+{
+    m_markCurrent = on;
+    m_table->viewport()->update();
+}
+
+QColor Grid::selectionColor(bool active) const
+{
+    const QPalette standard = m_table->style() != nullptr ? m_table->style()->standardPalette() : m_table->palette();
+    const QColor full = standard.color(QPalette::Active, QPalette::Highlight);
+    return active ? full : blend(full, m_table->palette().color(QPalette::Base), InactiveSelectionShare);
+}
+
 void Grid::applyHighlight()
 {
+    // The same colours in the active and the inactive colour group: whether the
+    // selection is the one the keys act on is the grid's focus, not the window's.
     QPalette palette = m_table->palette();
     const QPalette standard = m_table->style() != nullptr ? m_table->style()->standardPalette() : palette;
-    if (m_highlight) {
-        palette.setColor(QPalette::Highlight, standard.color(QPalette::Highlight));
-        palette.setColor(QPalette::HighlightedText, standard.color(QPalette::HighlightedText));
-    } else {
-        palette.setColor(QPalette::Highlight, palette.color(QPalette::Base));
-        palette.setColor(QPalette::HighlightedText, palette.color(QPalette::Text));
+    const QColor text = m_highlight ? standard.color(QPalette::Active, QPalette::HighlightedText)
+                                    : palette.color(QPalette::Text);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight, selectionColor(m_highlight));
+        palette.setColor(group, QPalette::HighlightedText, text);
     }
     m_table->setPalette(palette);
+    m_table->viewport()->update();
+}
+
+void Grid::setHintShowsAllCells(bool on)
+{
+    m_hintShowsAll = on;
+    updateGeometry();
+}
+
+QSize Grid::sizeHint() const
+{
+    if (!m_hintShowsAll)
+        return m_table->sizeHint();
+    int width = 2 * m_table->frameWidth();
+    for (int c = 0; c < colCount(); ++c)
+        width += colWidth(c);
+    int height = 2 * m_table->frameWidth() + (m_fixedRows > 0 ? m_table->horizontalHeader()->height() : 0);
+    for (int r = 0; r < m_table->rowCount(); ++r)
+        height += m_table->rowHeight(r);
+    return {width, height};
 }
 
 void Grid::clearCells()

@@ -81,9 +81,24 @@ public:
     // default), they move the focus to the next or previous control.
     void setTabMovesCurrentCell(bool on);
 
-    // Whether the selected cells are marked.
+    // Whether the grid marks its selection as the one the keys act on (it has the
+    // focus): in the desktop's selection colour. Off, the selection stays drawn, in a
+    // paler colour, as spreadsheets draw the selection of a sheet whose input line has
+    // the focus.
     void setHighlight(bool on);
     bool highlight() const { return m_highlight; }
+    // The colours the selected cells are drawn in, with the focus and without it.
+    QColor selectionColor(bool active) const;
+
+    // With this on, the current cell carries a frame whether or not the grid has the
+    // focus, also inside a selection of many cells: the cell that typing goes into.
+    void setMarkCurrentCell(bool on);
+    bool marksCurrentCell() const { return m_markCurrent; }
+
+    // With this on, the grid's size hint shows every row and column whole, with the
+    // frame and no scroll bar (off, the table's own hint).
+    void setHintShowsAllCells(bool on);
+    QSize sizeHint() const override;
 
     // Empties every body cell.
     void clearCells();
@@ -117,6 +132,8 @@ private:
     int m_fixedRows = 1;
     int m_fixedCols = 1;
     bool m_highlight = true;
+    bool m_markCurrent = false;
+    bool m_hintShowsAll = false;
 };
 
 }  // namespace platform

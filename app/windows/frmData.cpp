@@ -9,6 +9,7 @@
 #include "platform/grid.h"
 #include "platform/menu_keys.h"
 #include "platform/modal.h"
+#include "platform/one_line_box.h"
 #include "platform/twips.h"
 #include "platform/wait_cursor.h"
 #include "windows/data_edit_support.h"
@@ -134,6 +135,11 @@ frmData::frmData(FrameHost& frame, Desktop& desktop)
     // Tab moves through the fields of the records, as in a spreadsheet, rather than
     // leaving the grid for the buttons.
     GrdData->setTabMovesCurrentCell(true);
+    // Typing goes into the current cell also after Select All, or from the value box:
+    // the grid shows which cell that is.
+    GrdData->setMarkCurrentCell(true);
+    // The window opens as large as a whole page needs, where the frame has the room.
+    GrdData->setHintShowsAllCells(true);
     connect(GrdData, &platform::Grid::keyDown, this, &frmData::GrdData_KeyDown);
     connect(GrdData, &platform::Grid::keyPress, this, &frmData::GrdData_KeyPress);
     connect(GrdData, &platform::Grid::mouseDown, this, &frmData::GrdData_MouseDown);
@@ -144,6 +150,9 @@ frmData::frmData(FrameHost& frame, Desktop& desktop)
     connect(txtValue, &QLineEdit::textChanged, this, &frmData::txtValue_Change);
     Text1->installEventFilter(this);
     txtValue->installEventFilter(this);
+    // Records are pasted in the grid; a box that edits one value takes one line.
+    platform::KeepOneLine(*Text1);
+    platform::KeepOneLine(*txtValue);
     layOut();
 }
 
@@ -179,9 +188,19 @@ void frmData::Form_Load()
 void frmData::closeEvent(QCloseEvent* event)
 {
     // The Close button and the close box drop records not saved only after asking.
-    if (!m_unloaded && AskBeforeClosing && !ConfirmDataClosing(m_app, m_desktop.messages)) {
-        event->ignore();
-        return;
+    if (!m_unloaded && AskBeforeClosing) {
+        // The question takes the focus from a box with a value being typed: that value
+        // is not stored meanwhile. Cancel leaves it pending; OK lets it go with the
+        // records not saved.
+        m_asking = true;
+        const bool mayClose = ConfirmDataClosing(m_app, m_desktop.messages);
+        m_asking = false;
+        if (!mayClose) {
+            event->ignore();
+            return;
+        }
+        if (m_valueTyped)
+            dropTypedValue();
     }
     Form_Unload();
     event->accept();
@@ -233,6 +252,7 @@ void frmData::InitGrdData()
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     GrdData->setMinimumSize(columns + frame + scrollBar + 2,
                             (metrics.height() + 6) + MinimumRowsShown * (metrics.height() + 4) + frame);
+    GrdData->updateGeometry();
 }
 
 void frmData::writeHeaderRow()
@@ -445,11 +465,13 @@ void frmData::GrdData_MouseDown(bool inHeaderRow, bool inHeaderCol)
 {
     NoteGridSelection(m_app.Data, *m_grid, inHeaderRow, inHeaderCol);
     // The grid tells of a press on a header before the header selects its column or
-    // row: that selection is noted once the press has been handled.
+    // row and makes a cell of it current: that selection is noted, and the value box
+    // follows that cell, once the press has been handled.
     if (inHeaderRow || inHeaderCol)
         QMetaObject::invokeMethod(
             this, [this, inHeaderRow, inHeaderCol] {
                 NoteGridSelection(m_app.Data, *m_grid, inHeaderRow, inHeaderCol);
+                followCurrentCell();
             },
             Qt::QueuedConnection);
     followCurrentCell();
@@ -467,7 +489,10 @@ void frmData::Text1_Change()
     m_app.Data.DataState = 2;
     DisableGraphItems(m_app.Win);
     m_frame.menuStatesChanged();
-    txtValue->setText(Text1->text());
+    // A change that came from the value box is there already: writing the box would
+    // throw away its undo history.
+    if (txtValue->text() != Text1->text())
+        txtValue->setText(Text1->text());
     m_app.Data.DataSaved = 0;
     Updating = false;
 }
@@ -515,7 +540,7 @@ bool frmData::eventFilter(QObject* watched, QEvent* event)
                 QCoreApplication::sendEvent(this, event);
                 return true;
             }
-        } else if (event->type() == QEvent::FocusOut && m_app.Data.DataState == 2 && m_valueTyped) {
+        } else if (event->type() == QEvent::FocusOut && m_app.Data.DataState == 2 && m_valueTyped && !m_asking) {
             // A menu that opens takes the focus for a while only; the Edit, Graph and
             // Model menus commit the value themselves, the others leave it pending.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -557,10 +582,17 @@ void frmData::CommitDataCellEdit()
 
 void frmData::CancelDataCellEdit()
 {
-    m_valueTyped = false;
-    DataStore& data = m_app.Data;
     // The state goes back before the focus moves: the box that loses it then finds no
     // value pending to commit.
+    dropTypedValue();
+    focusGrid();
+    followCurrentCell();
+}
+
+void frmData::dropTypedValue()
+{
+    m_valueTyped = false;
+    DataStore& data = m_app.Data;
     if (data.DataState == 2) {
         m_pendingEdit.dropChange(m_app);
         m_frame.menuStatesChanged();
@@ -571,8 +603,6 @@ void frmData::CancelDataCellEdit()
         Text1->clear();
     }
     Text1->hide();
-    focusGrid();
-    followCurrentCell();
 }
 
 TypedValue frmData::EndDataCellEdit(std::int16_t row, std::int16_t col)

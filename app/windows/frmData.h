@@ -120,6 +120,9 @@ private:
     void showRecord(std::int32_t n, int lastColumn);
     void layOut();
     void writeHeaderRow();
+    // The typed value is thrown away: the cell shows the stored value, the editor is
+    // hidden, the state as before the typing.
+    void dropTypedValue();
 
     FrameHost& m_frame;
     Desktop& m_desktop;
@@ -135,4 +138,6 @@ private:
     bool m_valueTyped = false;
     QString m_refusedText;
     bool m_unloaded = false;
+    // The closing question is being asked: a box losing the focus to it keeps its value.
+    bool m_asking = false;
 };

@@ -532,7 +532,7 @@ std::optional<QString> frmMain::chooseSavePath(const QString& filter, int filter
     if (path.isEmpty())
         return std::nullopt;
     if (QFileInfo::exists(path)
-        && m_desktop.messages.ask(QStringLiteral("File ") + path + QStringLiteral(" exists - overwrite?"),
+        && m_desktop.messages.ask(QStringLiteral("File ") + QuotedText(path) + QStringLiteral(" exists - overwrite?"),
                                   Messages::Buttons::YesNo, ProgramTitle)
                != Messages::Answer::Yes)
         return std::nullopt;
@@ -1168,8 +1168,10 @@ void frmMain::prepareDetrendedQQ()
 WindowPlaces frmMain::windowPlaces()
 {
     PlaceNeeds needs;
-    if (const QMdiSubWindow* const data = child(CodeDataWindow))
+    if (const QMdiSubWindow* const data = child(CodeDataWindow)) {
         needs.dataWindow = platform::pixelsToTwips(data->minimumSizeHint());
+        needs.dataPage = platform::pixelsToTwips(data->sizeHint());
+    }
     needs.modelDialog = platform::pixelsToTwips(modelDialogNeed());
     // The area inside the frame's border, with room for scroll bars or without: the
     // places then fit whether or not a window reaching past the edge shows them. A

@@ -72,10 +72,9 @@ void BeginCellEdit(platform::Grid& grid, QLineEdit& editor, std::int16_t& row, s
 
 void EndCellEdit(platform::Grid& grid, QLineEdit& editor, std::int16_t row, std::int16_t col)
 {
-    const int keptRow = grid.row();
-    const int keptCol = grid.col();
-    grid.setCurrentCell(row, col);
+    // The cell is written where it is: making it current would make it the selection,
+    // and a selection of many cells drawn when the value was typed stays what the Edit
+    // commands act on.
     grid.setText(row, col, editor.text());
     editor.hide();
-    grid.setCurrentCell(keptRow, keptCol);
 }

@@ -29,5 +29,5 @@ void BeginCellEdit(platform::Grid& grid, QLineEdit& editor, std::int16_t& row, s
                    QChar character);
 
 // Writes the editor's text into cell (row, col), hides the editor, and leaves the
-// grid's current cell where it was.
+// grid's current cell and its selection as they were.
 void EndCellEdit(platform::Grid& grid, QLineEdit& editor, std::int16_t row, std::int16_t col);

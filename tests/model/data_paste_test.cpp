@@ -280,8 +280,15 @@ TEST_F(Paste, APasteThatStoresNothingChangesNothing)
     } cases[] = {
         {"no text", std::nullopt, 1, 1, {NoClipboardText}},
         {"an empty text", QString(), 1, 1, {NoClipboardText}},
-        {"blanks only", QStringLiteral("   "), 1, 1, {}},
+        {"blanks only", QStringLiteral("   "), 1, 1, {NoClipboardText}},
+        {"an empty line", QStringLiteral("\n"), 30, 1, {NoClipboardText}},
+        {"blank lines", QStringLiteral("  \r\n\r\n \r"), 30, 4, {NoClipboardText}},
         {"the values the records hold", QStringLiteral("2\t102\r\n3\t103\r\n"), 2, 1, {}},
+        // Without a weight or selector column the grid shows the weight 1 and an empty
+        // selector: pasted back, they change nothing, nor add a column.
+        {"a weight cell as shown", QStringLiteral("1.00\r\n"), 5, 3, {}},
+        {"whole records as shown", QStringLiteral("2\t102\t1.00\t\r\n3\t103\t1\t\r\n"), 2, 1, {}},
+        {"weights and selectors as shown", QStringLiteral("1\t\r\n1\t\r\n"), 7, 3, {}},
         {"one of them, without a line end", QStringLiteral("104"), 4, 2, {}},
         {"an empty first line: no fields", QStringLiteral("\r\n7\t8\r\n"), 3, 1, {}},
     };
@@ -312,14 +319,40 @@ TEST_F(Paste, APasteThatStoresNothingChangesNothing)
             EXPECT_EQ(d().DataMeasure[i], 100 + i) << i;
         }
     }
-    // A value that differs is a change, warned of before it is stored.
-    clipboard.setText(QStringLiteral("2\t102\r\n3\t103.5\r\n"));
-    grid.setCurrentCell(2, 1);
-    EXPECT_TRUE(EditPasteData(*app, grid, clipboard, messages, host));
-    EXPECT_EQ(messages.texts(), std::vector<QString>{RefitWarning});
-    EXPECT_THAT(host.calls, ElementsAre("DisableSaveItems", "RefreshAfterDataChange"));
-    EXPECT_EQ(d().DataMeasure[3], 103.5);
-    EXPECT_EQ(d().DataSaved, 0);
+    // A value that differs is a change, warned of before it is stored: a measurement,
+    // or a weight alone, with or without a weight column before.
+    const struct {
+        const char* name;
+        QString text;
+        int row, col;
+        bool weightColumn;         // the data set has one before the paste
+        std::int16_t columnSet;    // after it
+        int record;
+        double measure, weight;
+    } changes[] = {
+        {"a measurement", QStringLiteral("2\t102\r\n3\t103.5\r\n"), 2, 1, false, 0, 3, 103.5, 1},
+        {"a weight, no weight column before", QStringLiteral("1\r\n2.5\r\n"), 4, 3, false, 1, 5, 105, 2.5},
+        {"a weight of a weight column", QStringLiteral("1\r\n2.5\r\n"), 4, 3, true, 1, 5, 105, 2.5},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        app = emptyDataSet();
+        load(25);
+        if (c.weightColumn)
+            app->Data.DataColumnSet = 1;
+        app->Fit.FitDone = 1;
+        host.calls.clear();
+        messages.clear();
+        clipboard.setText(c.text);
+        grid.setCurrentCell(c.row, c.col);
+        EXPECT_TRUE(EditPasteData(*app, grid, clipboard, messages, host));
+        EXPECT_EQ(messages.texts(), std::vector<QString>{RefitWarning});
+        EXPECT_THAT(host.calls, ElementsAre("DisableSaveItems", "RefreshAfterDataChange"));
+        EXPECT_EQ(d().DataMeasure[c.record], c.measure);
+        EXPECT_EQ(d().DataWeight[c.record], c.weight);
+        EXPECT_EQ(d().DataColumnSet, c.columnSet);
+        EXPECT_EQ(d().DataSaved, 0);
+    }
 }
 
 TEST_F(Paste, OwnCopyOfWholeColumnsPastesBackElsewhere)

@@ -22,7 +22,7 @@ constexpr double Px = 15.0;
 
 // What the dialogs' controls need on a common desktop: a data window of 357 by 204
 // pixels at the least and a model dialog of 526 by 351, frames included.
-const PlaceNeeds Needs{QSizeF(357 * Px, 204 * Px), QSizeF(526 * Px, 351 * Px)};
+const PlaceNeeds Needs{QSizeF(357 * Px, 204 * Px), QSizeF(526 * Px, 351 * Px), QSizeF()};
 
 QSizeF pixels(int w, int h) { return {w * Px, h * Px}; }
 

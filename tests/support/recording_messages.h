@@ -48,6 +48,8 @@ public:
             m_answers.pop_front();
         }
         m_entries.push_back({text, title, true, Icon::None, buttons, answer});
+        if (whileShown)
+            whileShown();
         return answer;
     }
 

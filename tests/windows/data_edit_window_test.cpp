@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -28,6 +29,7 @@
 #include <charconv>
 #include <cmath>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -224,7 +226,8 @@ TEST_F(DataEditWindow, ShortcutsWorkWithoutOpeningTheEditMenu)
 // every record. A key of no menu types nothing. Ctrl+A and Ctrl+X in the value box once
 // cut the page's 20 records that nothing showed selected, with the refit warning;
 // typed text was appended to the value; Select All from the value box took the page
-// only; a paste of an empty text warned and marked the data unsaved.
+// only; a paste of an empty text warned and marked the data unsaved, one of blank lines
+// said nothing.
 TEST_F(DataEditWindow, KeysActOnWhatTheUserSees)
 {
     constexpr int Records = 45;
@@ -292,6 +295,8 @@ TEST_F(DataEditWindow, KeysActOnWhatTheUserSees)
          {{4, 1, 9.5}, {4, 2, 99}}, "9.5", -1, nullptr, true},
         {"grid: Ctrl+V of an empty text", Grid, true, 4, 1, "", "^V", Records, {{4, 1, 4}, {4, 2, 104}}, "4",
          -1, nullptr, false},
+        {"grid: Ctrl+V of blank lines", Grid, true, 4, 1, "  \r\n\r\n", "^V", Records, {{4, 1, 4}, {4, 2, 104}},
+         "4", -1, nullptr, false},
         {"grid: Ctrl+Q, then 6, Enter", Grid, true, 4, 1, nullptr, "^Q 6 Ret", Records, {{4, 1, 6}}, "5", -1,
          nullptr, true},
     };
@@ -345,32 +350,35 @@ TEST_F(DataEditWindow, KeysActOnWhatTheUserSees)
             }
             QApplication::processEvents();
             // The editor over a cell shows the value being typed into that cell only.
-            if (w.Text1->isVisible())
+            if (w.Text1->isVisible()) {
                 EXPECT_TRUE(w.GrdData->cellRect(d().DataEditRow, d().DataEditCol)
                                 .translated(w.GrdData->pos())
                                 .contains(w.Text1->geometry().center()));
+            }
         }
         EXPECT_EQ(d().DataRowCount, c.records);
         for (const Value& v : c.values) {
             const double held = v.column == 1 ? d().DataAge[v.record] : d().DataMeasure[v.record];
             EXPECT_EQ(held, v.want) << "record " << v.record << ", column " << v.column;
             // The grid shows what the record holds.
-            if (v.record <= 20 && v.record <= c.records)
+            if (v.record <= 20 && v.record <= c.records) {
                 EXPECT_EQ(w.GrdData->text(v.record, v.column),
                           v.want == MissingValue ? QString() : QString::number(v.want, 'f', 2));
+            }
         }
         EXPECT_FALSE(w.Text1->isVisible());
         EXPECT_NE(d().DataState, 2);
         EXPECT_EQ(w.txtValue->text(), QString::fromLatin1(c.shown));
-        if (c.clipLines == 1)
+        if (c.clipLines == 1) {
             EXPECT_EQ(clipboard().trimmed(), QString::fromLatin1(c.clipOut));
-        else if (c.clipLines > 1)
+        } else if (c.clipLines > 1) {
             EXPECT_EQ(clipboard().count(PlatformLineEnd), c.clipLines);
+        }
         // Nothing changed: no refit warning, nothing to save anew; a paste of nothing says so.
         std::vector<QString> said;
         if (c.changed)
             said.push_back(RefitWarning);
-        else if (c.clipIn != nullptr && QString::fromLatin1(c.clipIn).isEmpty())
+        else if (c.clipIn != nullptr && QString::fromLatin1(c.clipIn).trimmed().isEmpty())
             said.push_back(NoClipboardText);
         EXPECT_EQ(messages.texts(), said);
         EXPECT_EQ(app->Fit.FitDone, c.changed ? 0 : 1);
@@ -389,6 +397,317 @@ TEST_F(DataEditWindow, KeysActOnWhatTheUserSees)
         }
         messages.clear();
         app->Data.DataSaved = 1;  // the next data set opens without the overwrite question
+        main.reset();
+    }
+}
+
+// What the grid draws, read from its pixels: the cells drawn in a selection colour (with
+// the focus or without it) and the cell that carries the current cell's frame.
+struct DrawnGrid {
+    int top = 0, bottom = -1, left = 0, right = -1;  // bounding rows and columns drawn selected
+    int cells = 0;                                   // how many cells are
+    bool active = false;                             // all of them in the colour of the focus
+    int currentRow = 0, currentCol = 0;              // the framed cell; 0 when none
+};
+
+DrawnGrid drawnGrid(platform::Grid& grid)
+{
+    const QImage image = grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const double ratio = image.devicePixelRatio();
+    const QColor activeColor = grid.selectionColor(true);
+    const QColor inactiveColor = grid.selectionColor(false);
+    const QRgb frameColor = grid.palette().color(QPalette::Text).rgb();
+    // The style shades the current cell a little: a pixel is of a selection colour when
+    // it lies nearer to it than to the other and near enough.
+    const auto distance = [](QRgb pixel, const QColor& color) {
+        const QColor p(pixel);
+        return std::hypot(p.redF() - color.redF(), p.greenF() - color.greenF(), p.blueF() - color.blueF());
+    };
+    constexpr double Near = 0.06;
+    DrawnGrid drawn;
+    drawn.top = grid.rowCount();
+    drawn.left = grid.colCount();
+    drawn.active = true;
+    for (int r = 1; r < grid.rowCount(); ++r)
+        for (int c = 1; c < grid.colCount(); ++c) {
+            const QRect cell = grid.cellRect(r, c);
+            // The cell's ground: the most of its pixels inside the current cell's frame.
+            int activeCount = 0, inactiveCount = 0, other = 0;
+            for (int y = cell.top() + 4; y < cell.bottom() - 3; ++y)
+                for (int x = cell.left() + 4; x < cell.right() - 3; ++x) {
+                    const QRgb pixel = image.pixel(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
+                    const double toActive = distance(pixel, activeColor);
+                    const double toInactive = distance(pixel, inactiveColor);
+                    (std::min(toActive, toInactive) > Near ? other
+                     : toActive < toInactive              ? activeCount
+                                                          : inactiveCount)++;
+                }
+            if (activeCount + inactiveCount > other) {
+                ++drawn.cells;
+                drawn.top = std::min(drawn.top, r);
+                drawn.bottom = std::max(drawn.bottom, r);
+                drawn.left = std::min(drawn.left, c);
+                drawn.right = std::max(drawn.right, c);
+                drawn.active = drawn.active && activeCount > inactiveCount;
+            }
+            // The frame: the line just inside the cell's top edge, in the text colour.
+            int framed = 0;
+            for (int x = cell.left() + 2; x < cell.right() - 2; ++x)
+                framed += image.pixel(static_cast<int>(x * ratio), static_cast<int>((cell.top() + 1) * ratio)) == frameColor;
+            if (framed > (cell.width() - 4) * 3 / 4) {
+                EXPECT_EQ(drawn.currentRow, 0) << "a second cell framed: " << r << ", " << c;
+                drawn.currentRow = r;
+                drawn.currentCol = c;
+            }
+        }
+    return drawn;
+}
+
+// What an Edit command acts on is what the grid draws selected when the menu opens, the
+// cell framed as current for a paste; whichever control of the window has the focus, and
+// whether a value was typed there or not. A selection begun in the header row (Select
+// All, a column's header) stands for every record of its columns, one begun in the header
+// column for the records of its rows. All through the real window: a click on a cell, the
+// selection by its key or by a click on a header, a value typed into the cell editor or the
+// value box, or a click into the value box alone, then the Edit menu opened and its item
+// chosen with the mouse. Afterwards the grid has the focus and draws the selection in the
+// colour of the focus. The grid once stopped drawing its selection as soon as it lost the
+// focus, and ending the cell editor made the edited cell the selection while Select All
+// still held: Edit > Clear erased every record while no cell was drawn selected.
+TEST_F(DataEditWindow, EditCommandsActOnWhatIsDrawnSelectedWhenTheMenuOpens)
+{
+    constexpr int Records = 45;
+    enum Selection { SelectAllKey, SelectAllFromValueBox, ColumnHeader, RowHeader };
+    enum Road { CellEditor, ValueBoxTyped, ValueBoxClicked };
+    const struct {
+        Selection selection;
+        const char* name;
+        int top, bottom, left, right;  // what it draws selected on page 1
+        bool wholeColumns;
+    } selections[] = {
+        {SelectAllKey, "Ctrl+A in the grid", 1, 20, 1, 4, true},
+        {SelectAllFromValueBox, "Edit > Select All from the value box", 1, 20, 1, 4, true},
+        {ColumnHeader, "the measurement's header", 1, 20, 2, 2, true},
+        {RowHeader, "record 5's row header", 5, 5, 1, 4, false},
+    };
+    const struct {
+        Road road;
+        const char* name;
+    } roads[] = {{CellEditor, "6 typed into the cell"}, {ValueBoxTyped, "61 typed into the value box"},
+                 {ValueBoxClicked, "a click into the value box"}};
+    const EditItem commands[] = {EditCutItem, EditCopyItem, EditClearItem, EditPasteItem};
+
+    // The records as the test expects them: age, measurement, weight (1 without a weight
+    // column, as the grid shows it), selector.
+    struct Record {
+        std::array<double, 3> numbers;
+        QString selector;
+    };
+    const auto field = [](const Record& r, int col) {
+        return col == ColumnSelector ? r.selector : QString::number(r.numbers[static_cast<std::size_t>(col - 1)]);
+    };
+    // The Edit menu opened with a click on its title, and an item chosen with a click.
+    const auto openEdit = [this] {
+        QMenuBar* const bar = main->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(main->mnuEdit->menuAction()).center());
+        QTRY_VERIFY(main->mnuEdit->isVisible());
+        QApplication::processEvents();
+    };
+    const auto pick = [this](QAction* item) {
+        ASSERT_TRUE(item->isEnabled());
+        QTest::mouseClick(main->mnuEdit, Qt::LeftButton, {}, main->mnuEdit->actionGeometry(item).center());
+        QTRY_VERIFY(!main->mnuEdit->isVisible());
+        QApplication::processEvents();
+    };
+
+    for (const auto& sel : selections)
+        for (const auto& road : roads)
+            for (const EditItem command : commands) {
+                SCOPED_TRACE(testing::Message() << sel.name << ", " << road.name << ", Edit item " << command);
+                frmData& w = load(Records);
+                main->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+                // After a fit: the first change warns, and the warning's box takes the
+                // focus from the grid while it is shown (here to the value box) and gives
+                // it back when it goes.
+                app->Fit.FitDone = 1;
+                messages.whileShown = [&w] {
+                    QWidget* const had = QApplication::focusWidget();
+                    w.txtValue->setFocus();
+                    if (had != nullptr)
+                        had->setFocus();
+                };
+                std::vector<Record> want(Records + 1);
+                for (int i = 1; i <= Records; ++i)
+                    want[static_cast<std::size_t>(i)] = {{double(i), 100.0 + i, 1.0}, QString()};
+                QTableWidget* const table = w.GrdData->table();
+                // The frame leaves room for the model dialog below the data window, which
+                // gives up rows for it: made tall enough for the page, as a user does.
+                QMdiSubWindow* const window = main->child(CodeDataWindow);
+                window->resize(window->sizeHint());
+                QApplication::processEvents();
+                click(3, 2);
+                switch (sel.selection) {
+                case SelectAllKey:
+                    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+                    break;
+                case SelectAllFromValueBox: {
+                    QTest::mouseClick(w.txtValue, Qt::LeftButton);
+                    openEdit();
+                    pick(main->mnuEditItem[EditSelectAllItem]);
+                    // The grid has the focus and shows the page selected in its colour:
+                    // the next key is the grid's, Ctrl+C copies every record.
+                    const DrawnGrid drawn = drawnGrid(*w.GrdData);
+                    EXPECT_EQ(drawn.cells, 80);
+                    EXPECT_TRUE(drawn.active);
+                    EXPECT_EQ(std::pair(drawn.currentRow, drawn.currentCol), std::pair(3, 2));
+                    QGuiApplication::clipboard()->clear();
+                    QTest::keyClick(main->focusWidget(), Qt::Key_C, Qt::ControlModifier);
+                    EXPECT_EQ(clipboard().count(PlatformLineEnd), Records);
+                    break;
+                }
+                case ColumnHeader: clickHeader(2); break;
+                case RowHeader: {
+                    QHeaderView* const header = table->verticalHeader();
+                    const int y = header->sectionViewportPosition(4) + header->sectionSize(4) / 2;
+                    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->width() / 2, y));
+                    QApplication::processEvents();
+                    break;
+                }
+                }
+                const int row = w.GrdData->row();
+                const int col = w.GrdData->col();
+                const auto typedAt = static_cast<std::size_t>(row);
+                switch (road.road) {
+                case CellEditor:
+                    ASSERT_EQ(main->focusWidget(), table);
+                    QTest::keyClick(table, '6');
+                    QApplication::processEvents();
+                    ASSERT_TRUE(w.Text1->isVisible());
+                    want[typedAt].numbers[static_cast<std::size_t>(col - 1)] = 6;
+                    break;
+                case ValueBoxTyped:
+                    QTest::mouseClick(w.txtValue, Qt::LeftButton);
+                    QTest::keyClick(w.txtValue, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(w.txtValue, QStringLiteral("61"));
+                    want[typedAt].numbers[static_cast<std::size_t>(col - 1)] = 61;
+                    break;
+                case ValueBoxClicked: QTest::mouseClick(w.txtValue, Qt::LeftButton); break;
+                }
+                if (command == EditPasteItem)
+                    QGuiApplication::clipboard()->setText(QStringLiteral("77\r\n"));
+                else
+                    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+                openEdit();
+                const DrawnGrid drawn = drawnGrid(*w.GrdData);
+                EXPECT_EQ(std::tuple(drawn.top, drawn.bottom, drawn.left, drawn.right),
+                          std::tuple(sel.top, sel.bottom, sel.left, sel.right));
+                EXPECT_EQ(drawn.cells, (sel.bottom - sel.top + 1) * (sel.right - sel.left + 1));
+                EXPECT_EQ(std::pair(drawn.currentRow, drawn.currentCol), std::pair(row, col));
+                pick(main->mnuEditItem[command]);
+
+                // What the drawn selection stands for, and what the command does to it.
+                const int first = sel.wholeColumns ? 1 : drawn.top;
+                const int last = sel.wholeColumns ? Records : drawn.bottom;
+                QStringList lines;
+                for (int k = first; k <= last; ++k) {
+                    QStringList fields;
+                    for (int c = drawn.left; c <= drawn.right; ++c)
+                        fields += field(want[static_cast<std::size_t>(k)], c);
+                    lines += fields.join(u'\t');
+                }
+                int records = Records;
+                if (command == EditCutItem || command == EditClearItem) {
+                    if (drawn.left == 1 && drawn.right == 4) {
+                        want.erase(want.begin() + first, want.begin() + last + 1);
+                        records -= last - first + 1;
+                    } else {
+                        for (int k = first; k <= last; ++k)
+                            for (int c = drawn.left; c <= drawn.right; ++c)
+                                want[static_cast<std::size_t>(k)].numbers[static_cast<std::size_t>(c - 1)] = MissingValue;
+                    }
+                } else if (command == EditPasteItem) {
+                    want[static_cast<std::size_t>(drawn.currentRow)].numbers[static_cast<std::size_t>(drawn.currentCol - 1)] = 77;
+                }
+                if (command == EditCutItem || command == EditCopyItem) {
+                    QStringList got = clipboard().split(PlatformLineEnd);
+                    if (!got.isEmpty() && got.back().isEmpty())
+                        got.removeLast();
+                    EXPECT_EQ(got, lines);
+                }
+                ASSERT_EQ(d().DataRowCount, records);
+                for (int k = 1; k <= records; ++k) {
+                    const Record& r = want[static_cast<std::size_t>(k)];
+                    EXPECT_EQ(d().DataAge[k], r.numbers[0]) << k;
+                    EXPECT_EQ(d().DataMeasure[k], r.numbers[1]) << k;
+                    EXPECT_EQ(d().DataWeight[k], r.numbers[2]) << k;
+                }
+                // The command moved to the grid, which marks its selection as the keys'.
+                EXPECT_EQ(main->focusWidget(), table);
+                EXPECT_TRUE(drawnGrid(*w.GrdData).active);
+                const bool changed = road.road != ValueBoxClicked || command != EditCopyItem;
+                EXPECT_EQ(messages.texts(), changed ? std::vector<QString>{RefitWarning} : std::vector<QString>{});
+                messages.whileShown = nullptr;
+                app->Data.DataSaved = 1;  // the next data set opens without the overwrite question
+                messages.clear();
+                main.reset();
+            }
+}
+
+// A paste of what the grid shows changes nothing: on a data set without a weight column
+// (the grid shows the weight 1), one Weighting cell copied and pasted back, or the
+// program's own copy of every record pasted back at record 1, by the keys on the grid:
+// no refit reminder, Save stays on, no weight column appears. A paste that changes only
+// weights, with a weight column or without one, is a change. The weight 1 pasted back
+// once counted as new whenever the data set had no weight column.
+TEST_F(DataEditWindow, APasteOfWhatTheGridShowsChangesNothing)
+{
+    const struct {
+        const char* name;
+        bool weightColumn;
+        const char* steps;       // cells clicked (row column) and keys, in order
+        const char* clipIn;      // the clipboard before the steps; nullptr leaves it
+        bool changed;
+        double weight5;          // record 5's weight afterwards
+    } cases[] = {
+        {"a Weighting cell copied and pasted back", false, "5 3 ^C ^V", nullptr, false, 1},
+        {"every record copied and pasted back at record 1", false, "3 2 ^A ^C 1 1 ^V", nullptr, false, 1},
+        {"the weight 2.5 pasted, no weight column", false, "5 3 ^V", "2.5\r\n", true, 2.5},
+        {"the weight 2.5 pasted over a weight column", true, "5 3 ^V", "2.5\r\n", true, 2.5},
+        {"its own weight pasted back over a weight column", true, "5 3 ^C ^V", nullptr, false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmData& w = load(30, c.weightColumn);
+        app->Fit.FitDone = 1;
+        app->Data.DataSaved = 1;
+        EnableSaveItems(app->Win);
+        main->menuStatesChanged();
+        const std::int16_t columnSet = app->Data.DataColumnSet;
+        if (c.clipIn != nullptr)
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clipIn));
+        QTableWidget* const table = w.GrdData->table();
+        const QStringList steps = QString::fromLatin1(c.steps).split(u' ');
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            if (steps[i].startsWith(u'^')) {
+                const auto key = static_cast<Qt::Key>(Qt::Key_A + (steps[i][1].unicode() - u'A'));
+                QTest::sendKeyEvent(QTest::Click, table, key, QString(QChar(steps[i][1].unicode() - u'A' + 1)),
+                                    Qt::ControlModifier);
+            } else {
+                click(steps[i].toInt(), steps[i + 1].toInt());
+                ++i;
+            }
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(messages.texts(), c.changed ? std::vector<QString>{RefitWarning} : std::vector<QString>{});
+        EXPECT_EQ(main->mnuFileItem[FileSaveItem]->isEnabled(), !c.changed);
+        EXPECT_EQ(d().DataSaved, c.changed ? 0 : 1);
+        EXPECT_EQ(d().DataWeight[5], c.weight5);
+        EXPECT_EQ(d().DataColumnSet, c.changed ? (columnSet | 1) : columnSet);
+        EXPECT_EQ(d().DataRowCount, 30);
+        app->Data.DataSaved = 1;  // the next data set opens without the overwrite question
+        messages.clear();
         main.reset();
     }
 }
@@ -834,6 +1153,14 @@ TEST_F(DataEditWindow, Screens)
     QTest::keyClick(w.GrdData->table(), Qt::Key_Right);
     QApplication::processEvents();
     EXPECT_TRUE(main->child(CodeDataWindow)->grab().save(QDir(target).filePath(QStringLiteral("data-window-go-to.png"))));
+    // The measurement's column selected by its header, then a click into the value box:
+    // the column stays drawn, paler, and the current cell framed.
+    clickHeader(2);
+    QTest::mouseClick(w.txtValue, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(main->child(CodeDataWindow)
+                    ->grab()
+                    .save(QDir(target).filePath(QStringLiteral("data-window-value-box-focus.png"))));
 }
 
 }  // namespace

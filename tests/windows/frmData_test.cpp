@@ -3,11 +3,20 @@
 
 #include "desktop_fixture.h"
 
+#include "data/closing_step.h"
+#include "data/file_text.h"
+#include "data/locale_numbers.h"
+#include "data/recent_files.h"
 #include "model/data_edit.h"
+#include "model/fit_run.h"
 #include "model/menu_states.h"
 #include "windows/frmGo.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableWidget>
@@ -609,6 +618,183 @@ TEST_F(DataWindow, EscapeThrowsTheTypedValueAway)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(app->Data.DataAge[2], 4.56);
         EXPECT_EQ(messages.texts(), std::vector<QString>{RefitWarning});
+        messages.clear();
+        app->Data.DataSaved = 1;  // the next data set opens without the overwrite question
+        main.reset();
+    }
+}
+
+// Ctrl+Z undoes and Ctrl+Shift+Z redoes typing in the value box and in the cell editor,
+// keys sent as X sends them (Ctrl+Z with U+001A as its text). In the value box every
+// keystroke was copied into the hidden editor, whose change handler wrote it back into
+// the box and so cleared the box's undo history: Ctrl+Z undid nothing.
+TEST_F(DataWindow, UndoAndRedoInTheValueBoxAndTheCellEditor)
+{
+    const auto ctrlZ = [](QWidget* box, bool redo) {
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Z, QString(QChar(0x1a)),
+                            redo ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+        QApplication::processEvents();
+    };
+    for (const bool valueBox : {true, false}) {
+        SCOPED_TRACE(valueBox ? "value box" : "cell editor");
+        frmData& d = load(8);
+        QTableWidget* const table = d.GrdData->table();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(4, 1)).center());
+        QWidget* box = d.txtValue;
+        if (valueBox) {
+            QTest::mouseClick(d.txtValue, Qt::LeftButton);
+            QTest::keyClick(d.txtValue, Qt::Key_End);
+            QTest::keyClicks(d.txtValue, QStringLiteral(".5"));
+            ASSERT_EQ(d.txtValue->text(), QStringLiteral("105.5"));
+        } else {
+            QTest::keyClick(table, Qt::Key_9);
+            QApplication::processEvents();
+            ASSERT_TRUE(d.Text1->isVisible());
+            box = d.Text1;
+            QTest::keyClicks(box, QStringLiteral("7"));
+            ASSERT_EQ(d.txtValue->text(), QStringLiteral("97"));
+        }
+        ctrlZ(box, false);
+        const QString undone = valueBox ? QStringLiteral("105") : QString();
+        EXPECT_EQ(static_cast<QLineEdit*>(box)->text(), undone);
+        EXPECT_EQ(d.txtValue->text(), undone);
+        if (valueBox) {
+            EXPECT_EQ(cell(5, 2), undone);
+        }
+        ctrlZ(box, true);
+        const QString redone = valueBox ? QStringLiteral("105.5") : QStringLiteral("97");
+        EXPECT_EQ(static_cast<QLineEdit*>(box)->text(), redone);
+        EXPECT_EQ(d.txtValue->text(), redone);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(app->Data.DataMeasure[5], valueBox ? 105.5 : 97.0);
+        EXPECT_EQ(app->Data.DataAge[5], 5.0);
+        app->Data.DataSaved = 1;  // the next data set opens without the overwrite question
+        main.reset();
+    }
+}
+
+// A block of lines pasted into the value box or the cell editor gives the box the
+// block's first line; Ctrl+Z takes the paste back. The box once held the whole block
+// with its line ends, and the refusal of it quoted every line.
+TEST_F(DataWindow, APastedBlockGivesTheBoxItsFirstLine)
+{
+    for (const bool valueBox : {true, false}) {
+        SCOPED_TRACE(valueBox ? "value box" : "cell editor");
+        frmData& d = load(8);
+        QTableWidget* const table = d.GrdData->table();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(2, 1)).center());
+        QWidget* box = d.txtValue;
+        if (valueBox) {
+            QTest::mouseClick(d.txtValue, Qt::LeftButton);
+            d.txtValue->selectAll();
+        } else {
+            QTest::keyClick(table, Qt::Key_1);
+            QApplication::processEvents();
+            box = d.Text1;
+        }
+        QGuiApplication::clipboard()->setText(QStringLiteral("72.5\r\n80\t1\r\n81\t1\r\n"));
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+        const QString pasted = valueBox ? QStringLiteral("72.5") : QStringLiteral("172.5");
+        EXPECT_EQ(static_cast<QLineEdit*>(box)->text(), pasted);
+        EXPECT_EQ(d.txtValue->text(), pasted);
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Z, QString(QChar(0x1a)), Qt::ControlModifier);
+        EXPECT_FALSE(static_cast<QLineEdit*>(box)->text().contains(QStringLiteral("72.5")));
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Z, QString(QChar(0x1a)), Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(app->Data.DataMeasure[3], valueBox ? 72.5 : 172.5);
+        EXPECT_EQ(app->Data.DataRowCount, 8);
+        EXPECT_TRUE(messages.texts().empty());
+        // A block that comes by another road than the key is refused whole.
+        static_cast<QLineEdit*>(box)->setFocus();
+        static_cast<QLineEdit*>(box)->insert(QStringLiteral("1\r\n2"));
+        EXPECT_FALSE(static_cast<QLineEdit*>(box)->text().contains(u'\n'));
+        app->Data.DataSaved = 1;  // the next data set opens without the overwrite question
+        main.reset();
+    }
+}
+
+// Every message that quotes a user's text (a value typed or pasted, a file's path, a
+// folder) stays within the screen, its buttons on it, for a text of 1 MB in one line or
+// in many lines: the quote is cut to its start with "…". A box 10,278 pixels tall once
+// quoted a 728-record block pasted into the value box.
+TEST_F(DataWindow, MessagesQuotingAUsersTextStayWithinTheScreen)
+{
+    constexpr qsizetype Megabyte = 1 << 20;
+    const QString oneLine = QStringLiteral("1234567.89 ").repeated(Megabyte / 11);
+    QString lines;
+    while (lines.size() < Megabyte)
+        lines += QStringLiteral("10 50 1\r\n");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::vector<std::pair<const char*, std::function<QString(const QString&)>>> messagesOf = {
+        {"typed number refused", [](const QString& t) { return TypedNumberRefused(t); }},
+        {"not a regular file", [](const QString& t) { return NotRegularFileMessage(t); }},
+        {"chain of links", [](const QString& t) { return LinkChainMessage(t); }},
+        {"file does not exist", [](const QString& t) { return UnreachableFileMessage(QStringLiteral("/") + t).value_or(QString()); }},
+        {"name not in the system's encoding", [](const QString& t) { return UnopenableNameMessage(t); }},
+        {"fit files not written", [](const QString& t) { return FitFilesRefused(FitStatusDiverged, QStringLiteral("/") + t).value_or(QString()); }},
+    };
+    for (const auto& [name, message] : messagesOf)
+        for (const QString* text : {&oneLine, static_cast<const QString*>(&lines)}) {
+            SCOPED_TRACE(testing::Message() << name << (text == &lines ? ", many lines" : ", one line"));
+            const QString shown = message(*text);
+            ASSERT_FALSE(shown.isEmpty());
+            EXPECT_TRUE(shown.contains(QChar(0x2026)));
+            EXPECT_TRUE(shown.contains(text->left(7)));
+            QMessageBox box(QMessageBox::Warning, ProgramTitle, shown, QMessageBox::Ok | QMessageBox::Cancel);
+            box.show();
+            QApplication::processEvents();
+            EXPECT_LE(box.frameGeometry().height(), screen.height());
+            EXPECT_LE(box.frameGeometry().width(), screen.width());
+        }
+    // And through the window: a megabyte typed into the value box, then Enter.
+    frmData& d = load(3);
+    QTest::mouseClick(d.txtValue, Qt::LeftButton);
+    d.txtValue->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("x") + oneLine);
+    QTest::keyClick(d.txtValue, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(d.txtValue, Qt::Key_Return);
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_LE(messages.texts()[0].size(), TypedNumberRefused(QString()).size() + MostQuotedChars + 1);
+}
+
+// Ctrl+W closes the data window after asking about records not saved; a value still
+// being typed is not stored meanwhile (the question takes the focus from its box):
+// Cancel leaves it pending in the box, and OK closes without it. It was stored before
+// the question came.
+TEST_F(DataWindow, CloseWithAValueBeingTypedStoresNothingBeforeTheAnswer)
+{
+    for (const Answer answer : {Answer::Cancel, Answer::Ok}) {
+        SCOPED_TRACE(answer == Answer::Ok ? "OK" : "Cancel");
+        frmData& d = load(8);
+        app->Data.DataSaved = 1;
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        main->mdiArea->setActiveSubWindow(main->child(CodeDataWindow));
+        QTableWidget* const table = d.GrdData->table();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(1, 1)).center());
+        QTest::mouseClick(d.txtValue, Qt::LeftButton);
+        d.txtValue->selectAll();
+        QTest::keyClicks(d.txtValue, QStringLiteral("55"));
+        // As a question box does: the focus leaves the box while it is shown.
+        messages.whileShown = [&d] { d.cmdClose->setFocus(); };
+        messages.script({answer});
+        QTest::sendKeyEvent(QTest::Click, d.txtValue, Qt::Key_W, QString(QChar(0x17)), Qt::ControlModifier);
+        messages.whileShown = nullptr;
+        EXPECT_EQ(messages.texts(), std::vector<QString>{OverwriteQuestion});
+        EXPECT_EQ(app->Data.DataMeasure[2], 102.0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        if (answer == Answer::Cancel) {
+            ASSERT_NE(data(), nullptr);
+            EXPECT_EQ(app->Data.DataState, 2);
+            EXPECT_EQ(d.txtValue->text(), QStringLiteral("55"));
+            d.txtValue->setFocus();
+            QTest::keyClick(d.txtValue, Qt::Key_Return);
+            EXPECT_EQ(app->Data.DataMeasure[2], 55.0);
+        } else {
+            EXPECT_EQ(data(), nullptr);
+            EXPECT_EQ(app->Win.WinDataOpen, 0);
+        }
         messages.clear();
         app->Data.DataSaved = 1;  // the next data set opens without the overwrite question
         main.reset();

@@ -306,10 +306,12 @@ TEST_F(MainWindow, SavedLayoutKeepsTheDataWindowsPlaceInTwips)
     QMdiSubWindow* const window = m.mdiArea->subWindowList().value(0);
     ASSERT_NE(window, nullptr);
     // Loaded in the stacked mode: at the top of the left column, 10 twips wider than
-    // 4800 (or as wide as its controls need), as high as the column leaves it.
+    // 4800 or than a whole page needs (or as wide as its controls need), as high as the
+    // column leaves it.
     const QRectF column = m.windowPlaces().stacked(CodeDataWindow);
     EXPECT_EQ(column.topLeft(), QPointF(0, 0));
-    EXPECT_EQ(window->geometry(), placed(QRectF(0, 0, 4810, column.height()), *window));
+    const double width = std::max(4800.0, platform::pixelsToTwips(window->sizeHint()).width()) + 10;
+    EXPECT_EQ(window->geometry(), placed(QRectF(0, 0, width, column.height()), *window));
 
     window->setGeometry(platform::twipsToPixels(QRectF(1500, 600, 5400, 6000)));
     window->showMaximized();  // a maximised window has no rectangle of its own to save
