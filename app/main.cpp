@@ -2,6 +2,7 @@
 // arguments; it starts with the splash window, which shows the main window.
 
 #include "data/app_state.h"
+#include "platform/end_on_signals.h"
 #include "platform/file_dialog.h"
 #include "platform/library_loader.h"
 #include "platform/run_folder.h"
@@ -25,10 +26,13 @@ int main(int argc, char* argv[])
     // The program ends through File > Exit or its main window's closing, not when
     // the splash window, the last window shown so far, goes.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A logout, a kill or Ctrl+C in the terminal ends the run through main() as well.
+    const platform::EndOnSignals endOnSignals;
 
     // This copy's own folder for the fitting library's files, removed when main() is
-    // left by any way but a crash: the end of the run or a start-up that failed, whose
-    // exception is caught here so that the folder goes with the rest.
+    // left by any way but a crash or SIGKILL: the end of the run, the system's request to
+    // end, or a start-up that failed, whose exception is caught here so that the folder
+    // goes with the rest.
     const platform::RunFolder fitFolder;
     try {
         // The module data are large (every record column is allocated in full once).

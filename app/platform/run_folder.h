@@ -11,8 +11,9 @@ namespace platform {
 // fitting library writes "monitor" and "hat.txt" into: each would read the other's record
 // as its own. So every copy makes a folder of its own, private (0700) and under a name
 // no other copy takes, in the user's runtime folder or else the system's temporary one,
-// and removes it with everything in it when it ends. A copy that is killed leaves its
-// folder behind; the next start makes a new one beside it and never reads the old.
+// and removes it with everything in it when it ends, also when the system asks it to end
+// (EndOnSignals). A copy that crashes or is killed outright leaves its folder behind; the
+// next start makes a new one beside it and never reads the old.
 class RunFolder {
 public:
     // Tries each place in turn; path() is empty when none would take a folder.
