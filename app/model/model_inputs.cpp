@@ -6,6 +6,7 @@
 #include "model/checked_math.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -183,8 +184,8 @@ QChar CurveLetter(Curve k)
 
 std::optional<float> SingleOf(const QString& text)
 {
-    const std::optional<double> value = parseUserNumber(text);
-    if (!value || std::fabs(*value) > 3.4e38)
+    const std::optional<double> value = EdfOf(text);
+    if (!value)
         return std::nullopt;
     return static_cast<float>(*value);
 }
@@ -193,7 +194,7 @@ std::optional<double> EdfOf(const QString& text)
 {
     // An edf is held in single precision where the dialog keeps its fraction: no larger.
     const std::optional<double> value = parseUserNumber(text);
-    if (!value || std::fabs(*value) > 3.4e38)
+    if (!value || std::fabs(*value) > std::numeric_limits<float>::max())
         return std::nullopt;
     return value;
 }

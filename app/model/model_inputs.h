@@ -58,13 +58,14 @@ std::optional<QString> UnreadEdfMessage(Curve k, const QString& text);
 std::int16_t& editedFlag(FitState& fit, Curve k);
 std::int16_t& recheckFlag(FitState& fit, Curve k);
 
-// A box's number in the user's locale, in single precision as the classes are decided.
-std::optional<float> SingleOf(const QString& text);
-
 // An edf box's number in the user's locale, in double precision as the fit takes it:
 // the captions and the checks before a fit read a box alike. None for a text that is
 // not a number, or lies beyond single precision.
 std::optional<double> EdfOf(const QString& text);
+
+// The same number in single precision, as the dialog keeps a fixed value and the spin
+// bar's edf.
+std::optional<float> SingleOf(const QString& text);
 
 // Caption of an edf: "Fixed at" below 1, "Constant" below 2, "Linear" at 2, "Spline"
 // above (EdfClass); empty for a negative edf (no class).
