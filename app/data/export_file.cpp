@@ -170,11 +170,7 @@ bool WriteExportFile(const QString& path, AppState& state, ExportModel& model, M
     }
     if (exp.ExpAddMaxRow == 1 && !endRow(used.WorkAgeMax, k))
         return failed();
-    if (std::error_code reason; !WriteFileReplacing(path, text, &reason)) {
-        messages.show(FileFailureMessage(path, FileUse::Write, reason));
-        return false;
-    }
-    return true;
+    return WriteFileTelling(path, text, messages);
 }
 
 ExportDialog::View ExportDialog::view() const

@@ -465,6 +465,15 @@ std::optional<QString> UnreachableFileMessage(const QString& path)
     return message;
 }
 
+bool WriteFileTelling(const QString& path, const QString& text, Messages& messages)
+{
+    std::error_code reason;
+    if (WriteFileReplacing(path, text, &reason))
+        return true;
+    messages.show(FileFailureMessage(path, FileUse::Write, reason));
+    return false;
+}
+
 bool WriteFileReplacing(const QString& path, const QString& text, std::error_code* reason)
 {
     return WriteBytesReplacing(path, EncodeFileText(text), reason);

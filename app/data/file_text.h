@@ -102,6 +102,10 @@ inline QString LinkChainMessage(const QString& path)
 enum class FileUse { Choose, Read, Write };
 QString FileFailureMessage(const QString& path, FileUse use, const std::error_code& reason = {});
 
+// WriteFileReplacing for a file the user chose (a System File, a Z-score or export
+// file): on a failure the user is told why (FileFailureMessage) and false returned.
+bool WriteFileTelling(const QString& path, const QString& text, Messages& messages);
+
 // FileFailureMessage for a chosen path, nothing for one that exists.
 std::optional<QString> UnreachableFileMessage(const QString& path);
 

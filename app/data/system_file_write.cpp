@@ -213,9 +213,5 @@ bool WriteSystemFile(const QString& path, AppState& state, Messages& messages)
         }
     }
 
-    if (std::error_code reason; !WriteFileReplacing(path, text, &reason)) {
-        messages.show(FileFailureMessage(path, FileUse::Write, reason));
-        return false;
-    }
-    return true;
+    return WriteFileTelling(path, text, messages);
 }

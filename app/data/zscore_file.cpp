@@ -22,9 +22,5 @@ bool WriteZScoreFile(const QString& path, const AppState& state, Messages& messa
         text += TabLine({RecordValueText(data.DataAge[i], point), RecordValueText(data.DataMeasure[i], point),
                          j > 0 ? FormatMask(fit.FitZ[j], QStringLiteral("##0.00#"), point) : QStringLiteral("*")});
     }
-    if (std::error_code reason; !WriteFileReplacing(path, text, &reason)) {
-        messages.show(FileFailureMessage(path, FileUse::Write, reason));
-        return false;
-    }
-    return true;
+    return WriteFileTelling(path, text, messages);
 }
