@@ -2,6 +2,8 @@
 // The one way logic and windows show a message or ask a question. The windows answer
 // with message boxes; tests with a recorder that keeps what was shown.
 
+#include "platform/cell_text.h"
+
 #include <QString>
 
 // Titles the program names. An empty title shows the application's own title.
@@ -20,10 +22,10 @@ inline constexpr qsizetype MostQuotedChars = 200;
 // MostQuotedChars characters, with "…" where anything was left out.
 inline QString QuotedText(const QString& text)
 {
-    qsizetype end = 0;
-    while (end < text.size() && end < MostQuotedChars && text[end] != u'\r' && text[end] != u'\n')
-        ++end;
-    return end == text.size() ? text : text.left(end) + QChar(0x2026);
+    const QString line = FirstLine(text);
+    if (line.size() == text.size() && line.size() <= MostQuotedChars)
+        return text;
+    return line.left(MostQuotedChars) + QChar(0x2026);
 }
 
 class Messages {

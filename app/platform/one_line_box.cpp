@@ -1,5 +1,7 @@
 #include "platform/one_line_box.h"
 
+#include "platform/cell_text.h"
+
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
@@ -46,14 +48,6 @@ protected:
 };
 
 }  // namespace
-
-QString FirstLine(const QString& text)
-{
-    qsizetype end = 0;
-    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
-        ++end;
-    return text.left(end);
-}
 
 void KeepOneLine(QLineEdit& box)
 {

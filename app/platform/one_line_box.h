@@ -9,9 +9,6 @@ class QLineEdit;
 
 namespace platform {
 
-// The text up to its first line end (CR, LF or CR LF), or the whole text without one.
-QString FirstLine(const QString& text);
-
 // The paste key (Ctrl+V, Shift+Insert) inserts the clipboard's first line, as one step
 // of the box's undo; a block that comes by another road (the box's context menu, the
 // middle button, a drop) is refused as a whole, so no line end ever enters the box.
